@@ -1,0 +1,60 @@
+// The I/O bus: a table of handlers by port. A port nobody answers reads FFh,
+// as on an ISA bus with nothing behind the address. Every access costs a
+// microsecond of virtual time, so polling loops see the clock move.
+#include "host/sim/sim.h"
+
+#include <array>
+
+namespace {
+
+struct Handler {
+    PortReader reader = nullptr;
+    PortWriter writer = nullptr;
+};
+
+struct Bus {
+    std::array<Handler, 65536> handlers;
+    bool logging = false;
+    std::vector<PortAccess> log;
+};
+
+Bus bus;
+
+const uint64_t AccessCost = 1;
+
+} // namespace
+
+void SimBusReset() {
+    bus.handlers.fill(Handler{});
+    bus.log.clear();
+    bus.logging = false;
+}
+
+void SimBusAttach(uint16_t first, uint16_t last, PortReader reader, PortWriter writer) {
+    for (uint32_t port = first; port <= last; ++port)
+        bus.handlers[port] = Handler{reader, writer};
+}
+
+void SimBusLogging(bool on) { bus.logging = on; }
+
+const std::vector<PortAccess>& SimBusLog() { return bus.log; }
+
+void SimBusClearLog() { bus.log.clear(); }
+
+uint8_t SimPortIn(uint16_t port) {
+    SimAdvance(AccessCost);
+    const Handler& handler = bus.handlers[port];
+    uint8_t value = handler.reader ? handler.reader(port) : 0xFF;
+    if (bus.logging)
+        bus.log.push_back(PortAccess{false, port, value});
+    return value;
+}
+
+void SimPortOut(uint16_t port, uint8_t value) {
+    SimAdvance(AccessCost);
+    if (bus.logging)
+        bus.log.push_back(PortAccess{true, port, value});
+    const Handler& handler = bus.handlers[port];
+    if (handler.writer)
+        handler.writer(port, value);
+}

@@ -1,0 +1,62 @@
+// Virtual time. Tests are deterministic: time moves only through the
+// machine (port accesses, delays, BIOS calls). An interactive run may ask
+// the clock to follow the host's real time as well.
+#include "host/sim/sim.h"
+
+#include <chrono>
+
+namespace {
+
+struct Clock {
+    uint64_t now = 0;          // microseconds since power-on
+    uint64_t startOfDay = 0;   // microseconds since midnight at power-on
+    bool followRealTime = false;
+    std::chrono::steady_clock::time_point realBase;
+    uint64_t virtualBase = 0;
+};
+
+Clock clock;
+
+const uint64_t MicrosPerDay = 24ull * 3600 * 1000000;
+
+} // namespace
+
+void SimClockReset(const MachineConfig& config) {
+    clock = Clock{};
+    clock.startOfDay = ((config.startHour * 60ull + config.startMinute) * 60 + config.startSecond) *
+                           1000000 +
+                       config.startHundredths * 10000ull;
+}
+
+uint64_t SimNow() { return clock.now; }
+
+void SimAdvance(uint64_t microseconds) { clock.now += microseconds; }
+
+SimTime SimTimeOfDay() {
+    SimSyncRealTime();
+    uint64_t t = (clock.startOfDay + clock.now) % MicrosPerDay;
+    SimTime time;
+    time.hundredths = static_cast<uint8_t>(t / 10000 % 100);
+    t /= 1000000;
+    time.second = static_cast<uint8_t>(t % 60);
+    time.minute = static_cast<uint8_t>(t / 60 % 60);
+    time.hour = static_cast<uint8_t>(t / 3600);
+    return time;
+}
+
+void SimFollowRealTime(bool on) {
+    clock.followRealTime = on;
+    clock.realBase = std::chrono::steady_clock::now();
+    clock.virtualBase = clock.now;
+}
+
+void SimSyncRealTime() {
+    if (!clock.followRealTime)
+        return;
+    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::steady_clock::now() - clock.realBase)
+                       .count();
+    uint64_t target = clock.virtualBase + static_cast<uint64_t>(elapsed);
+    if (target > clock.now)
+        clock.now = target;
+}

@@ -1,0 +1,37 @@
+// Power-on of the whole simulated PC, and running a program on it.
+#include "host/sim/sim.h"
+
+namespace {
+
+MachineConfig current;
+std::string commandTail;
+
+} // namespace
+
+void SimPowerOn(const MachineConfig& config) {
+    current = config;
+    SimBusReset();
+    SimClockReset(config);
+    SimVideoReset(config);
+    SimKeyboardReset(config);
+    SimSpeakerReset();
+    SimHeapReset(config);
+    SimInterruptsReset(config);
+    SimSoundCardReset(config);
+    SimSetCommandTail(config.commandTail);
+}
+
+const MachineConfig& SimConfig() { return current; }
+
+void SimSetCommandTail(const std::string& tail) { commandTail = tail.substr(0, 127); }
+
+const std::string& SimCommandTail() { return commandTail; }
+
+int SimRun(void (*entry)()) {
+    try {
+        entry();
+    } catch (const SimProgramExit& exit) {
+        return exit.code;
+    }
+    return 0; // returning from the entry is a DOS exit with code 0
+}

@@ -1,0 +1,185 @@
+// The simulated PC of the host build. The program code reaches it only
+// through console/platform.h; tests, the launchers and the terminal front end
+// use this header to build a machine, drive it and look inside.
+//
+// Each device lives in its own file with its own static state and a reset
+// routine that SimPowerOn calls; ports are handled through the bus table.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// --- Machine set-up ------------------------------------------------------------
+struct MachineConfig {
+    bool cardPresent = true;
+    uint16_t cardPort = 0x220;
+    uint8_t textRows = 25;
+    bool mscdexPresent = true;
+    std::string cdDrives = "D"; // drive letters; empty: MSCDEX without drives
+    uint16_t mscdexVersion = 0x0215;
+    uint32_t heapLimit = 400 * 1024; // bytes the DOS heap can hand out
+    // Time of day at power-on.
+    uint8_t startHour = 12, startMinute = 0, startSecond = 0, startHundredths = 0;
+    std::string commandTail; // as DOS delivers it
+};
+
+// A fresh machine: every device at its power-on state.
+void SimPowerOn(const MachineConfig& config);
+const MachineConfig& SimConfig();
+
+// ProgramExit ends a simulated run by throwing this; the runner catches it.
+struct SimProgramExit {
+    uint8_t code;
+};
+// Thrown when the program waits for input that can never come (a blocking
+// key read with nothing to read and no one to type), instead of hanging.
+struct SimNoInput : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Runs a program entry on the current machine; answers its exit code.
+int SimRun(void (*entry)());
+
+// --- Bus ---------------------------------------------------------------------------
+typedef uint8_t (*PortReader)(uint16_t port);
+typedef void (*PortWriter)(uint16_t port, uint8_t value);
+void SimBusReset();
+void SimBusAttach(uint16_t first, uint16_t last, PortReader reader, PortWriter writer);
+struct PortAccess {
+    bool write;
+    uint16_t port;
+    uint8_t value;
+};
+void SimBusLogging(bool on); // keeps a log of every access while on
+const std::vector<PortAccess>& SimBusLog();
+void SimBusClearLog();
+uint8_t SimPortIn(uint16_t port);
+void SimPortOut(uint16_t port, uint8_t value);
+
+// --- Clock -----------------------------------------------------------------------------
+// Virtual time in microseconds since power-on; only the machine moves it.
+uint64_t SimNow();
+void SimAdvance(uint64_t microseconds);
+void SimClockReset(const MachineConfig& config);
+struct SimTime {
+    uint8_t hour, minute, second, hundredths;
+};
+SimTime SimTimeOfDay();
+// While on, the virtual clock is pulled forward to follow the host's real
+// time (interactive runs); tests leave it off.
+void SimFollowRealTime(bool on);
+void SimSyncRealTime();
+
+// --- Sound card -----------------------------------------------------------------------
+void SimSoundCardReset(const MachineConfig& config);
+uint8_t SimMixerRegister(uint8_t index);
+void SimSetMixerRegister(uint8_t index, uint8_t value);
+const uint8_t* SimMixerRegisters(); // 256 bytes, for the state file
+void SimLoadMixerRegisters(const uint8_t registers[256]);
+void SimMixerDefaults(uint8_t registers[256]);
+// Answers the DSP's ADC for command 20h; replaceable by the input models.
+typedef uint8_t (*AdcSource)();
+void SimSetAdcSource(AdcSource source);
+// A DSP whose reset never answers, or whose write port stays busy.
+void SimDspFaults(bool resetSilent, uint8_t resetAnswer, bool writeBusy);
+
+void SimVgaReset();
+
+// --- Video -------------------------------------------------------------------------------
+void SimVideoReset(const MachineConfig& config);
+uint8_t SimVideoMode();
+uint8_t SimTextRows();
+uint8_t SimTextByte(uint16_t offset);
+void SimSetTextByte(uint16_t offset, uint8_t value);
+// A text cell (1-based column and row).
+uint8_t SimCellChar(int column, int row);
+uint8_t SimCellAttr(int column, int row);
+// Characters of a row from column first to last (1-based), as CP437 bytes.
+std::string SimRowText(int row, int first = 1, int last = 80);
+void SimCursor(uint8_t& column, uint8_t& row); // 0-based
+void SimCursorShape(uint8_t& start, uint8_t& end);
+uint8_t SimGraphicsByte(uint32_t linearOffset);
+const std::vector<uint8_t>& SimVideoMemory();
+uint16_t SimVesaBank();
+uint16_t SimVesaPowerState(); // last BX given to 4F10h (0001h: on)
+std::vector<uint16_t> SimVesaPowerLog();
+// The DAC (6-bit components) and the attribute controller's registers.
+void SimDacEntry(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue);
+void SimSetDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
+uint8_t SimAttributeRegister(uint8_t index); // 00h..0Fh palette, 11h border
+uint8_t SimBorderColor();
+uint8_t SimSequencerRegister(uint8_t index);
+bool SimScreenOff(); // sequencer register 01h bit 5
+// Palette the VGA's mode set loads for 256-colour modes (768 bytes).
+void SimLoadDefault256Palette();
+void SimLoadTextPalette();
+
+// --- Keyboard --------------------------------------------------------------------------
+void SimKeyboardReset(const MachineConfig& config);
+// Types a key into the BIOS buffer (scan code high, character low); answers
+// false when the 15-key buffer is full. Port 60h shows the make code, then
+// the break code.
+bool SimTypeKey(uint16_t key);
+void SimPressKey(uint8_t scan);   // make code at port 60h, key held
+void SimReleaseKey(uint8_t scan); // break code at port 60h
+size_t SimKeysWaiting();
+void SimSetShiftState(uint8_t state);
+uint8_t SimKeyboardLeds();
+std::vector<uint8_t> SimLedLog();
+uint8_t SimPort60();
+// Called when the program finds the buffer empty: blocking is true for a
+// key read that must wait, false for a key-waiting test (emptyPolls counts
+// the empty tests in a row). The hook may type keys or advance time.
+typedef std::function<void(bool blocking, unsigned emptyPolls)> KeyWaitHook;
+void SimSetKeyWaitHook(KeyWaitHook hook);
+bool SimKeyWaiting();
+uint16_t SimKeyRead();
+uint8_t SimShiftState();
+
+// --- Speaker -----------------------------------------------------------------------------
+struct Tone {
+    uint16_t frequency;
+    uint64_t start;    // microseconds
+    uint64_t duration; // microseconds
+};
+void SimSpeakerReset();
+void SimSpeakerOn(uint16_t frequency);
+void SimSpeakerOff();
+const std::vector<Tone>& SimTones();
+bool SimSpeakerSounding();
+
+// --- Heap ---------------------------------------------------------------------------------
+void SimHeapReset(const MachineConfig& config);
+void SimSetHeapLimit(uint32_t bytes);
+uint32_t SimHeapInUse();
+size_t SimHeapBlocks();
+uint8_t* SimHeapData(uint16_t block); // nullptr for no such block
+uint32_t SimHeapLargestFree();
+uint16_t SimHeapAllocate(uint16_t size);
+void SimHeapFree(uint16_t block, uint16_t size);
+
+// --- Interrupt vectors, MSCDEX, far addresses ------------------------------------------
+const uint32_t SimBiosBreakVector = 0xF000FF53; // the BIOS's IRET
+const uint32_t SimBreakStubVector = 0x0F000042; // the program's entry stub
+void SimInterruptsReset(const MachineConfig& config);
+uint32_t SimBreakVector();
+void SimSetBreakVector(uint32_t vector);
+void SimInstallBreakHandler(void (*handler)());
+void SimCtrlBreak(); // the keyboard's Ctrl+Break: INT 1Bh
+struct SimMultiplex {
+    uint16_t ax, bx, cx, dx;
+};
+void SimMultiplexCall(SimMultiplex& registers, void* buffer);
+// Device requests (AX = 1510h) go to this handler when one is set; it
+// answers the packet in place. Without one they go unanswered.
+typedef void (*DeviceRequestHandler)(uint16_t drive, uint8_t* packet);
+void SimSetDeviceRequestHandler(DeviceRequestHandler handler);
+uint32_t SimFarAddressOf(const void* object);
+void* SimResolveFar(uint32_t address); // nullptr when unknown
+
+// --- Program ---------------------------------------------------------------------------------
+void SimSetCommandTail(const std::string& tail); // cut to 127 characters
+const std::string& SimCommandTail();

@@ -1,0 +1,134 @@
+// A Sound Blaster Pro-compatible card at a settable base port.
+//
+//   base+4  mixer index (reads back the last index written)
+//   base+5  mixer data: the selected register, every read the same value
+//   base+6  DSP reset: 1 then 0 resets; the DSP then has AAh waiting
+//   base+0Ah DSP read data (the last byte again when nothing is waiting)
+//   base+0Ch DSP write: command/data in; a read gives bit 7 = busy
+//   base+0Eh DSP read status: bit 7 = a byte is waiting
+//
+// The mixer is a plain register file of full bytes (real chips keep fewer
+// bits per level; DOSBox's differences are listed with the scenarios).
+// Writing register 00h resets the mixer to its power-on levels.
+#include "host/sim/sim.h"
+
+#include <array>
+#include <deque>
+
+namespace {
+
+struct SoundCard {
+    uint16_t base = 0x220;
+    uint8_t index = 0;
+    std::array<uint8_t, 256> registers{};
+    bool resetLine = false;
+    std::deque<uint8_t> output; // DSP bytes waiting to be read
+    uint8_t lastRead = 0xAA;
+    AdcSource adc = nullptr;
+    bool resetSilent = false;
+    uint8_t resetAnswer = 0xAA;
+    bool writeBusy = false;
+};
+
+SoundCard card;
+
+const size_t DspQueueLimit = 64;
+
+uint8_t RestSample() { return 0x7F; }
+
+void DspCommand(uint8_t command) {
+    if (command == 0x20 && card.output.size() < DspQueueLimit)
+        card.output.push_back(card.adc ? card.adc() : RestSample());
+}
+
+void DspResetLine(uint8_t value) {
+    bool line = (value & 1) != 0;
+    if (card.resetLine && !line) {
+        card.output.clear();
+        if (!card.resetSilent)
+            card.output.push_back(card.resetAnswer);
+    }
+    card.resetLine = line;
+}
+
+uint8_t CardRead(uint16_t port) {
+    switch (port - card.base) {
+    case 0x04:
+        return card.index;
+    case 0x05:
+        return card.index == 0 ? 0x00 : card.registers[card.index];
+    case 0x0A:
+        if (!card.output.empty()) {
+            card.lastRead = card.output.front();
+            card.output.pop_front();
+        }
+        return card.lastRead;
+    case 0x0C:
+        return card.writeBusy ? 0xFF : 0x7F;
+    case 0x0E:
+        return card.output.empty() ? 0x7F : 0xFF;
+    default:
+        return 0xFF;
+    }
+}
+
+void CardWrite(uint16_t port, uint8_t value) {
+    switch (port - card.base) {
+    case 0x04:
+        card.index = value;
+        break;
+    case 0x05:
+        if (card.index == 0x00)
+            SimMixerDefaults(card.registers.data());
+        else
+            card.registers[card.index] = value;
+        break;
+    case 0x06:
+        DspResetLine(value);
+        break;
+    case 0x0C:
+        DspCommand(value);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void SimMixerDefaults(uint8_t registers[256]) {
+    for (int i = 0; i < 256; ++i)
+        registers[i] = 0;
+    // Master, wave and FM at full level; the rest silent, as after a reset.
+    registers[0x22] = 0xFF;
+    registers[0x04] = 0xFF;
+    registers[0x26] = 0xFF;
+}
+
+void SimSoundCardReset(const MachineConfig& config) {
+    card = SoundCard{};
+    card.base = config.cardPort;
+    SimMixerDefaults(card.registers.data());
+    if (config.cardPresent)
+        SimBusAttach(static_cast<uint16_t>(card.base + 4), static_cast<uint16_t>(card.base + 0x0F),
+                     CardRead, CardWrite);
+}
+
+uint8_t SimMixerRegister(uint8_t index) { return card.registers[index]; }
+
+void SimSetMixerRegister(uint8_t index, uint8_t value) { card.registers[index] = value; }
+
+const uint8_t* SimMixerRegisters() { return card.registers.data(); }
+
+void SimLoadMixerRegisters(const uint8_t registers[256]) {
+    for (int i = 0; i < 256; ++i)
+        card.registers[i] = registers[i];
+}
+
+void SimSetAdcSource(AdcSource source) { card.adc = source; }
+
+void SimDspFaults(bool resetSilent, uint8_t resetAnswer, bool writeBusy) {
+    card.resetSilent = resetSilent;
+    card.resetAnswer = resetAnswer;
+    card.writeBusy = writeBusy;
+}

@@ -1,0 +1,161 @@
+// Video memory and the BIOS video services: the 32 KB colour text buffer,
+// the graphics window at A000h over 512 KB of display memory (banked in
+// VESA modes), mode sets with their row counts, cursor and VESA calls.
+#include "host/sim/sim.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Video {
+    std::vector<uint8_t> text = std::vector<uint8_t>(32768);
+    std::vector<uint8_t> memory = std::vector<uint8_t>(512 * 1024);
+    uint8_t mode = 3;
+    uint16_t vesaMode = 0;
+    uint8_t rows = 25;
+    uint8_t cursorColumn = 0, cursorRow = 0;
+    uint8_t cursorStart = 6, cursorEnd = 7;
+    uint16_t bank = 0;
+    uint16_t powerState = 0x0001;
+    std::vector<uint16_t> powerLog;
+};
+
+Video video;
+
+const uint64_t BiosCallCost = 20; // microseconds
+
+uint8_t ValidRows(uint8_t rows) {
+    return (rows == 28 || rows == 43 || rows == 50) ? rows : 25;
+}
+
+void ClearText() {
+    for (size_t i = 0; i < video.text.size(); i += 2) {
+        video.text[i] = 0x20;
+        video.text[i + 1] = 0x07;
+    }
+}
+
+uint32_t WindowBase() { return video.vesaMode != 0 ? video.bank * 65536u : 0; }
+
+} // namespace
+
+void SimVideoReset(const MachineConfig& config) {
+    video = Video{};
+    video.rows = ValidRows(config.textRows);
+    ClearText();
+    SimVgaReset();
+}
+
+uint8_t SimVideoMode() { return video.mode; }
+uint8_t SimTextRows() { return video.rows; }
+uint8_t SimTextByte(uint16_t offset) { return video.text[offset & 0x7FFF]; }
+void SimSetTextByte(uint16_t offset, uint8_t value) { video.text[offset & 0x7FFF] = value; }
+
+uint8_t SimCellChar(int column, int row) {
+    return video.text[((row - 1) * 160 + (column - 1) * 2) & 0x7FFF];
+}
+
+uint8_t SimCellAttr(int column, int row) {
+    return video.text[((row - 1) * 160 + (column - 1) * 2 + 1) & 0x7FFF];
+}
+
+std::string SimRowText(int row, int first, int last) {
+    std::string text;
+    for (int c = first; c <= last; ++c)
+        text.push_back(static_cast<char>(SimCellChar(c, row)));
+    return text;
+}
+
+void SimCursor(uint8_t& column, uint8_t& row) {
+    column = video.cursorColumn;
+    row = video.cursorRow;
+}
+
+void SimCursorShape(uint8_t& start, uint8_t& end) {
+    start = video.cursorStart;
+    end = video.cursorEnd;
+}
+
+uint8_t SimGraphicsByte(uint32_t linearOffset) {
+    return linearOffset < video.memory.size() ? video.memory[linearOffset] : 0;
+}
+
+const std::vector<uint8_t>& SimVideoMemory() { return video.memory; }
+uint16_t SimVesaBank() { return video.bank; }
+uint16_t SimVesaPowerState() { return video.powerState; }
+std::vector<uint16_t> SimVesaPowerLog() { return video.powerLog; }
+
+// --- The platform's side -------------------------------------------------------
+uint8_t SimVideoPeek(uint16_t offset) { return video.memory[WindowBase() + offset]; }
+
+void SimVideoPoke(uint16_t offset, uint8_t value) { video.memory[WindowBase() + offset] = value; }
+
+void SimBiosSetVideoMode(uint8_t mode) {
+    SimAdvance(BiosCallCost);
+    video.mode = mode & 0x7F;
+    video.vesaMode = 0;
+    video.cursorColumn = video.cursorRow = 0;
+    if (video.mode == 0x13) {
+        if ((mode & 0x80) == 0)
+            std::fill(video.memory.begin(), video.memory.begin() + 65536, 0);
+        SimLoadDefault256Palette();
+    } else {
+        video.rows = 25;
+        video.cursorStart = 6;
+        video.cursorEnd = 7;
+        if ((mode & 0x80) == 0)
+            ClearText();
+        SimLoadTextPalette();
+    }
+}
+
+void SimBiosSetTextMode(uint8_t rows) {
+    SimBiosSetVideoMode(3);
+    video.rows = ValidRows(rows);
+    if (video.rows != 25) {
+        // The smaller fonts come with a cursor near their shorter cells.
+        video.cursorStart = video.rows == 28 ? 11 : 6;
+        video.cursorEnd = video.rows == 28 ? 12 : 7;
+    }
+}
+
+uint8_t SimBiosVideoMode() { return video.mode; }
+uint8_t SimBiosTextRows() { return video.rows; }
+
+void SimBiosSetCursorShape(uint8_t start, uint8_t end) {
+    video.cursorStart = start;
+    video.cursorEnd = end;
+}
+
+void SimBiosSetCursorPosition(uint8_t column, uint8_t row) {
+    video.cursorColumn = column;
+    video.cursorRow = row;
+}
+
+uint16_t SimVesaSetMode(uint16_t mode) {
+    SimAdvance(BiosCallCost);
+    if ((mode & 0x1FF) != 0x101)
+        return 0x014F;
+    video.mode = 0xFF;
+    video.vesaMode = 0x101;
+    video.bank = 0;
+    if ((mode & 0x8000) == 0)
+        std::fill(video.memory.begin(), video.memory.end(), 0);
+    SimLoadDefault256Palette();
+    return 0x004F;
+}
+
+uint16_t SimVesaSetBank(uint16_t bank) {
+    SimAdvance(BiosCallCost);
+    if (bank >= video.memory.size() / 65536)
+        return 0x014F;
+    video.bank = bank;
+    return 0x004F;
+}
+
+uint16_t SimVesaSetPowerState(uint16_t state) {
+    SimAdvance(BiosCallCost);
+    video.powerState = state;
+    video.powerLog.push_back(state);
+    return 0x004F;
+}
