@@ -15,26 +15,26 @@ struct Clock {
     uint64_t virtualBase = 0;
 };
 
-Clock clock;
+Clock virtualClock;
 
 const uint64_t MicrosPerDay = 24ull * 3600 * 1000000;
 
 } // namespace
 
 void SimClockReset(const MachineConfig& config) {
-    clock = Clock{};
-    clock.startOfDay = ((config.startHour * 60ull + config.startMinute) * 60 + config.startSecond) *
+    virtualClock = Clock{};
+    virtualClock.startOfDay = ((config.startHour * 60ull + config.startMinute) * 60 + config.startSecond) *
                            1000000 +
                        config.startHundredths * 10000ull;
 }
 
-uint64_t SimNow() { return clock.now; }
+uint64_t SimNow() { return virtualClock.now; }
 
-void SimAdvance(uint64_t microseconds) { clock.now += microseconds; }
+void SimAdvance(uint64_t microseconds) { virtualClock.now += microseconds; }
 
 SimTime SimTimeOfDay() {
     SimSyncRealTime();
-    uint64_t t = (clock.startOfDay + clock.now) % MicrosPerDay;
+    uint64_t t = (virtualClock.startOfDay + virtualClock.now) % MicrosPerDay;
     SimTime time;
     time.hundredths = static_cast<uint8_t>(t / 10000 % 100);
     t /= 1000000;
@@ -45,18 +45,18 @@ SimTime SimTimeOfDay() {
 }
 
 void SimFollowRealTime(bool on) {
-    clock.followRealTime = on;
-    clock.realBase = std::chrono::steady_clock::now();
-    clock.virtualBase = clock.now;
+    virtualClock.followRealTime = on;
+    virtualClock.realBase = std::chrono::steady_clock::now();
+    virtualClock.virtualBase = virtualClock.now;
 }
 
 void SimSyncRealTime() {
-    if (!clock.followRealTime)
+    if (!virtualClock.followRealTime)
         return;
     auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
-                       std::chrono::steady_clock::now() - clock.realBase)
+                       std::chrono::steady_clock::now() - virtualClock.realBase)
                        .count();
-    uint64_t target = clock.virtualBase + static_cast<uint64_t>(elapsed);
-    if (target > clock.now)
-        clock.now = target;
+    uint64_t target = virtualClock.virtualBase + static_cast<uint64_t>(elapsed);
+    if (target > virtualClock.now)
+        virtualClock.now = target;
 }

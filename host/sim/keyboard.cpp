@@ -23,6 +23,8 @@ Keyboard keyboard;
 
 const size_t BufferCapacity = 15;
 const uint64_t BiosCallCost = 5; // microseconds per INT 16h call
+// With nobody to type, a program that keeps polling would never end.
+const unsigned UnattendedPollLimit = 2000000;
 
 uint8_t KeyboardRead(uint16_t port) {
     if (port == 0x64)
@@ -79,6 +81,8 @@ bool SimKeyWaiting() {
     ++keyboard.emptyPolls;
     if (keyboard.hook)
         keyboard.hook(false, keyboard.emptyPolls);
+    else if (keyboard.emptyPolls > UnattendedPollLimit)
+        throw SimNoInput("the program polls for a key and none will come");
     return !keyboard.buffer.empty();
 }
 

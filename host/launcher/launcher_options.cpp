@@ -1,0 +1,138 @@
+#include "host/launcher/launcher_options.h"
+
+#include <cstring>
+
+namespace {
+
+// An option's value parser: answers false when the value is not valid.
+typedef bool (*OptionSetter)(LaunchOptions& options, const std::string& value);
+
+struct OptionRow {
+    const char* name; // without the leading "--"
+    bool takesValue;
+    OptionSetter set;
+    const char* help;
+};
+
+bool SetRows(LaunchOptions& o, const std::string& v) {
+    if (v != "25" && v != "28" && v != "43" && v != "50")
+        return false;
+    o.machine.textRows = static_cast<uint8_t>(std::stoi(v));
+    return true;
+}
+
+bool SetNoCard(LaunchOptions& o, const std::string&) {
+    o.machine.cardPresent = false;
+    return true;
+}
+
+bool SetCardPort(LaunchOptions& o, const std::string& v) {
+    // 2x0 in hex, x from 1 to 9: the ports the mixer's Alt+1..Alt+9 reach.
+    if (v.size() == 4 && (v.back() == 'h' || v.back() == 'H'))
+        return SetCardPort(o, v.substr(0, 3));
+    if (v.size() != 3 || v[0] != '2' || v[2] != '0' || v[1] < '1' || v[1] > '9')
+        return false;
+    o.machine.cardPort = static_cast<uint16_t>(0x200 + (v[1] - '0') * 0x10);
+    return true;
+}
+
+bool SetNoCd(LaunchOptions& o, const std::string&) {
+    o.machine.mscdexPresent = false;
+    return true;
+}
+
+bool SetCdDrives(LaunchOptions& o, const std::string& v) {
+    std::string letters;
+    for (char c : v) {
+        char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (upper < 'C' || upper > 'Z' || letters.find(upper) != std::string::npos)
+            return false;
+        letters.push_back(upper);
+    }
+    o.machine.mscdexPresent = true;
+    o.machine.cdDrives = letters;
+    return true;
+}
+
+bool SetPowerCycle(LaunchOptions& o, const std::string&) {
+    o.powerCycle = true;
+    return true;
+}
+
+bool SetState(LaunchOptions& o, const std::string& v) {
+    if (v.empty())
+        return false;
+    o.statePath = v;
+    return true;
+}
+
+bool SetHelp(LaunchOptions& o, const std::string&) {
+    o.help = true;
+    return true;
+}
+
+const OptionRow Options[] = {
+    {"rows", true, SetRows, "--rows=N          text rows of the screen: 25, 28, 43 or 50"},
+    {"no-card", false, SetNoCard, "--no-card         no sound card in the machine"},
+    {"card-port", true, SetCardPort, "--card-port=2x0   the sound card's base port (210..290)"},
+    {"no-cd", false, SetNoCd, "--no-cd           no MSCDEX (no CD-ROM drives)"},
+    {"cd-drives", true, SetCdDrives, "--cd-drives=DE    MSCDEX with CD-ROM drives D: and E:"},
+    {"power-cycle", false, SetPowerCycle,
+     "--power-cycle     switch the machine off and on: device state back to defaults"},
+    {"state", true, SetState,
+     "--state=FILE      keep the machine's device state in FILE (none: keep nothing)"},
+    {"help", false, SetHelp, "--help            this text"},
+};
+
+const OptionRow* FindOption(const std::string& name) {
+    for (const OptionRow& row : Options)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+void ApplyOption(LaunchOptions& options, const std::string& argument) {
+    std::string body = argument.substr(2);
+    size_t equals = body.find('=');
+    std::string name = body.substr(0, equals);
+    std::string value = equals == std::string::npos ? "" : body.substr(equals + 1);
+    const OptionRow* row = FindOption(name);
+    if (row == nullptr) {
+        options.error = "unknown option " + argument;
+        return;
+    }
+    if (row->takesValue != (equals != std::string::npos) || !row->set(options, value))
+        options.error = "bad option " + argument;
+}
+
+} // namespace
+
+LaunchOptions ParseLaunchOptions(int argc, const char* const* argv) {
+    LaunchOptions options;
+    for (int i = 1; i < argc && options.error.empty(); ++i) {
+        std::string argument = argv[i];
+        if (argument.rfind("--", 0) == 0 && argument.size() > 2)
+            ApplyOption(options, argument);
+        else
+            options.dosParameters.push_back(argument);
+    }
+    options.machine.commandTail = JoinCommandTail(options.dosParameters);
+    return options;
+}
+
+std::string JoinCommandTail(const std::vector<std::string>& parameters) {
+    std::string tail;
+    for (const std::string& p : parameters)
+        tail += " " + p;
+    return tail.substr(0, 127);
+}
+
+std::string LaunchHelpText(const char* program) {
+    std::string text = "usage: " + std::string(program) +
+                       " [machine options] [DOS parameters]\n\n"
+                       "Runs the program on a simulated PC. Arguments that begin with -- set up\n"
+                       "the machine; every other argument is passed on as a DOS parameter.\n\n";
+    for (const OptionRow& row : Options)
+        text += "  " + std::string(row.help) + "\n";
+    return text;
+}

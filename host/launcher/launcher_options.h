@@ -1,0 +1,24 @@
+// The host launchers' command line: options that begin with "--" set up the
+// simulated machine, every other argument is a DOS parameter, in order.
+#pragma once
+
+#include "host/sim/sim.h"
+
+#include <string>
+#include <vector>
+
+struct LaunchOptions {
+    MachineConfig machine;
+    bool help = false;
+    bool powerCycle = false;   // start from power-on defaults
+    std::string statePath;     // empty: the default place; "none": no state
+    std::vector<std::string> dosParameters;
+    std::string error;         // set when an option was not understood
+};
+
+// argv[0] is skipped. The DOS parameters are joined into the command tail.
+LaunchOptions ParseLaunchOptions(int argc, const char* const* argv);
+std::string LaunchHelpText(const char* program);
+// The tail as COMMAND.COM builds it: a blank before each word, at most 127
+// characters.
+std::string JoinCommandTail(const std::vector<std::string>& parameters);

@@ -1,0 +1,58 @@
+#include "host/launcher/launcher_run.h"
+
+#include "host/launcher/launcher_options.h"
+#include "host/launcher/launcher_state.h"
+#include "host/sim/sim.h"
+#include "host/terminal/screen_dump.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+const int UsageExitCode = 2;
+const int NoInputExitCode = 3;
+
+std::string StatePathFor(const LaunchOptions& options) {
+    if (options.statePath == "none")
+        return "";
+    return options.statePath.empty() ? DefaultStatePath() : options.statePath;
+}
+
+void Warn(const char* program, const std::string& message) {
+    std::cerr << program << ": " << message << "\n";
+}
+
+} // namespace
+
+int RunLauncher(int argc, const char* const* argv, const char* programName, void (*entry)()) {
+    LaunchOptions options = ParseLaunchOptions(argc, argv);
+    if (!options.error.empty()) {
+        Warn(programName, options.error + " (see --help)");
+        return UsageExitCode;
+    }
+    if (options.help) {
+        std::cout << LaunchHelpText(programName);
+        return 0;
+    }
+    SimPowerOn(options.machine);
+    std::string statePath = StatePathFor(options);
+    std::string message;
+    if (!statePath.empty() && !options.powerCycle && !LoadMachineState(statePath, message))
+        Warn(programName, message);
+
+    int code;
+    try {
+        code = SimRun(entry);
+    } catch (const SimNoInput&) {
+        Warn(programName, "the program waits for a key and no keyboard is attached");
+        code = NoInputExitCode;
+    }
+
+    if (!statePath.empty() && !SaveMachineState(statePath, message))
+        Warn(programName, message);
+    std::string screen = DumpToCursorRow(ColourModeForStdout());
+    std::fwrite(screen.data(), 1, screen.size(), stdout);
+    std::fflush(stdout);
+    return code;
+}

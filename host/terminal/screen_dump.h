@@ -1,0 +1,25 @@
+// The text screen as lines for a terminal or a pipe: code page 437 mapped
+// to UTF-8, and in colour mode every cell in the colour the attribute
+// controller and the DAC give it.
+#pragma once
+
+#include <string>
+
+enum class ColourMode { None, Colour256, TrueColour };
+
+// Picks the mode for standard output: none into a pipe or file, or when
+// NO_COLOR is set; 24-bit where COLORTERM says so, else 256 colours.
+ColourMode ColourModeForStdout();
+
+// The cell's colours as 8-bit RGB through attribute controller and DAC.
+struct Rgb {
+    int red, green, blue;
+};
+Rgb TextColourRgb(int colour); // colour 0..15 of an attribute
+
+// Rows first..last (1-based), trailing blanks dropped, each ending "\n".
+std::string DumpTextRows(int first, int last, ColourMode mode);
+// The launcher's end-of-run view: row 1 to the cursor's row.
+std::string DumpToCursorRow(ColourMode mode);
+// The whole screen, as a scripted shot takes it.
+std::string DumpWholeScreen(ColourMode mode);

@@ -1,0 +1,207 @@
+#include "mixer/app/command_line.h"
+
+#include "console/console.h"
+#include "console/params.h"
+#include "console/text_util.h"
+#include "mixer/cd/mscdex.h"
+#include "mixer/cd/player_state.h"
+#include "mixer/sound/dsp.h"
+#include "mixer/sound/mixer_chip.h"
+#include "mixer/textwin/screen_utils.h"
+#include "mixer/ui/help_pages.h"
+
+bool interactiveRequested = false;
+
+namespace {
+
+enum : uint8_t { LightBlue = 9, LightRed = 12, Yellow = 14 };
+
+const uint8_t MaxValueCharacters = 3;
+const uint16_t ErrorBeepMs = 99;
+const uint16_t ErrorBeepHz = 49;
+
+bool parameterAccepted = false;
+char parameter[MaxParameterLength + 1];
+
+// Character n (0-based) of the parameter, or 0 when it is too short.
+char CharacterAt(uint8_t n) {
+    for (uint8_t i = 0; i <= n; ++i)
+        if (parameter[i] == 0)
+            return 0;
+    return parameter[n];
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    char upper = UpperCase(c);
+    if (upper >= 'A' && upper <= 'F')
+        return upper - 'A' + 10;
+    return -1;
+}
+
+// The volume switches, by letter.
+const char VolumeLetters[MixerDeviceCount + 1] = "VLCSWM";
+
+void SetDriveSwitch() {
+    char digit = CharacterAt(2);
+    if (digit < '0' || digit > '9')
+        return;
+    uint8_t n = static_cast<uint8_t>(digit - '0');
+    ConsoleWrite(" \xFE Setting CD Drive ");
+    ConsoleWriteNumber(n, 0);
+    ConsoleWrite(" as actual (");
+    if (CdDriveTable[n] != 0) {
+        ConsoleWriteChar(static_cast<char>(CdDriveTable[n] + 65));
+        ConsoleWrite(":)");
+        ConsoleWriteLine();
+        SelectCdDrive(n);
+    } else {
+        ConsoleWrite("Not Found)");
+        ConsoleWriteLine();
+        ConsoleWrite(" \xFE Choosing CD Drive 0!");
+        ConsoleWriteLine();
+        SelectCdDrive(0);
+    }
+    parameterAccepted = true;
+}
+
+void PlaySwitch() {
+    parameterAccepted = true;
+    ConsoleWrite(" \xFE Closing Door...\r");
+    CloseTray();
+    ConsoleWrite(" \xFE Start Playing Audio CD");
+    ConsoleWriteLine();
+    ReadAudioDiskInfo();
+    PlayRedBook(ReadTrackStart(1));
+}
+
+struct CdSwitch {
+    char letter;
+    const char* text;
+    void (*operation)();
+};
+
+const CdSwitch CdSwitches[] = {
+    {'S', " \xFE Stop Playing Audio CD", StopAudio},
+    {'R', " \xFE Resume Playing Audio CD", ResumeAudio},
+    {'O', " \xFE Open CD-Drive Door", EjectDisk},
+    {'L', " \xFE Close CD-Drive Door", CloseTray},
+};
+
+void CdOption(char letter) {
+    SetForeground(LightBlue);
+    if (letter == 'C') {
+        SetDriveSwitch();
+    } else if (letter == 'P') {
+        PlaySwitch();
+    } else if (letter == 'Q') {
+        parameterAccepted = true;
+        cdInfoWindowShown = false;
+        interactiveRequested = true;
+    } else {
+        for (const CdSwitch& s : CdSwitches) {
+            if (s.letter != letter)
+                continue;
+            parameterAccepted = true;
+            ConsoleWrite(s.text);
+            ConsoleWriteLine();
+            s.operation();
+        }
+    }
+}
+
+void MixerOption(char letter, uint8_t index) {
+    for (uint8_t d = 1; d <= MixerDeviceCount; ++d)
+        if (letter == VolumeLetters[d - 1]) {
+            parameterAccepted = ApplyOptionVolume(d, index);
+            return;
+        }
+    if (letter == 'D') {
+        useDsp = false;
+        interactiveRequested = true;
+        parameterAccepted = true;
+    } else if (letter == 'I') {
+        interactiveRequested = true;
+        parameterAccepted = true;
+    } else if (letter == '?') {
+        SetForeground(Yellow);
+        ConsoleWriteLine();
+        WriteUsageText();
+        parameterAccepted = true;
+    }
+}
+
+void ReportError(uint8_t index) {
+    SetForeground(LightRed);
+    ConsoleWrite("Error in parameter (");
+    ConsoleWriteNumber(index, 0);
+    ConsoleWrite(": ");
+    ConsoleWrite(parameter);
+    ConsoleWrite(") !");
+    ConsoleWriteLine();
+    Beep(ErrorBeepMs, ErrorBeepHz);
+}
+
+void HandleParameter(uint8_t index) {
+    parameterAccepted = false;
+    ParamStr(index, parameter);
+    char prefix = CharacterAt(0);
+    char letter = UpperCase(CharacterAt(1));
+    if (letter != 0 && (prefix == '/' || prefix == '-'))
+        MixerOption(letter, index);
+    else if (letter != 0 && prefix == '#' && cdromFound)
+        CdOption(letter);
+    if (!parameterAccepted)
+        ReportError(index);
+}
+
+} // namespace
+
+void CommandLineInit() {
+    interactiveRequested = false;
+    parameterAccepted = false;
+}
+
+bool ParseOptionValue(const char* text, uint8_t& value) {
+    uint8_t i = 0;
+    bool negative = text[i] == '-';
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    bool hex = text[i] == '$';
+    if (hex)
+        ++i;
+    if (text[i] == 0)
+        return false;
+    uint16_t number = 0;
+    for (; text[i] != 0; ++i) {
+        int digit = hex ? HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        if (digit < 0)
+            return false;
+        number = static_cast<uint16_t>(number * (hex ? 16 : 10) + digit);
+    }
+    value = static_cast<uint8_t>(negative ? 0u - number : number);
+    return true;
+}
+
+bool ApplyOptionVolume(uint8_t device, uint8_t parameterIndex) {
+    char text[MaxParameterLength + 1];
+    ParamStr(parameterIndex, text);
+    char valueText[MaxValueCharacters + 1] = {0, 0, 0, 0};
+    if (TextLength(text) > 3)
+        TextCopy(valueText, text + 3, sizeof valueText);
+    uint8_t value;
+    if (!ParseOptionValue(valueText, value))
+        return false;
+    VolumeTable[device].left = value;
+    VolumeTable[device].right = value;
+    WriteMixerVolume(device);
+    return true;
+}
+
+bool ParseCommandLine() {
+    uint8_t count = ParamCount();
+    for (uint8_t i = 1; i <= count; ++i)
+        HandleParameter(i);
+    return count == 0 || interactiveRequested;
+}

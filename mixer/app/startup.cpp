@@ -1,0 +1,85 @@
+#include "console/console.h"
+#include "console/params.h"
+#include "console/platform.h"
+#include "console/random.h"
+#include "mixer/app/command_line.h"
+#include "mixer/app/interactive.h"
+#include "mixer/app/tavlin.h"
+#include "mixer/cd/mscdex.h"
+#include "mixer/cd/player_state.h"
+#include "mixer/sound/dsp.h"
+#include "mixer/sound/mixer_chip.h"
+#include "mixer/textwin/break_guard.h"
+#include "mixer/textwin/screen_utils.h"
+#include "mixer/ui/help_texts.h"
+#include "palette/palette_full.h"
+
+namespace {
+
+enum : uint8_t { LightMagenta = 13 };
+
+void InitModules() {
+    ConsoleInit();
+    ParamsInit();
+    MixerInit();
+    DspInit();
+    MscdexInit();
+    CdPlayerInit();
+    CommandLineInit();
+    PaletteInit();
+}
+
+void ListDrives() {
+    ConsoleWrite("found ");
+    ListCdDrives();
+    SelectCdDrive(0);
+    ReadAudioDiskInfo();
+    for (uint8_t i = 0; i < CdDriveSlots; ++i) {
+        if (CdDriveTable[i] == 0)
+            continue;
+        ConsoleWriteChar(static_cast<char>(CdDriveTable[i] + 65));
+        ConsoleWrite(": ");
+    }
+}
+
+void LookForCdDrives() {
+    SetForeground(LightMagenta);
+    ConsoleWrite(" \xFE Looking for CD-ROM Drives: ");
+    cdInfoWindowShown = CheckMscdex();
+    if (cdromFound)
+        ListDrives();
+    else
+        ConsoleWrite("MSCDEX Not Found.");
+    ConsoleWriteLine();
+}
+
+void StartUp() {
+    InitModules();
+    SaveScreenWindow();
+    Randomize();
+    SetTextAttribute(0x0B);
+    ConsoleWrite(TAVLIN_BANNER);
+    ConsoleWriteLine();
+    BreakGuardInit(breakGuard);
+    ReadPaletteSnapshot(PaletteSnapshot);
+    SavePalette();
+    LookForCdDrives();
+}
+
+} // namespace
+
+void EndProgram(uint8_t exitCode) {
+    BreakGuardDone(breakGuard);
+    ProgramExit(exitCode);
+}
+
+void TavlinMain() {
+    StartUp();
+    if (ParseCommandLine())
+        RunInteractiveEnvironment();
+    SetTextAttribute(0x0B);
+    ConsoleWriteLine();
+    ListVolumes();
+    SetTextAttribute(0x07);
+    EndProgram(0);
+}

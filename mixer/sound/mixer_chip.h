@@ -1,0 +1,55 @@
+// The mixer chip: six sources with left and right levels, the switch
+// registers the environment edits, reset, card detection and the listing.
+#pragma once
+
+#include <stdint.h>
+
+const uint8_t MixerDeviceCount = 6;
+
+struct MixerDeviceInfo {
+    const char* name; // 15 characters, blank-padded
+    uint8_t mixerRegister;
+    char upKey;
+    char downKey;
+    char optionLetter;
+};
+
+// Devices 1..6 at index 1..6 (index 0 unused).
+extern const MixerDeviceInfo MixerDevice[MixerDeviceCount + 1];
+
+struct VolumeLevels {
+    uint8_t left;
+    uint8_t right;
+};
+extern VolumeLevels VolumeTable[MixerDeviceCount + 1];
+extern uint16_t basePort;
+extern bool cardDetected;
+
+// The mixer registers beside the volumes.
+const uint8_t ResetRegister = 0x00;
+const uint8_t InputSettingRegister = 0x0C;
+const uint8_t OutputSettingRegister = 0x0E;
+const uint8_t Sb16OutputRegister = 0x3C;
+const uint8_t Sb16InputRegister = 0x3D;
+
+void MixerInit();
+void ReadMixerVolumes(uint8_t device); // 0: all six
+void WriteMixerVolume(uint8_t device);
+uint8_t ReadMixerRegister(uint8_t mixerRegister);
+void WriteMixerRegister(uint8_t mixerRegister, uint8_t value);
+
+// The edits of the switch registers, each a change of the byte read back.
+enum class RegisterChange : uint8_t {
+    AdcFirstMic, // bits 1-2 = 00
+    AdcCd,       // bits 1-2 = 01
+    AdcLineIn,   // bits 1-2 = 11
+    Increment,
+    Decrement,
+    ToggleStereo, // bit 1
+    ToggleFilter, // bit 5
+};
+uint8_t ChangedRegisterValue(uint8_t value, RegisterChange change);
+void ModifyMixerRegister(uint8_t mixerRegister, RegisterChange change);
+void ResetMixer();
+void DetectCard();
+void ListVolumes();

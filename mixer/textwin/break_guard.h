@@ -1,0 +1,13 @@
+// Turns Ctrl+Break into a beep for the whole run.
+#pragma once
+
+#include <stdint.h>
+
+struct BreakGuard {
+    uint32_t savedVector;
+};
+
+void BreakGuardInit(BreakGuard& guard);
+void BreakGuardDone(BreakGuard& guard);
+// The program's one guard, restored on every way out.
+extern BreakGuard breakGuard;

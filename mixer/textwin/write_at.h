@@ -1,0 +1,9 @@
+// Positioned text and a horizontal bar gauge, in the current attribute.
+#pragma once
+
+#include <stdint.h>
+
+void WriteAt(uint8_t column, uint8_t row, const char* text);
+void WriteCharAt(uint8_t column, uint8_t row, char character);
+void DrawBar(uint8_t column, uint8_t row, uint8_t width, uint8_t percent, uint8_t fill,
+             uint8_t rest);
