@@ -12,6 +12,7 @@
 #include "mixer/textwin/break_guard.h"
 #include "mixer/textwin/screen_utils.h"
 #include "mixer/ui/help_texts.h"
+#include "mixer/ui/saver_state.h"
 #include "palette/palette_full.h"
 
 namespace {
@@ -27,6 +28,7 @@ void InitModules() {
     CdPlayerInit();
     CommandLineInit();
     PaletteInit();
+    SaverStateInit();
 }
 
 void ListDrives() {
