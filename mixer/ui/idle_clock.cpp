@@ -13,7 +13,9 @@ IdleTime Now() {
 
 } // namespace
 
-void SetIdleReference() { idleReferenceTime = Now(); }
+void SetIdleReference() {
+    idleReferenceTime = Now();
+}
 
 uint32_t IdleHundredths(const IdleTime& reference, const IdleTime& now) {
     int16_t dm = static_cast<int16_t>(now.minute - reference.minute);
@@ -32,4 +34,6 @@ uint32_t IdleHundredths(const IdleTime& reference, const IdleTime& now) {
     return static_cast<uint32_t>((dm * 60 + ds) * 100 + dh);
 }
 
-float IdleSeconds() { return static_cast<float>(IdleHundredths(idleReferenceTime, Now())) / 100.0f; }
+float IdleSeconds() {
+    return static_cast<float>(IdleHundredths(idleReferenceTime, Now())) / 100.0f;
+}

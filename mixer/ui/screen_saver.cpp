@@ -33,7 +33,8 @@ struct PowerStep {
 };
 
 void Act(SaverAction action) {
-    static const PowerStep steps[] = {{100, 200, Suspend}, {150, 100, Standby}, {200, 50, PowerOff}};
+    static const PowerStep steps[] = {
+        {100, 200, Suspend}, {150, 100, Standby}, {200, 50, PowerOff}};
     switch (action) {
     case SaverAction::Fade:
         FadePalette(5);
@@ -57,7 +58,9 @@ bool StageDue() {
            StagePeriod;
 }
 
-uint8_t LockLeds() { return static_cast<uint8_t>((ReadShiftState() >> 4) & 7); }
+uint8_t LockLeds() {
+    return static_cast<uint8_t>((ReadShiftState() >> 4) & 7);
+}
 
 } // namespace
 

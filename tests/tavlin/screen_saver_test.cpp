@@ -110,9 +110,10 @@ TEST_F(ScreenSaverTest, StageTable) {
     struct Case {
         uint8_t stage;
         SaverAction action;
-    } cases[] = {{0, SaverAction::Fade},     {9, SaverAction::Fade},     {10, SaverAction::Suspend},
-                 {11, SaverAction::Nothing}, {14, SaverAction::Standby}, {15, SaverAction::Nothing},
-                 {20, SaverAction::Off},     {21, SaverAction::Nothing}, {255, SaverAction::Nothing}};
+    } cases[] = {
+        {0, SaverAction::Fade},     {9, SaverAction::Fade},     {10, SaverAction::Suspend},
+        {11, SaverAction::Nothing}, {14, SaverAction::Standby}, {15, SaverAction::Nothing},
+        {20, SaverAction::Off},     {21, SaverAction::Nothing}, {255, SaverAction::Nothing}};
     for (const Case& c : cases)
         EXPECT_EQ(SaverActionFor(c.stage), c.action) << int(c.stage);
 }
@@ -133,8 +134,8 @@ TEST(IdleClock, DifferencesAcrossMinuteAndHour) {
         IdleTime from, to;
         uint32_t hundredths;
     } cases[] = {
-        {{59, 50, 0}, {0, 25, 0}, 3500},   {{10, 0, 0}, {10, 30, 0}, 3000},
-        {{10, 0, 99}, {10, 1, 0}, 1},      {{0, 0, 0}, {59, 59, 99}, 359999},
+        {{59, 50, 0}, {0, 25, 0}, 3500}, {{10, 0, 0}, {10, 30, 0}, 3000},
+        {{10, 0, 99}, {10, 1, 0}, 1},    {{0, 0, 0}, {59, 59, 99}, 359999},
         {{12, 30, 50}, {12, 30, 50}, 0},
     };
     for (const Case& c : cases)
@@ -168,7 +169,7 @@ TEST(CrazyMode, FactorAndLedsFollowTheLevel) {
     struct Case {
         int16_t level;
         uint8_t factor, leds;
-    } cases[] = {{-3, 22, 0}, {0, 22, 0},  {19, 28, 0},  {20, 28, 2},  {40, 35, 2},
+    } cases[] = {{-3, 22, 0}, {0, 22, 0},  {19, 28, 0}, {20, 28, 2}, {40, 35, 2},
                  {41, 35, 6}, {69, 45, 6}, {70, 45, 7}, {128, 64, 7}};
     for (const Case& c : cases) {
         EXPECT_EQ(CrazyPaletteFactor(c.level), c.factor) << c.level;

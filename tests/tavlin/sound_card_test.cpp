@@ -54,10 +54,14 @@ TEST_F(SoundCardTest, RegisterChanges) {
         RegisterChange change;
         uint8_t after;
     } cases[] = {
-        {0x0C, 0xFF, RegisterChange::AdcCd, 0xFB},      {0x0C, 0x00, RegisterChange::AdcLineIn, 0x06},
-        {0x0C, 0x06, RegisterChange::AdcFirstMic, 0x00}, {0x0C, 0xFF, RegisterChange::Increment, 0x00},
-        {0x3C, 0x00, RegisterChange::Decrement, 0xFF},  {0x3D, 0x1F, RegisterChange::Increment, 0x20},
-        {0x0E, 0x00, RegisterChange::ToggleStereo, 0x02}, {0x0E, 0x22, RegisterChange::ToggleFilter, 0x02},
+        {0x0C, 0xFF, RegisterChange::AdcCd, 0xFB},
+        {0x0C, 0x00, RegisterChange::AdcLineIn, 0x06},
+        {0x0C, 0x06, RegisterChange::AdcFirstMic, 0x00},
+        {0x0C, 0xFF, RegisterChange::Increment, 0x00},
+        {0x3C, 0x00, RegisterChange::Decrement, 0xFF},
+        {0x3D, 0x1F, RegisterChange::Increment, 0x20},
+        {0x0E, 0x00, RegisterChange::ToggleStereo, 0x02},
+        {0x0E, 0x22, RegisterChange::ToggleFilter, 0x02},
     };
     for (const Case& c : cases) {
         SimSetMixerRegister(c.reg, c.before);
@@ -114,7 +118,7 @@ TEST_F(SoundCardTest, MissingCardWarnsAndLeavesTheKey) {
     EXPECT_FALSE(cardDetected);
     EXPECT_EQ(warning.substr(0, 13), "\xBA   SB Pro/16");
     EXPECT_NE(warning.find("not found at port 544..."), std::string::npos);
-    EXPECT_EQ(SimKeysWaiting(), 1u); // the key stays for the loop
+    EXPECT_EQ(SimKeysWaiting(), 1u);    // the key stays for the loop
     EXPECT_EQ(SimCellChar(7, 15), ' '); // the window is gone
     EXPECT_EQ(SimHeapBlocks(), 0u);
 }
