@@ -107,10 +107,10 @@ TEST_F(CdDriveTest, TrackInfoGivesRedBookStarts) {
 }
 
 TEST_F(CdDriveTest, TrackOutOfRangeIsAnErrorAndLeavesTheBlock) {
-    for (uint8_t track : {0, 13, 99, 255}) {
+    for (int track : {0, 13, 99, 255}) {
         std::memset(block, 0xA5, sizeof block);
-        block[1] = track;
-        EXPECT_EQ(Ioctl(0x03, 0x0B, 7), 0x8008) << int(track);
+        block[1] = static_cast<uint8_t>(track);
+        EXPECT_EQ(Ioctl(0x03, 0x0B, 7), 0x8008) << track;
         EXPECT_EQ(block[2], 0xA5);
         EXPECT_EQ(block[6], 0xA5);
     }
