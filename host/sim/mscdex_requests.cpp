@@ -54,8 +54,11 @@ uint8_t TrackControl(const CdTrack& track) {
 }
 
 // --- IOCTL input control blocks -------------------------------------------------
+// With no disc to read (none in, or the tray open) the size is 0: that is
+// how a program tells "no disc" from an old answer, since a failed request
+// would leave the last size in its block.
 uint8_t VolumeSize(CdUnit& unit, uint8_t* block) {
-    PutLong(block + 1, unit.state.disc.leadOut + RedBookOffset);
+    PutLong(block + 1, CdReady(unit) ? unit.state.disc.leadOut + RedBookOffset : 0);
     return 0;
 }
 
@@ -113,7 +116,7 @@ struct ControlBlock {
 };
 
 const ControlBlock ControlBlocks[] = {
-    {IoctlInput, 0x08, 5, true, VolumeSize},     {IoctlInput, 0x0A, 7, true, AudioDiskInfo},
+    {IoctlInput, 0x08, 5, false, VolumeSize},    {IoctlInput, 0x0A, 7, true, AudioDiskInfo},
     {IoctlInput, 0x0B, 7, true, AudioTrackInfo}, {IoctlInput, 0x0C, 11, true, QChannel},
     {IoctlOutput, 0x00, 1, false, Eject},        {IoctlOutput, 0x05, 1, false, Close},
 };

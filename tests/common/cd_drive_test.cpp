@@ -197,8 +197,10 @@ TEST_F(CdDriveTest, TrayOpensClosesAndTakesItsTime) {
     EXPECT_GE(SimNow() - before, 1200000u);
     EXPECT_TRUE(SimCdDrive('D').trayOpen);
     EXPECT_EQ(SimCdDrive('D').audio, CdAudio::Stopped);
-    EXPECT_EQ(Ioctl(0x03, 0x08, 5), 0x8002);
+    EXPECT_EQ(Ioctl(0x03, 0x08, 5), 0x0100);
+    EXPECT_EQ(Long(block + 1), 0u) << "no disc to read: size 0";
     EXPECT_EQ(Ioctl(0x03, 0x0C, 11), 0x8002);
+    EXPECT_EQ(Ioctl(0x03, 0x0A, 7), 0x8002);
     EXPECT_EQ(Play(0, 0, 100), 0x8002);
     EXPECT_EQ(Stop(), 0x8002);
     before = SimNow();
@@ -284,8 +286,11 @@ TEST_F(CdDriveTest, EmptyDriveIsNotReady) {
     MachineConfig config;
     config.cdDrives = "DE";
     SimPowerOn(config);
-    EXPECT_EQ(Ioctl(0x03, 0x08, 5, 4), 0x8002);
+    EXPECT_EQ(Ioctl(0x03, 0x0C, 11, 4), 0x8002);
+    EXPECT_EQ(Ioctl(0x03, 0x08, 5, 4), 0x0100);
+    EXPECT_EQ(Long(block + 1), 0u);
     EXPECT_EQ(Ioctl(0x03, 0x08, 5, 3), 0x0100);
+    EXPECT_EQ(Long(block + 1), 226500u);
     EXPECT_EQ(Ioctl(0x0C, 0x00, 1, 4), 0x0100) << "an empty tray still opens";
     EXPECT_TRUE(SimCdDrive('E').trayOpen);
 }
