@@ -80,13 +80,12 @@ uint8_t AudioTrackInfo(CdUnit& unit, uint8_t* block) {
 }
 
 // The Q-channel: in the pause before a track, index 0 and the time counting
-// down to the track's start; after the end of a play the head stays on the
-// last sector.
+// down to the track's start. A play that ran to the end of the disc leaves
+// the head at the lead-out, which reads as the last track going on: the
+// disc's full length can be reached, as repeat-all needs.
 uint8_t QChannel(CdUnit& unit, uint8_t* block) {
     const CdDisc& disc = unit.state.disc;
     uint32_t position = unit.state.position;
-    if (position >= disc.leadOut)
-        position = disc.leadOut - 1;
     size_t t = CdTrackAt(disc, position);
     const CdTrack& track = disc.tracks[t];
     bool inPause = position < track.start;

@@ -324,8 +324,10 @@ TEST_F(CdDriveTest, PlayCountIsClippedAtTheLeadOutAndZeroOnlyMovesTheHead) {
     Q q = ReadQ();
     EXPECT_EQ(q.track, 0x12);
     EXPECT_EQ(q.am, 50);
-    EXPECT_EQ(q.as, 19);
-    EXPECT_EQ(q.af, 74) << "the head rests on the last sector";
+    EXPECT_EQ(q.as, 20);
+    EXPECT_EQ(q.af, 0) << "the head rests at the lead-out";
+    EXPECT_EQ(q.rm, 3);
+    EXPECT_EQ(q.rs, 33) << "still counted in the last track";
     EXPECT_EQ(Play(0, 4500, 0), 0x0100);
     EXPECT_EQ(SimCdDrive('D').position, 4500u);
     EXPECT_EQ(SimCdDrive('D').audio, CdAudio::Stopped);
