@@ -4,33 +4,49 @@
 #include "host/sim/sim.h"
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
 struct Clock {
-    uint64_t now = 0;          // microseconds since power-on
-    uint64_t startOfDay = 0;   // microseconds since midnight at power-on
+    uint64_t now = 0;        // microseconds since power-on
+    uint64_t startOfDay = 0; // microseconds since midnight at power-on
     bool followRealTime = false;
     std::chrono::steady_clock::time_point realBase;
     uint64_t virtualBase = 0;
+    RealTimeWait wait;
 };
 
 Clock virtualClock;
 
 const uint64_t MicrosPerDay = 24ull * 3600 * 1000000;
+// Short delays run ahead a little before the host catches up, so that a
+// loop of 1 ms delays sleeps in steps the host's timers keep.
+const uint64_t PaceSlack = 2000;
+
+uint64_t RealTarget() {
+    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::steady_clock::now() - virtualClock.realBase)
+                       .count();
+    return virtualClock.virtualBase + static_cast<uint64_t>(elapsed);
+}
 
 } // namespace
 
 void SimClockReset(const MachineConfig& config) {
     virtualClock = Clock{};
-    virtualClock.startOfDay = ((config.startHour * 60ull + config.startMinute) * 60 + config.startSecond) *
-                           1000000 +
-                       config.startHundredths * 10000ull;
+    virtualClock.startOfDay =
+        ((config.startHour * 60ull + config.startMinute) * 60 + config.startSecond) * 1000000 +
+        config.startHundredths * 10000ull;
 }
 
-uint64_t SimNow() { return virtualClock.now; }
+uint64_t SimNow() {
+    return virtualClock.now;
+}
 
-void SimAdvance(uint64_t microseconds) { virtualClock.now += microseconds; }
+void SimAdvance(uint64_t microseconds) {
+    virtualClock.now += microseconds;
+}
 
 SimTime SimTimeOfDay() {
     SimSyncRealTime();
@@ -53,10 +69,24 @@ void SimFollowRealTime(bool on) {
 void SimSyncRealTime() {
     if (!virtualClock.followRealTime)
         return;
-    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
-                       std::chrono::steady_clock::now() - virtualClock.realBase)
-                       .count();
-    uint64_t target = virtualClock.virtualBase + static_cast<uint64_t>(elapsed);
+    uint64_t target = RealTarget();
     if (target > virtualClock.now)
         virtualClock.now = target;
+}
+
+void SimSetRealTimeWait(RealTimeWait wait) {
+    virtualClock.wait = std::move(wait);
+}
+
+void SimPaceRealTime() {
+    if (!virtualClock.followRealTime)
+        return;
+    uint64_t target = RealTarget();
+    if (virtualClock.now <= target + PaceSlack)
+        return;
+    uint64_t ahead = virtualClock.now - target;
+    if (virtualClock.wait)
+        virtualClock.wait(ahead);
+    else
+        std::this_thread::sleep_for(std::chrono::microseconds(ahead));
 }

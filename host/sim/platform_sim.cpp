@@ -40,6 +40,7 @@ TimeOfDay DosGetTime() {
 
 void DelayMs(uint16_t milliseconds) {
     SimAdvance(milliseconds * 1000ull);
+    SimPaceRealTime();
     SimSyncRealTime();
 }
 
