@@ -20,9 +20,10 @@ struct Clock {
 Clock virtualClock;
 
 const uint64_t MicrosPerDay = 24ull * 3600 * 1000000;
-// Short delays run ahead a little before the host catches up, so that a
-// loop of 1 ms delays sleeps in steps the host's timers keep.
-const uint64_t PaceSlack = 2000;
+// Delays may run a few milliseconds ahead before the host catches up, so a
+// loop of 1 ms delays sleeps once every few passes instead of every pass
+// (each sleep costs a wake-up); a frame lasts 16 ms, so nobody sees it.
+const uint64_t PaceSlack = 4000;
 
 uint64_t RealTarget() {
     auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(

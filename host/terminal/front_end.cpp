@@ -9,11 +9,14 @@
 
 namespace {
 
+using std::chrono::microseconds;
+
 const std::chrono::milliseconds FrameInterval(16);
 // After this many empty key tests in a row the program is idle: each
 // further test sleeps on the terminal for a millisecond.
 const unsigned IdlePolls = 4;
-const int IdleSleepMs = 1;
+const microseconds IdleSleep(1000);
+const microseconds InputCheckInterval(1000);
 
 } // namespace
 
@@ -51,36 +54,44 @@ void TerminalFrontEnd::Stop() {
 
 void TerminalFrontEnd::OnKeyWait(bool blocking, unsigned emptyPolls) {
     SimSyncRealTime();
-    Service(0);
+    // A loop that waits between its polls (the mixer's 1 ms per idle pass)
+    // is paced by those waits already; only a loop that polls and nothing
+    // else gets a sleep here.
+    bool pacedSinceLastPoll = paced;
+    paced = false;
+    // A loop that polls a thousand times a second need not look at the
+    // terminal each time: once a millisecond keeps keys prompt.
+    if (blocking || Clock::now() - lastService >= InputCheckInterval)
+        Service(microseconds(0));
     if (blocking) {
         while (SimKeysWaiting() == 0)
-            Service(MillisecondsToNextFrame());
+            Service(TimeToNextFrame());
         SimSyncRealTime();
-    } else if (SimKeysWaiting() == 0 && emptyPolls >= IdlePolls) {
-        Service(std::min(IdleSleepMs, MillisecondsToNextFrame()));
+    } else if (SimKeysWaiting() == 0 && emptyPolls >= IdlePolls && !pacedSinceLastPoll) {
+        Service(std::min(IdleSleep, TimeToNextFrame()));
         SimSyncRealTime();
     }
 }
 
-void TerminalFrontEnd::OnRealTimeWait(uint64_t microseconds) {
-    Clock::time_point end = Clock::now() + std::chrono::microseconds(microseconds);
-    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
-        Service(static_cast<int>(std::min<long long>(left, MillisecondsToNextFrame())));
-    }
+void TerminalFrontEnd::OnRealTimeWait(uint64_t ahead) {
+    paced = true;
+    Clock::time_point end = Clock::now() + microseconds(ahead);
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now())
+        Service(std::min(std::chrono::duration_cast<microseconds>(end - now), TimeToNextFrame()));
 }
 
-// Reads the terminal (waiting up to timeoutMs for input), types its keys
-// and draws a frame when one is due.
-void TerminalFrontEnd::Service(int timeoutMs) {
+// Reads the terminal (waiting up to timeout for input), types its keys and
+// draws a frame when one is due.
+void TerminalFrontEnd::Service(microseconds timeout) {
     Clock::time_point now = Clock::now();
     if (decoder.Pending()) {
-        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - pendingSince);
-        timeoutMs = std::max(0, std::min<int>(timeoutMs, decoder.WaitMilliseconds() -
-                                                             static_cast<int>(waited.count())));
+        Clock::time_point due =
+            pendingSince + std::chrono::milliseconds(decoder.WaitMilliseconds());
+        timeout = std::min(timeout, std::chrono::duration_cast<microseconds>(due - now));
     }
     std::string bytes;
-    TerminalRead(timeoutMs, bytes);
+    TerminalRead(timeout, bytes);
+    lastService = Clock::now();
     if (TerminalInputClosed())
         throw TerminalQuit{};
     decoder.Push(bytes.data(), bytes.size());
@@ -111,10 +122,9 @@ void TerminalFrontEnd::Act(const TerminalKey& key) {
     }
 }
 
-int TerminalFrontEnd::MillisecondsToNextFrame() const {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(lastFrame + FrameInterval -
-                                                                      Clock::now());
-    return static_cast<int>(std::clamp<long long>(left.count() + 1, 0, FrameInterval.count()));
+microseconds TerminalFrontEnd::TimeToNextFrame() const {
+    auto left = std::chrono::duration_cast<microseconds>(lastFrame + FrameInterval - Clock::now());
+    return std::clamp(left, microseconds(0), microseconds(FrameInterval));
 }
 
 void TerminalFrontEnd::DrawIfDue() {
@@ -123,14 +133,14 @@ void TerminalFrontEnd::DrawIfDue() {
         return;
     lastFrame = now;
     bool full = TerminalNeedsFullRedraw();
+    if (full || terminal.columns == 0)
+        TerminalSize(terminal.columns, terminal.lines);
     uint8_t mode = SimVideoMode();
     if (!renderer || !SameRenderer(mode, rendererMode)) {
         renderer = RendererForVideoMode(mode);
         rendererMode = mode;
         full = true;
     }
-    TerminalGeometry terminal;
-    TerminalSize(terminal.columns, terminal.lines);
     std::string update = renderer->Update(terminal, colours, full);
     if (!update.empty())
         TerminalWrite(update);

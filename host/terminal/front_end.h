@@ -33,18 +33,21 @@ class TerminalFrontEnd {
     using Clock = std::chrono::steady_clock;
 
     void OnKeyWait(bool blocking, unsigned emptyPolls);
-    void OnRealTimeWait(uint64_t microseconds);
-    void Service(int timeoutMs);
+    void OnRealTimeWait(uint64_t ahead);
+    void Service(std::chrono::microseconds timeout);
     void Act(const TerminalKey& key);
     void DrawIfDue();
-    int MillisecondsToNextFrame() const;
+    std::chrono::microseconds TimeToNextFrame() const;
 
     TerminalKeyDecoder decoder;
     ColourMode colours;
     std::unique_ptr<ScreenRenderer> renderer;
     uint8_t rendererMode = 0;
     Clock::time_point lastFrame;
+    Clock::time_point lastService;
+    TerminalGeometry terminal{0, 0}; // read again after a resize
     Clock::time_point pendingSince;
     bool wasPending = false;
+    bool paced = false; // the program waited for real time since its last poll
     bool started = false;
 };

@@ -212,10 +212,13 @@ void TerminalWrite(const std::string& text) {
     WriteAll(text.data(), text.size());
 }
 
-void TerminalRead(int timeoutMs, std::string& bytes) {
+void TerminalRead(std::chrono::microseconds timeout, std::string& bytes) {
     bytes.clear();
     struct pollfd input = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&input, 1, timeoutMs) <= 0 || !(input.revents & (POLLIN | POLLHUP)))
+    long long micros = timeout.count() > 0 ? timeout.count() : 0;
+    struct timespec wait = {static_cast<time_t>(micros / 1000000),
+                            static_cast<long>(micros % 1000000 * 1000)};
+    if (ppoll(&input, 1, &wait, nullptr) <= 0 || !(input.revents & (POLLIN | POLLHUP)))
         return;
     char buffer[256];
     ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);

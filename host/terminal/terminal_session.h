@@ -4,6 +4,7 @@
 // exception nobody caught) and is safe to call twice.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 // Standard input and output must both be terminals. Answers false with a
@@ -19,7 +20,7 @@ void TerminalSize(int& columns, int& lines);
 bool TerminalNeedsFullRedraw();
 
 void TerminalWrite(const std::string& text);
-// Waits up to timeoutMs for input; reads what there is into bytes.
-void TerminalRead(int timeoutMs, std::string& bytes);
+// Waits up to timeout for input; reads what there is into bytes.
+void TerminalRead(std::chrono::microseconds timeout, std::string& bytes);
 // True once the terminal has hung up: no key will come any more.
 bool TerminalInputClosed();

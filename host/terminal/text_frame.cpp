@@ -125,9 +125,8 @@ TextFrame CaptureTextFrame() {
 std::string TooSmallMessage(int neededColumns, int neededLines, const TerminalGeometry& terminal) {
     char text[160];
     std::snprintf(text, sizeof text,
-                  "The screen needs %d x %d characters; this terminal has %d x %d. "
-                  "Make it larger.",
-                  neededColumns, neededLines, terminal.columns, terminal.lines);
+                  "The screen needs %d x %d characters; the terminal has %d x %d.", neededColumns,
+                  neededLines, terminal.columns, terminal.lines);
     return std::string("\x1b[0m\x1b[H\x1b[2J\x1b[?25l") + text;
 }
 

@@ -88,8 +88,8 @@ TEST_F(TextFrameTest, ATooSmallTerminalGetsAMessageOnce) {
     TextFrame now = CaptureTextFrame();
     TerminalGeometry small{79, 25};
     EXPECT_EQ(DrawTextFrame(nullptr, now, small, ColourMode::TrueColour),
-              "\x1b[0m\x1b[H\x1b[2J\x1b[?25lThe screen needs 80 x 25 characters; this terminal "
-              "has 79 x 25. Make it larger.");
+              "\x1b[0m\x1b[H\x1b[2J\x1b[?25lThe screen needs 80 x 25 characters; the terminal "
+              "has 79 x 25.");
     EXPECT_EQ(DrawTextFrame(&now, now, small, ColourMode::TrueColour), "");
     BiosSetTextMode(50);
     TextFrame tall = CaptureTextFrame();
