@@ -26,7 +26,8 @@ struct Keyboard {
 Keyboard keyboard;
 
 const size_t BufferCapacity = 15;
-const uint64_t BiosCallCost = 5; // microseconds per INT 16h call
+const uint8_t LastPlainScan = 0x58; // F12
+const uint64_t BiosCallCost = 5;    // microseconds per INT 16h call
 // With nobody to type, a program that keeps polling would never end.
 const unsigned UnattendedPollLimit = 2000000;
 
@@ -88,6 +89,15 @@ void SimHoldKey(uint8_t scan, uint64_t microseconds) {
     keyboard.port60 = scan & 0x7F;
     keyboard.heldScan = scan & 0x7F;
     keyboard.releaseAt = SimNow() + microseconds;
+}
+bool SimHoldTypedKey(uint16_t key, uint64_t microseconds) {
+    uint8_t scan = static_cast<uint8_t>(key >> 8);
+    // Codes the BIOS makes up for combinations (Alt+digit, Ctrl+arrow, F11
+    // and up) are no single make code of the keyboard.
+    if (scan == 0 || scan > LastPlainScan)
+        return false;
+    SimHoldKey(scan, microseconds);
+    return true;
 }
 size_t SimKeysWaiting() {
     return keyboard.buffer.size();

@@ -184,6 +184,9 @@ void SimReleaseKey(uint8_t scan); // break code at port 60h
 // Make code at port 60h now, its break code once the program time has
 // passed; pressing the key again (a repeat) starts the span anew.
 void SimHoldKey(uint8_t scan, uint64_t microseconds);
+// The same for a key just typed (BIOS code), when its scan code is one the
+// keyboard sends by itself; answers whether it is held.
+bool SimHoldTypedKey(uint16_t key, uint64_t microseconds);
 size_t SimKeysWaiting();
 void SimSetShiftState(uint8_t state);
 uint8_t SimKeyboardLeds();

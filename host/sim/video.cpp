@@ -195,6 +195,9 @@ uint16_t SimVesaSetMode(uint16_t mode) {
 uint16_t SimVesaSetBank(uint16_t bank) {
     SimAdvance(BiosCallCost);
     ++video.bankCalls;
+    // A drawing that switches banks pixel by pixel takes its time on a PC;
+    // in an interactive run it takes that time on the host too.
+    SimPaceRealTime();
     if (bank >= video.memory.size() / 65536)
         return 0x014F;
     video.bank = bank;
