@@ -1,0 +1,51 @@
+# INT 1Bh entry: saves every register, switches to the program's data
+# segment and a stack of its own (the interrupted code may be on any stack),
+# calls the handler and returns from the interrupt. A Ctrl+Break that comes
+# while the handler still runs is dropped.
+        .code16
+        .text
+        .globl  DosBreakStub
+DosBreakStub:
+        cmpb    $0, %cs:active
+        jne     1f
+        movb    $1, %cs:active
+        pushal
+        pushw   %ds
+        pushw   %es
+        pushw   %fs
+        pushw   %gs
+        movw    %ss, %cs:savedSs
+        movl    %esp, %cs:savedEsp
+        movw    %cs:dosDataSegment, %ax
+        movw    %ax, %ds
+        movw    %ax, %es
+        movw    %ax, %ss
+        movl    $breakStackTop, %esp
+        cld
+        sti
+        calll   *%cs:dosBreakHandler
+        cli
+        movw    %cs:savedSs, %ss
+        movl    %cs:savedEsp, %esp
+        popw    %gs
+        popw    %fs
+        popw    %es
+        popw    %ds
+        popal
+        movb    $0, %cs:active
+1:      iretw
+
+        .globl  dosBreakHandler
+dosBreakHandler:
+        .long   0
+savedEsp:
+        .long   0
+savedSs:
+        .word   0
+active:
+        .byte   0
+
+        .bss
+        .balign 4
+        .space  1024
+breakStackTop:
