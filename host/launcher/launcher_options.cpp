@@ -66,6 +66,13 @@ bool SetState(LaunchOptions& o, const std::string& v) {
     return true;
 }
 
+bool SetDumpCells(LaunchOptions& o, const std::string& v) {
+    if (v.empty())
+        return false;
+    o.cellDumpPath = v;
+    return true;
+}
+
 bool SetHelp(LaunchOptions& o, const std::string&) {
     o.help = true;
     return true;
@@ -81,6 +88,8 @@ const OptionRow Options[] = {
      "--power-cycle     switch the machine off and on: device state back to defaults"},
     {"state", true, SetState,
      "--state=FILE      keep the machine's device state in FILE (none: keep nothing)"},
+    // For the end-to-end harness; not listed in the help.
+    {"dump-cells", true, SetDumpCells, nullptr},
     {"help", false, SetHelp, "--help            this text"},
 };
 
@@ -133,6 +142,7 @@ std::string LaunchHelpText(const char* program) {
                        "Runs the program on a simulated PC. Arguments that begin with -- set up\n"
                        "the machine; every other argument is passed on as a DOS parameter.\n\n";
     for (const OptionRow& row : Options)
-        text += "  " + std::string(row.help) + "\n";
+        if (row.help != nullptr)
+            text += "  " + std::string(row.help) + "\n";
     return text;
 }

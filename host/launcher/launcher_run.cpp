@@ -1,5 +1,6 @@
 #include "host/launcher/launcher_run.h"
 
+#include "host/launcher/launcher_cell_dump.h"
 #include "host/launcher/launcher_options.h"
 #include "host/launcher/launcher_state.h"
 #include "host/sim/sim.h"
@@ -51,6 +52,8 @@ int RunLauncher(int argc, const char* const* argv, const char* programName, void
 
     if (!statePath.empty() && !SaveMachineState(statePath, message))
         Warn(programName, message);
+    if (!options.cellDumpPath.empty() && !WriteCellDump(options.cellDumpPath))
+        Warn(programName, "cannot write " + options.cellDumpPath);
     std::string screen = DumpToCursorRow(ColourModeForStdout());
     std::fwrite(screen.data(), 1, screen.size(), stdout);
     std::fflush(stdout);
