@@ -35,7 +35,13 @@ DosBreakStub:
         movb    $0, %cs:active
 1:      iretw
 
-        .globl  dosBreakHandler
+# void DosSetBreakHandler(BreakHandler handler): the handler lives in the
+# code segment, out of reach of C++ (which writes through DS).
+        .globl  DosSetBreakHandler
+DosSetBreakHandler:
+        movl    %eax, %cs:dosBreakHandler
+        retl
+
 dosBreakHandler:
         .long   0
 savedEsp:

@@ -7,7 +7,7 @@
 
 extern "C" {
 extern uint16_t dosPspSegment;
-extern BreakHandler dosBreakHandler; // in the code segment
+void DosSetBreakHandler(BreakHandler handler);
 void DosBreakStub();
 }
 
@@ -275,7 +275,7 @@ void BreakVectorSet(uint32_t vector) {
 
 void BreakHandlerInstall(BreakHandler handler) {
     replacedBreakVector = BreakVectorGet();
-    dosBreakHandler = handler;
+    DosSetBreakHandler(handler);
     BreakVectorSet(StubVector());
 }
 
