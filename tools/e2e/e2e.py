@@ -283,21 +283,33 @@ def run_scenario(scenario, options, rules, work):
     return problems
 
 
-def run_platform_checks(options, work):
-    """PLATEST.EXE in DOSBox: the platform layer's own checks."""
-    machine = {"card": "220", "cd": "D", "rows": 25}
-    folder = os.path.join(work, "platform-checks")
+def run_dos_batch(options, name, files, texts, batch):
+    """Runs batch lines in DOSBox (card at 220h, CD-ROM drive D:) with the
+    named files of the DOS build and the given text files; answers drive
+    C's folder."""
+    folder = os.path.join(options.work, name)
     drive_c = os.path.join(folder, "c")
     drive_cd = os.path.join(folder, "cd")
     os.makedirs(drive_c)
     os.makedirs(drive_cd)
-    shutil.copy(os.path.join(options.dos_dir, "PLATEST.EXE"), drive_c)
+    for file in files:
+        shutil.copy(os.path.join(options.dos_dir, file), drive_c)
+    for file, text in texts.items():
+        with open(os.path.join(drive_c, file), "w", newline="\r\n") as f:
+            f.write(text)
     with open(os.path.join(drive_c, "RUN.BAT"), "w", newline="") as f:
-        f.write("@echo off\r\nPLATEST alpha /B:7\r\n")
+        f.write("\r\n".join(["@echo off"] + batch) + "\r\n")
     config = os.path.join(folder, "dosbox.conf")
     with open(config, "w") as f:
-        f.write(dosbox_config(machine, drive_c, drive_cd))
+        f.write(dosbox_config({"card": "220", "cd": "D", "rows": 25}, drive_c, drive_cd))
     run_dosbox_config(config, folder)
+    return drive_c
+
+
+def run_platform_checks(options):
+    """PLATEST.EXE in DOSBox: the platform layer's own checks."""
+    drive_c = run_dos_batch(options, "platform-checks", ["PLATEST.EXE"], {},
+                            ["PLATEST alpha /B:7"])
     report = read_text(os.path.join(drive_c, "PLATEST.TXT"), "DOSBox")
     print(report.replace("\r", ""), end="")
     lines = report.splitlines()
@@ -305,6 +317,42 @@ def run_platform_checks(options, work):
     if failed or len(lines) < 30:
         return [f"{len(failed)} of {len(lines)} platform checks failed"]
     return []
+
+
+def read_report(path):
+    return dict(line.split(" ", 1) for line in read_text(path, "DOSBox").splitlines()
+                if " " in line)
+
+
+def expect(problems, what, got, wanted):
+    if got != wanted:
+        problems.append(f"{what}: {got!r}, expected {wanted!r}")
+
+
+def run_feeder_checks(options):
+    """KEYFEED with the stand-in program KEYECHO (dos/tools/keyecho.cpp):
+    keys in order, a shot at its mark, the exit code passed on, and a
+    script that runs out while the program waits."""
+    texts = {"STEPS.TXT": "K 1E61\nW 300\nK 3B00\nS\nK 011B\n", "SHORT.TXT": "K 1E61\n"}
+    drive_c = run_dos_batch(
+        options, "key-feeder", ["KEYFEED.COM", "KEYECHO.COM", "ROWS.COM", "SCRDUMP.COM"], texts,
+        ["ROWS 25", "KEYFEED STEPS.TXT KEYECHO.COM", "SCRDUMP FINAL.SCR", "copy RUN.TXT FULL.TXT",
+         "ROWS 25", "KEYFEED SHORT.TXT KEYECHO.COM", "SCRDUMP ENDED.SCR"])
+    problems = []
+    full = read_report(os.path.join(drive_c, "FULL.TXT"))
+    expect(problems, "exit code after three keys", full.get("exit"), "3")
+    expect(problems, "way out", full.get("end"), "exit")
+    expect(problems, "shots", full.get("shots"), "1")
+    final = read_screen(os.path.join(drive_c, "FINAL.SCR"), "DOSBox")
+    expect(problems, "keys echoed", final.text(1).rstrip(), "1E61 3B00 011B")
+    shot = read_screen(os.path.join(drive_c, "SHOT1.SCR"), "DOSBox")
+    expect(problems, "keys at the shot", shot.text(1).rstrip(), "1E61 3B00")
+    ended = read_report(os.path.join(drive_c, "RUN.TXT"))
+    expect(problems, "exit code when the script runs out", ended.get("exit"), str(SCRIPT_ENDED))
+    expect(problems, "way out when the script runs out", ended.get("end"), "script")
+    screen = read_screen(os.path.join(drive_c, "ENDED.SCR"), "DOSBox")
+    expect(problems, "keys before the script ran out", screen.text(1).rstrip(), "1E61")
+    return problems
 
 
 def main():
@@ -317,6 +365,8 @@ def main():
     parser.add_argument("--list", action="store_true", help="list the scenarios")
     parser.add_argument("--platform-checks", action="store_true",
                         help="run PLATEST.EXE (the DOS platform layer's checks) instead")
+    parser.add_argument("--feeder-checks", action="store_true",
+                        help="check KEYFEED with the stand-in program KEYECHO instead")
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     with open(SCENARIOS, encoding="utf-8") as f:
@@ -325,15 +375,16 @@ def main():
         for s in scenarios:
             print(s["name"])
         return 0
-    if options.platform_checks:
+    if options.platform_checks or options.feeder_checks:
         if not options.dos_dir:
             parser.error("--dos-dir is needed")
-        work = tempfile.mkdtemp(prefix="tavlin-e2e-")
+        options.work = tempfile.mkdtemp(prefix="tavlin-e2e-")
+        check = run_platform_checks if options.platform_checks else run_feeder_checks
         try:
-            problems = run_platform_checks(options, work)
+            problems = check(options)
         except Failure as error:
             problems = [str(error)]
-        shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(options.work, ignore_errors=True)
         for p in problems:
             print("FAIL " + p)
         return 1 if problems else 0
