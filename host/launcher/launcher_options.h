@@ -12,9 +12,10 @@ struct LaunchOptions {
     bool help = false;
     bool powerCycle = false; // start from power-on defaults
     std::string statePath;   // empty: the default place; "none": no state
+    bool discChosen = false; // --no-disc or --cd-image: the drives get these discs
     std::vector<std::string> dosParameters;
     std::string cellDumpPath; // end-of-run screen as raw cells (harness)
-    std::string error;        // set when an option was not understood
+    std::string error; // set when an option was not understood
 };
 
 // argv[0] is skipped. The DOS parameters are joined into the command tail.

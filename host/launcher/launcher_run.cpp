@@ -24,6 +24,17 @@ void Warn(const char* program, const std::string& message) {
     std::cerr << program << ": " << message << "\n";
 }
 
+// A disc named on the command line replaces the one the kept state left in
+// the drive; the same disc again keeps playing where it was.
+void ChangeDiscs(const MachineConfig& machine) {
+    std::string letters = SimCdLetters();
+    for (size_t i = 0; i < letters.size(); ++i) {
+        CdDisc wanted = i < machine.cdDiscs.size() ? machine.cdDiscs[i] : CdDisc{};
+        if (SimCdDrive(letters[i]).disc != wanted)
+            SimCdInsertDisc(letters[i], wanted);
+    }
+}
+
 } // namespace
 
 int RunLauncher(int argc, const char* const* argv, const char* programName, void (*entry)()) {
@@ -41,6 +52,8 @@ int RunLauncher(int argc, const char* const* argv, const char* programName, void
     std::string message;
     if (!statePath.empty() && !options.powerCycle && !LoadMachineState(statePath, message))
         Warn(programName, message);
+    if (options.discChosen)
+        ChangeDiscs(options.machine);
 
     int code;
     try {

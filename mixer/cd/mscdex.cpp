@@ -85,6 +85,10 @@ void BuildPlay(PlayRequest& request, uint8_t mode) {
 }
 
 void Send(uint8_t* packet) {
+    // Subunit and status go out as 0 every time: the driver fills them in,
+    // and the last call's answer must not travel with the next request.
+    packet[1] = 0;
+    PutWord(packet + 3, 0);
     MultiplexRegisters r = {SendDeviceRequest, 0, cdDriveNumber, 0};
     MultiplexCall(r, packet);
 }
@@ -146,26 +150,39 @@ uint32_t ReadTrackStart(uint8_t track) {
     return GetLong(requests.trackInfo.block + 2);
 }
 
-void PlayRedBook(uint32_t start) { SendPlay(requests.playRedBook, start, PlaySectors); }
+void PlayRedBook(uint32_t start) {
+    SendPlay(requests.playRedBook, start, PlaySectors);
+}
 
 void PlayFromDiskTime(uint16_t minutes, uint16_t seconds) {
     uint32_t start = (static_cast<uint32_t>(minutes) * 60 + seconds) * 75;
-    uint32_t volume = static_cast<uint32_t>(ReadVolumeSize());
-    SendPlay(requests.playHsg, start, volume - start - 150);
+    int32_t count = ReadVolumeSize() - static_cast<int32_t>(start) - 150;
+    // A start at or past the end of the disc leaves nothing to play: such a
+    // count would go out as a huge unsigned number, so it is not sent.
+    if (count > 0)
+        SendPlay(requests.playHsg, start, static_cast<uint32_t>(count));
 }
 
-void StopAudio() { Send(requests.stop); }
+void StopAudio() {
+    Send(requests.stop);
+}
 
-void ResumeAudio() { Send(requests.resume); }
+void ResumeAudio() {
+    Send(requests.resume);
+}
 
 int32_t ReadVolumeSize() {
     Send(requests.volumeSize.packet);
     return static_cast<int32_t>(GetLong(requests.volumeSize.block + 1));
 }
 
-void EjectDisk() { Send(requests.eject.packet); }
+void EjectDisk() {
+    Send(requests.eject.packet);
+}
 
-void CloseTray() { Send(requests.closeTray.packet); }
+void CloseTray() {
+    Send(requests.closeTray.packet);
+}
 
 void ReadAudioDiskInfo() {
     Send(requests.diskInfo.packet);
@@ -178,9 +195,12 @@ void ReadQChannel() {
     cdPosition = CdPosition{b[2], b[3], b[4], b[5], b[6], b[8], b[9], b[10]};
 }
 
-uint8_t BcdToNumber(uint8_t bcd) { return static_cast<uint8_t>((bcd & 0x0F) + (bcd >> 4) * 10); }
+uint8_t BcdToNumber(uint8_t bcd) {
+    return static_cast<uint8_t>((bcd & 0x0F) + (bcd >> 4) * 10);
+}
 
 uint32_t RedBookToHsg(uint32_t redBook) {
-    uint32_t frame = redBook & 0xFF, second = (redBook >> 8) & 0xFF, minute = (redBook >> 16) & 0xFF;
+    uint32_t frame = redBook & 0xFF, second = (redBook >> 8) & 0xFF,
+             minute = (redBook >> 16) & 0xFF;
     return minute * SectorsPerMinute + second * 75 + frame - 150;
 }

@@ -12,4 +12,6 @@ RunResult RunProgram(void (*entry)(), MachineConfig config, const std::string& t
     }
 }
 
-std::string ScreenText(int first, int last) { return DumpTextRows(first, last, ColourMode::None); }
+std::string ScreenText(int first, int last) {
+    return DumpTextRows(first, last, ColourMode::None);
+}

@@ -26,12 +26,12 @@ TEST(CommandLine, VolumeSwitchesWriteTheirRegisters) {
         uint8_t reg;
         uint8_t value;
     } cases[] = {
-        {"/v:7", 0x22, 0x77},    {"/V:7", 0x22, 0x77},    {"-v:7", 0x22, 0x77},
-        {"/v=9", 0x22, 0x99},    {"/vx9", 0x22, 0x99},    {"/v:$F", 0x22, 0xFF},
-        {"/v:$a", 0x22, 0xAA},   {"/v:20", 0x22, 0x54},   {"/v:-1", 0x22, 0xEF},
-        {"/v:1234", 0x22, 0x2B}, {"/v:+3", 0x22, 0x33},   {"/v:$FFF", 0x22, 0xEF},
-        {"/v:16", 0x22, 0x10},   {"/l:4", 0x2E, 0x44},    {"/c:12", 0x28, 0xCC},
-        {"/s:3", 0x26, 0x33},    {"/w:0", 0x04, 0x00},    {"/m:5", 0x0A, 0x55},
+        {"/v:7", 0x22, 0x77},      {"/V:7", 0x22, 0x77},   {"-v:7", 0x22, 0x77},
+        {"/v=9", 0x22, 0x99},      {"/vx9", 0x22, 0x99},   {"/v:$F", 0x22, 0xFF},
+        {"/v:$a", 0x22, 0xAA},     {"/v:20", 0x22, 0x54},  {"/v:-1", 0x22, 0xEF},
+        {"/v:1234", 0x22, 0x2B},   {"/v:+3", 0x22, 0x33},  {"/v:$FFF", 0x22, 0xEF},
+        {"/v:16", 0x22, 0x10},     {"/l:4", 0x2E, 0x44},   {"/c:12", 0x28, 0xCC},
+        {"/s:3", 0x26, 0x33},      {"/w:0", 0x04, 0x00},   {"/m:5", 0x0A, 0x55},
         {"/v:3 /v:9", 0x22, 0x99}, {"-L:$0E", 0x2E, 0xEE},
     };
     for (const Case& c : cases) {
@@ -48,14 +48,22 @@ TEST(CommandLine, BadParametersReportTheirNumberAndText) {
         const char* tail;
         const char* line;
     } cases[] = {
-        {"/vol", "Error in parameter (1: /vol) !"},  {"/v:", "Error in parameter (1: /v:) !"},
-        {"/v", "Error in parameter (1: /v) !"},      {"/", "Error in parameter (1: /) !"},
-        {"-", "Error in parameter (1: -) !"},        {"#c", "Error in parameter (1: #c) !"},
-        {"#p", "Error in parameter (1: #p) !"},      {"/q", "Error in parameter (1: /q) !"},
-        {"/v:$", "Error in parameter (1: /v:$) !"},  {"/v:+", "Error in parameter (1: /v:+) !"},
-        {"/v:--1", "Error in parameter (1: /v:--1) !"}, {"/v:1x", "Error in parameter (1: /v:1x) !"},
-        {"v:7", "Error in parameter (1: v:7) !"},    {"/v:7 /x", "Error in parameter (2: /x) !"},
-        {"/v:$G", "Error in parameter (1: /v:$G) !"}, {"/v:-$", "Error in parameter (1: /v:-$) !"},
+        {"/vol", "Error in parameter (1: /vol) !"},
+        {"/v:", "Error in parameter (1: /v:) !"},
+        {"/v", "Error in parameter (1: /v) !"},
+        {"/", "Error in parameter (1: /) !"},
+        {"-", "Error in parameter (1: -) !"},
+        {"#c", "Error in parameter (1: #c) !"},
+        {"#p", "Error in parameter (1: #p) !"},
+        {"/q", "Error in parameter (1: /q) !"},
+        {"/v:$", "Error in parameter (1: /v:$) !"},
+        {"/v:+", "Error in parameter (1: /v:+) !"},
+        {"/v:--1", "Error in parameter (1: /v:--1) !"},
+        {"/v:1x", "Error in parameter (1: /v:1x) !"},
+        {"v:7", "Error in parameter (1: v:7) !"},
+        {"/v:7 /x", "Error in parameter (2: /x) !"},
+        {"/v:$G", "Error in parameter (1: /v:$G) !"},
+        {"/v:-$", "Error in parameter (1: /v:-$) !"},
     };
     for (const Case& c : cases) {
         RunResult result = RunTail(c.tail);
@@ -162,10 +170,10 @@ TEST(CommandLine, UsageTextPutsTheSwitchesBesideTheListing) {
               "  Wave Vol (DSP)   15  15   /w\n"
               "  Mic Mixing        0   0   /m\n"
               "\n");
-    EXPECT_EQ(SimCellAttr(2, 4), 0x0E);  // first line in yellow
-    EXPECT_EQ(SimCellAttr(1, 6), 0x0F);  // "USAGE:" white
-    EXPECT_EQ(SimCellAttr(8, 6), 0x0A);  // the switch list light green
-    EXPECT_EQ(SimCellAttr(24, 9), 0x0B); // explanations light cyan
+    EXPECT_EQ(SimCellAttr(2, 4), 0x0E);   // first line in yellow
+    EXPECT_EQ(SimCellAttr(1, 6), 0x0F);   // "USAGE:" white
+    EXPECT_EQ(SimCellAttr(8, 6), 0x0A);   // the switch list light green
+    EXPECT_EQ(SimCellAttr(24, 9), 0x0B);  // explanations light cyan
     EXPECT_EQ(SimCellAttr(29, 16), 0x0F); // "/v" stays white beside the listing
 }
 
@@ -216,10 +224,10 @@ TEST(OptionValue, NumberLiterals) {
         bool valid;
         uint8_t value;
     } cases[] = {
-        {"0", true, 0},     {"15", true, 15},  {"255", true, 255}, {"256", true, 0},
-        {"-1", true, 255},  {"+7", true, 7},   {"$F", true, 15},   {"$ff", true, 255},
-        {"-$1", true, 255}, {"", false, 0},    {"+", false, 0},    {"-", false, 0},
-        {"$", false, 0},    {"1 ", false, 0},  {"--1", false, 0},  {"$G", false, 0},
+        {"0", true, 0},     {"15", true, 15},   {"255", true, 255}, {"256", true, 0},
+        {"-1", true, 255},  {"+7", true, 7},    {"$F", true, 15},   {"$ff", true, 255},
+        {"-$1", true, 255}, {"", false, 0},     {"+", false, 0},    {"-", false, 0},
+        {"$", false, 0},    {"1 ", false, 0},   {"--1", false, 0},  {"$G", false, 0},
         {"0x1", false, 0},  {"\xE9", false, 0},
     };
     for (const Case& c : cases) {

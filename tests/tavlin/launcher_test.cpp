@@ -128,8 +128,12 @@ TEST_F(StateFile, DamagedFilesAreReportedAndReplaced) {
     }
     std::string edited = good;
     edited[edited.find("mixer ") + 6 + 0x22 * 2] = '0'; // checksum no longer fits
-    const std::string damaged[] = {"", "hello\n", good.substr(0, good.size() / 2), edited,
-                                   std::string(70000, 'x'), good + "extra 00\n"};
+    const std::string damaged[] = {"",
+                                   "hello\n",
+                                   good.substr(0, good.size() / 2),
+                                   edited,
+                                   std::string(70000, 'x'),
+                                   good + "extra 00\n"};
     for (const std::string& text : damaged) {
         {
             std::ofstream out(path, std::ios::trunc);

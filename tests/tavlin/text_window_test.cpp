@@ -95,7 +95,7 @@ TEST_F(TextWindowTest, BottomRowWindowUsesTheRowBelowTheScreen) {
     TextWindow w;
     ASSERT_TRUE(TextWindowInit(w, 3, 22, 30, 4, 15, 1, "Low"));
     EXPECT_EQ(SimCellChar(32, 25), 0xBC);
-    EXPECT_EQ(SimCellAttr(10, 26), 0x08); // shaded below the last row
+    EXPECT_EQ(SimCellAttr(10, 26), 0x08);    // shaded below the last row
     EXPECT_EQ(SimCellChar(1, 1), before[0]); // no scroll
     TextWindowDone(w);
     EXPECT_EQ(Buffer(), before);
