@@ -4,12 +4,12 @@
 
 namespace {
 
-const uint16_t MostSteps = 512;
+const uint16_t MostSteps = 400;
 const uint8_t WaitingPolls = 2;
 
 struct Step {
     char kind; // 'K', 'W' or 'S'
-    uint16_t value;
+    uint32_t value;
 };
 
 struct Player {
@@ -35,14 +35,14 @@ uint8_t HexDigit(char c) {
 }
 
 // Reads a number in the given base from text[i..]; answers false if none.
-bool ReadNumber(const char* text, uint16_t length, uint16_t& i, uint8_t base, uint16_t& value) {
+bool ReadNumber(const char* text, uint16_t length, uint16_t& i, uint8_t base, uint32_t& value) {
     uint16_t start = i;
     value = 0;
     for (; i < length; ++i) {
         uint8_t digit = HexDigit(text[i]);
         if (digit >= base)
             break;
-        value = static_cast<uint16_t>(value * base + digit);
+        value = value * base + digit;
     }
     return i > start;
 }
@@ -62,8 +62,9 @@ uint32_t Ticks() {
 }
 
 uint32_t MillisecondsSince(uint32_t start) {
-    // 65536 / 1193182 s a tick; good for waits up to an hour.
-    return (Ticks() - start) * 54925 / 1000;
+    // A tick is 65536 / 1193182 s = 54.925 ms = 55 - 3/40 ms.
+    uint32_t ticks = Ticks() - start;
+    return ticks * 55 - ticks * 3 / 40;
 }
 
 // Answers true once the wait is over.
@@ -124,7 +125,7 @@ void KeyPlayerOnKeyWait(bool blocking, uint8_t emptyPolls) {
         } else if (step.kind == 'S') {
             FeederTakeShot(++player.shots);
         } else {
-            FeederTypeKey(step.value);
+            FeederTypeKey(static_cast<uint16_t>(step.value));
             ++player.next;
             return; // the program acts on this key before the next step
         }

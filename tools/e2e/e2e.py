@@ -149,7 +149,8 @@ def run_host(scenario, options, folder):
     os.makedirs(folder)
     command = [options.tavlin] + host_arguments(machine)
     if scenario.get("keys"):
-        command += [f"--keys={scenario['keys']}", f"--dump-shots={folder}"]
+        command += [f"--keys={scenario['keys']}"]
+    # Shots come as SHOTn.SCR next to the end-of-run FINAL.SCR.
     command += [f"--dump-cells={os.path.join(folder, 'FINAL.SCR')}"]
     command += scenario.get("params", "").split()
     result = subprocess.run(command, capture_output=True, timeout=HOST_SECONDS)
