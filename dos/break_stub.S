@@ -35,6 +35,13 @@ DosBreakStub:
         movb    $0, %cs:active
 1:      iretw
 
+# INT 23h (Ctrl+C, which DOS acts on in its own calls when BREAK is on):
+# ignored, so DOS never ends the program behind its back with the INT 1Bh
+# vector still pointing here. DOS puts INT 23h back itself at the exit.
+        .globl  DosIgnoreCtrlC
+DosIgnoreCtrlC:
+        iretw
+
 # void DosSetBreakHandler(BreakHandler handler): the handler lives in the
 # code segment, out of reach of C++ (which writes through DS).
         .globl  DosSetBreakHandler

@@ -9,6 +9,7 @@ extern "C" {
 extern uint16_t dosPspSegment;
 void DosSetBreakHandler(BreakHandler handler);
 void DosBreakStub();
+void DosIgnoreCtrlC();
 }
 
 void HeapFree(HeapBlock block, uint16_t size);
@@ -19,14 +20,32 @@ const uint16_t TextSegment = 0xB800;
 const uint16_t GraphicsSegment = 0xA000;
 const uint16_t BiosDataSegment = 0x0040;
 const uint8_t BreakInterrupt = 0x1B;
+const uint8_t CtrlCInterrupt = 0x23;
 
 // The vector BreakHandlerInstall replaced, put back by ProgramExit when the
 // program leaves with its stub still installed.
 uint32_t replacedBreakVector = 0;
 
-uint32_t StubVector() {
+uint32_t CodeVector(void (*entry)()) {
     return static_cast<uint32_t>(CodeSegment()) << 16 |
-           static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&DosBreakStub));
+           static_cast<uint16_t>(reinterpret_cast<uintptr_t>(entry));
+}
+
+uint32_t StubVector() {
+    return CodeVector(DosBreakStub);
+}
+
+void VectorSet(uint8_t number, uint32_t vector) {
+    uint16_t ax = static_cast<uint16_t>(0x2500 | number);
+    uint16_t dx = static_cast<uint16_t>(vector);
+    uint16_t segment = static_cast<uint16_t>(vector >> 16);
+    asm volatile("pushw %%ds\n\t"
+                 "movw %w2, %%ds\n\t"
+                 "int $0x21\n\t"
+                 "popw %%ds"
+                 : "+a"(ax)
+                 : "d"(dx), "r"(segment)
+                 : "memory", "cc");
 }
 
 } // namespace
@@ -261,22 +280,14 @@ uint32_t BreakVectorGet() {
 }
 
 void BreakVectorSet(uint32_t vector) {
-    uint16_t ax = 0x2500 | BreakInterrupt;
-    uint16_t dx = static_cast<uint16_t>(vector);
-    uint16_t segment = static_cast<uint16_t>(vector >> 16);
-    asm volatile("pushw %%ds\n\t"
-                 "movw %w2, %%ds\n\t"
-                 "int $0x21\n\t"
-                 "popw %%ds"
-                 : "+a"(ax)
-                 : "d"(dx), "r"(segment)
-                 : "memory", "cc");
+    VectorSet(BreakInterrupt, vector);
 }
 
 void BreakHandlerInstall(BreakHandler handler) {
     replacedBreakVector = BreakVectorGet();
     DosSetBreakHandler(handler);
     BreakVectorSet(StubVector());
+    VectorSet(CtrlCInterrupt, CodeVector(DosIgnoreCtrlC));
 }
 
 // --- MSCDEX -------------------------------------------------------------------------------

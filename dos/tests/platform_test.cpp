@@ -10,6 +10,7 @@
 #include "dos/tools/tool_args.h"
 
 extern "C" void DosBreakStub();
+extern "C" void DosIgnoreCtrlC();
 
 namespace {
 
@@ -117,6 +118,11 @@ void CheckBreakStub() {
     Check(r.ds == DataSegment() && r.es == DataSegment() && r.fs == 0x1234 && r.gs == 0x5678 &&
               r.ss == stack,
           "break stub keeps the segment registers", static_cast<uint32_t>(r.fs) << 16 | r.ss);
+    uint32_t ctrlC = static_cast<uint32_t>(FarPeekWord(0, 0x8E)) << 16 | FarPeekWord(0, 0x8C);
+    Check(ctrlC >> 16 == CodeSegment() &&
+              (ctrlC & 0xFFFF) == reinterpret_cast<uintptr_t>(&DosIgnoreCtrlC),
+          "Ctrl+C (INT 23h) ignored while the guard is in", ctrlC);
+    asm volatile("int $0x23" ::: "memory"); // returns, so the checks below still run
     BreakVectorSet(before);
     Check(BreakVectorGet() == before, "break vector put back", BreakVectorGet());
     HeapFree(stack, 0x400);
