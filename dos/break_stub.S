@@ -3,36 +3,15 @@
 # calls the handler and returns from the interrupt. A Ctrl+Break that comes
 # while the handler still runs is dropped.
         .code16
+        .include "dos/asm_macros.inc"
         .text
         .globl  DosBreakStub
 DosBreakStub:
         cmpb    $0, %cs:active
         jne     1f
-        movb    $1, %cs:active
-        pushal
-        pushw   %ds
-        pushw   %es
-        pushw   %fs
-        pushw   %gs
-        movw    %ss, %cs:savedSs
-        movl    %esp, %cs:savedEsp
-        movw    %cs:dosDataSegment, %ax
-        movw    %ax, %ds
-        movw    %ax, %es
-        movw    %ax, %ss
-        movl    $breakStackTop, %esp
-        cld
-        sti
+        ENTER_HANDLER active, savedSs, savedEsp, breakStackTop
         calll   *%cs:dosBreakHandler
-        cli
-        movw    %cs:savedSs, %ss
-        movl    %cs:savedEsp, %esp
-        popw    %gs
-        popw    %fs
-        popw    %es
-        popw    %ds
-        popal
-        movb    $0, %cs:active
+        LEAVE_HANDLER active, savedSs, savedEsp
 1:      iretw
 
 # INT 23h (Ctrl+C, which DOS acts on in its own calls when BREAK is on):

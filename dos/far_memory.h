@@ -5,36 +5,34 @@
 
 #include <stdint.h>
 
-inline uint8_t FarPeek(uint16_t segment, uint16_t offset) {
-    uint8_t value;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
+// A byte or a word at segment:offset.
+template <typename T> inline T FarLoad(uint16_t segment, uint16_t offset) {
+    T value;
+    asm volatile("movw %w1, %%fs\n\tmov %%fs:(%2), %0"
                  : "=q"(value)
                  : "r"(segment), "r"(static_cast<uint32_t>(offset))
                  : "memory");
     return value;
 }
 
-inline void FarPoke(uint16_t segment, uint16_t offset, uint8_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)"
+template <typename T> inline void FarStore(uint16_t segment, uint16_t offset, T value) {
+    asm volatile("movw %w0, %%fs\n\tmov %2, %%fs:(%1)"
                  :
                  : "r"(segment), "r"(static_cast<uint32_t>(offset)), "q"(value)
                  : "memory");
 }
 
-inline uint16_t FarPeekWord(uint16_t segment, uint16_t offset) {
-    uint16_t value;
-    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0"
-                 : "=r"(value)
-                 : "r"(segment), "r"(static_cast<uint32_t>(offset))
-                 : "memory");
-    return value;
+inline uint8_t FarPeek(uint16_t segment, uint16_t offset) {
+    return FarLoad<uint8_t>(segment, offset);
 }
-
+inline void FarPoke(uint16_t segment, uint16_t offset, uint8_t value) {
+    FarStore<uint8_t>(segment, offset, value);
+}
+inline uint16_t FarPeekWord(uint16_t segment, uint16_t offset) {
+    return FarLoad<uint16_t>(segment, offset);
+}
 inline void FarPokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%1)"
-                 :
-                 : "r"(segment), "r"(static_cast<uint32_t>(offset)), "r"(value)
-                 : "memory");
+    FarStore<uint16_t>(segment, offset, value);
 }
 
 inline uint16_t DataSegment() {

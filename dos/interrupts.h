@@ -8,32 +8,30 @@ struct Registers {
     uint16_t ax, bx, cx, dx, si, di;
 };
 
-// Answers the carry flag. BP is kept: some BIOSes change it.
-template <uint8_t Number> inline bool Interrupt(Registers& r) {
-    uint8_t carry;
+// Answers the flags the interrupt returned. BP is kept: some BIOSes
+// change it.
+template <uint8_t Number> inline uint16_t InterruptFlags(Registers& r) {
+    uint16_t flags;
     asm volatile("pushl %%ebp\n\t"
                  "int %[number]\n\t"
                  "popl %%ebp\n\t"
-                 "setc %[carry]"
+                 "pushfw\n\t"
+                 "popw %[flags]"
                  : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si),
-                   "+D"(r.di), [carry] "=m"(carry)
+                   "+D"(r.di), [flags] "=m"(flags)
                  : [number] "i"(Number)
                  : "memory", "cc");
-    return carry != 0;
+    return flags;
+}
+
+// Answers the carry flag (DOS: the call failed).
+template <uint8_t Number> inline bool Interrupt(Registers& r) {
+    return (InterruptFlags<Number>(r) & 0x0001) != 0;
 }
 
 // Answers the zero flag (INT 16h function 01h: set when no key waits).
 template <uint8_t Number> inline bool InterruptZero(Registers& r) {
-    uint8_t zero;
-    asm volatile("pushl %%ebp\n\t"
-                 "int %[number]\n\t"
-                 "popl %%ebp\n\t"
-                 "setz %[zero]"
-                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si),
-                   "+D"(r.di), [zero] "=m"(zero)
-                 : [number] "i"(Number)
-                 : "memory", "cc");
-    return zero != 0;
+    return (InterruptFlags<Number>(r) & 0x0040) != 0;
 }
 
 inline Registers Ax(uint16_t ax) {

@@ -2,6 +2,7 @@
 # stack moves to the end of BSS and the memory block is cut down to the
 # program, so a tool can start another program (INT 21h 4Bh).
         .code16
+        .include "dos/asm_macros.inc"
         .section .text.startup_code, "ax"
         .globl  _start
 _start:
@@ -18,17 +19,4 @@ _start:
         shrw    $4, %bx
         movb    $0x4A, %ah
         int     $0x21
-        fninit
-        calll   DosRunConstructors
-        calll   DosMain
-        movw    $0x4C00, %ax
-        int     $0x21
-
-        .globl  dosDataSegment
-dosDataSegment:
-        .word   0
-
-        .data
-        .globl  dosPspSegment
-dosPspSegment:
-        .word   0
+        RUN_PROGRAM

@@ -3,6 +3,7 @@
 # compiled code takes every pointer, a pointer to a local included, as an
 # offset in DS). The loader leaves ES = DS = the PSP.
         .code16
+        .include "dos/asm_macros.inc"
         .section .text.startup_code, "ax"
         .globl  _start
 _start:
@@ -35,18 +36,4 @@ _start:
         int     $0x21
         movw    %ds, %ax
         movw    %ax, %es
-        fninit
-        calll   DosRunConstructors
-        calll   DosMain
-        movw    $0x4C00, %ax
-        int     $0x21
-
-        # The data segment, where interrupt entry stubs find it.
-        .globl  dosDataSegment
-dosDataSegment:
-        .word   0
-
-        .data
-        .globl  dosPspSegment
-dosPspSegment:
-        .word   0
+        RUN_PROGRAM

@@ -5,46 +5,16 @@
 # on to the BIOS. INT 21h: function 4Ch (the program ends) first goes to
 # FeederProgramEnds. While one of them runs, calls pass straight through.
         .code16
+        .include "dos/asm_macros.inc"
         .text
-
-        .macro  ENTER_TOOL
-        movb    $1, %cs:feederActive
-        pushal
-        pushw   %ds
-        pushw   %es
-        pushw   %fs
-        pushw   %gs
-        movw    %ss, %cs:savedSs
-        movl    %esp, %cs:savedEsp
-        movw    %cs:dosDataSegment, %bx
-        movw    %bx, %ds
-        movw    %bx, %es
-        movw    %bx, %ss
-        movl    $hookStackTop, %esp
-        cld
-        sti
-        movzwl  %ax, %eax
-        .endm
-
-        .macro  LEAVE_TOOL
-        cli
-        movw    %cs:savedSs, %ss
-        movl    %cs:savedEsp, %esp
-        popw    %gs
-        popw    %fs
-        popw    %es
-        popw    %ds
-        popal
-        movb    $0, %cs:feederActive
-        .endm
 
         .globl  FeederInt16Entry
 FeederInt16Entry:
         cmpb    $0, %cs:feederActive
         jne     1f
-        ENTER_TOOL
+        ENTER_HANDLER feederActive, savedSs, savedEsp, hookStackTop
         calll   FeederKeyboardCall
-        LEAVE_TOOL
+        LEAVE_HANDLER feederActive, savedSs, savedEsp
 1:      ljmpw   *%cs:oldInt16
 
         .globl  FeederInt21Entry
@@ -53,9 +23,9 @@ FeederInt21Entry:
         jne     1f
         cmpb    $0, %cs:feederActive
         jne     1f
-        ENTER_TOOL
+        ENTER_HANDLER feederActive, savedSs, savedEsp, hookStackTop
         calll   FeederProgramEnds
-        LEAVE_TOOL
+        LEAVE_HANDLER feederActive, savedSs, savedEsp
 1:      ljmpw   *%cs:oldInt21
 
 # uint16_t CallOldInt16(uint16_t ax, uint16_t cx, uint8_t* zero): the
