@@ -29,3 +29,9 @@ bool WriteCellDump(const std::string& path) {
     file.write(dump.data(), static_cast<std::streamsize>(dump.size()));
     return static_cast<bool>(file);
 }
+
+std::string ShotDumpPath(const std::string& finalDumpPath, int n) {
+    size_t slash = finalDumpPath.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : finalDumpPath.substr(0, slash + 1);
+    return folder + "SHOT" + std::to_string(n) + ".SCR";
+}

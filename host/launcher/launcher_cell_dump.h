@@ -8,3 +8,6 @@
 std::string CellDump();
 // Answers false when the file cannot be written.
 bool WriteCellDump(const std::string& path);
+// Where shot number n (from 1) of a key script goes: SHOTn.SCR in the
+// folder of the end-of-run dump, as the DOS key feeder names them.
+std::string ShotDumpPath(const std::string& finalDumpPath, int n);

@@ -94,6 +94,16 @@ bool SetDumpCells(LaunchOptions& o, const std::string& v) {
     return true;
 }
 
+bool SetKeys(LaunchOptions& o, const std::string& v) {
+    std::string error;
+    if (!ParseKeyScript(v, o.keys, error)) {
+        o.error = error + " in --keys";
+        return false;
+    }
+    o.scripted = true;
+    return true;
+}
+
 bool SetHelp(LaunchOptions& o, const std::string&) {
     o.help = true;
     return true;
@@ -112,6 +122,8 @@ const OptionRow Options[] = {
      "--power-cycle     switch the machine off and on: device state back to defaults"},
     {"state", true, SetState,
      "--state=FILE      keep the machine's device state in FILE (none: keep nothing)"},
+    {"keys", true, SetKeys,
+     "--keys=SCRIPT     type the keys of SCRIPT (F1 Alt+R wait:500 shot ...), unattended"},
     // For the end-to-end harness; not listed in the help.
     {"dump-cells", true, SetDumpCells, nullptr},
     {"help", false, SetHelp, "--help            this text"},
@@ -134,9 +146,10 @@ void ApplyOption(LaunchOptions& options, const std::string& argument) {
         options.error = "unknown option " + argument;
         return;
     }
-    bool ok = row->takesValue == (equals != std::string::npos) && row->set(options, value);
-    if (!ok && options.error.empty())
-        options.error = "bad option " + argument;
+    if (row->takesValue != (equals != std::string::npos) || !row->set(options, value)) {
+        if (options.error.empty())
+            options.error = "bad option " + argument;
+    }
 }
 
 } // namespace

@@ -96,6 +96,12 @@ SimTime SimTimeOfDay();
 // time (interactive runs); tests leave it off.
 void SimFollowRealTime(bool on);
 void SimSyncRealTime();
+// While following real time, a delay that leaves the virtual clock ahead of
+// the host's lets real time catch up: through the wait hook when one is set
+// (the front end does its work meanwhile), else by sleeping.
+typedef std::function<void(uint64_t microseconds)> RealTimeWait;
+void SimSetRealTimeWait(RealTimeWait wait);
+void SimPaceRealTime(); // after a delay
 
 // --- Sound card -----------------------------------------------------------------------
 void SimSoundCardReset(const MachineConfig& config);

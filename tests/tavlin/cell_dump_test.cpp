@@ -81,4 +81,49 @@ TEST(CellDump, OptionIsParsedButNotListedInTheHelp) {
     EXPECT_FALSE(ParseLaunchOptions(2, empty).error.empty());
 }
 
+TEST(CellDump, ShotsGoBesideTheFinalDump) {
+    EXPECT_EQ(ShotDumpPath("/tmp/run/host/FINAL.SCR", 1), "/tmp/run/host/SHOT1.SCR");
+    EXPECT_EQ(ShotDumpPath("FINAL.SCR", 12), "SHOT12.SCR");
+}
+
+TEST(CellDump, LauncherWritesACellDumpAtEachShot) {
+    char pattern[] = "/tmp/tavlin-cells-XXXXXX";
+    std::string folder = mkdtemp(pattern);
+    std::string command = std::string(TAVLIN_BINARY) +
+                          " --state=none --no-cd --keys=\"shot\" --dump-cells=" + folder +
+                          "/FINAL.SCR /v:3 /? >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    std::ifstream file(folder + "/FINAL.SCR", std::ios::binary);
+    std::string dump((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(dump.size(), 32784u);
+    // A command-line run never waits for a key, so the shot never comes.
+    std::ifstream shot(folder + "/SHOT1.SCR");
+    EXPECT_FALSE(shot.good());
+    std::remove((folder + "/FINAL.SCR").c_str());
+}
+
+TEST(CellDump, ShotsOfAWaitingProgramAreDumpedInOrder) {
+    char pattern[] = "/tmp/tavlin-cells-XXXXXX";
+    std::string folder = mkdtemp(pattern);
+    std::string command = std::string(IDLE_PROBE_BINARY) +
+                          " --state=none --keys=\"shot a shot Esc\" --dump-cells=" + folder +
+                          "/FINAL.SCR >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    auto read = [&](const char* name) {
+        std::ifstream file(folder + "/" + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    };
+    std::string first = read("SHOT1.SCR"), second = read("SHOT2.SCR");
+    ASSERT_EQ(first.size(), 32784u);
+    ASSERT_EQ(second.size(), 32784u);
+    EXPECT_EQ(first.substr(0, 4), "TVSD");
+    EXPECT_NE(first, second); // the probe shows the key it read
+    EXPECT_TRUE(read("SHOT3.SCR").empty());
+    for (const char* name : {"SHOT1.SCR", "SHOT2.SCR", "FINAL.SCR"})
+        std::remove((folder + "/" + name).c_str());
+}
+
 } // namespace
