@@ -12,7 +12,12 @@
 #include "mixer/textwin/break_guard.h"
 #include "mixer/textwin/screen_utils.h"
 #include "mixer/ui/help_texts.h"
+#include "mixer/ui/idle_clock.h"
+#include "mixer/ui/level_monitor.h"
+#include "mixer/ui/main_loop.h"
 #include "mixer/ui/saver_state.h"
+#include "mixer/ui/screen_layout.h"
+#include "mixer/ui/spinners.h"
 #include "palette/palette_full.h"
 
 namespace {
@@ -29,6 +34,11 @@ void InitModules() {
     CommandLineInit();
     PaletteInit();
     SaverStateInit();
+    IdleClockInit();
+    SpinnersInit();
+    LevelMonitorInit();
+    MainLoopInit();
+    ScreenLayoutInit();
 }
 
 void ListDrives() {
