@@ -18,6 +18,7 @@ void SimPowerOn(const MachineConfig& config) {
     SimHeapReset(config);
     SimInterruptsReset(config);
     SimSoundCardReset(config);
+    SimInputReset(config);
     SimSetCommandTail(config.commandTail);
 }
 
