@@ -20,11 +20,7 @@
 #include "mixer/ui/spinners.h"
 #include "palette/palette_full.h"
 
-namespace {
-
-enum : uint8_t { LightMagenta = 13 };
-
-void InitModules() {
+void InitTavlinModules() {
     ConsoleInit();
     ParamsInit();
     MixerInit();
@@ -40,6 +36,10 @@ void InitModules() {
     MainLoopInit();
     ScreenLayoutInit();
 }
+
+namespace {
+
+enum : uint8_t { LightMagenta = 13 };
 
 void ListDrives() {
     ConsoleWrite("found ");
@@ -66,7 +66,7 @@ void LookForCdDrives() {
 }
 
 void StartUp() {
-    InitModules();
+    InitTavlinModules();
     SaveScreenWindow();
     Randomize();
     SetTextAttribute(0x0B);
