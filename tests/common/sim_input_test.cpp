@@ -248,37 +248,19 @@ TEST(SimWav, MalformedFilesAreRejectedWithTheirReason) {
         WavSpec spec;
         const char* error;
     };
-    std::vector<Case> cases;
-    WavSpec s;
-    s.format = 3;
-    cases.push_back({"float", s, "not PCM (format tag 3)"});
-    s = WavSpec{};
-    s.bits = 24;
-    cases.push_back({"24-bit", s, "24-bit samples (8 or 16 are read)"});
-    s = WavSpec{};
-    s.channels = 6;
-    cases.push_back({"six channels", s, "6 channels (1 or 2 are read)"});
-    s = WavSpec{};
-    s.rate = 0;
-    cases.push_back({"rate 0", s, "a sample rate of 0"});
-    s = WavSpec{};
-    s.blockAlign = 3;
-    cases.push_back({"block size", s, "a block size that does not match channels and bits"});
-    s = WavSpec{};
-    s.fmtSize = 12;
-    cases.push_back({"short fmt", s, "the fmt chunk is too short"});
-    s = WavSpec{};
-    s.fmt = false;
-    cases.push_back({"no fmt", s, "the data chunk comes before the fmt chunk"});
-    s = WavSpec{};
-    s.dataChunk = false;
-    cases.push_back({"no data", s, "no data chunk"});
-    s = WavSpec{};
-    s.data = {};
-    cases.push_back({"empty data", s, "no samples in the data chunk"});
-    s = WavSpec{};
-    s.dataSizeExtra = 1000;
-    cases.push_back({"truncated", s, "a chunk runs past the end of the file"});
+    const Case cases[] = {
+        {"float", {.format = 3}, "not PCM (format tag 3)"},
+        {"24-bit", {.bits = 24}, "24-bit samples (8 or 16 are read)"},
+        {"six channels", {.channels = 6}, "6 channels (1 or 2 are read)"},
+        {"rate 0", {.rate = 0}, "a sample rate of 0"},
+        {"block size", {.blockAlign = 3}, "a block size that does not match channels and bits"},
+        {"short fmt", {.fmtSize = 12}, "the fmt chunk is too short"},
+        {"no fmt", {.fmt = false}, "the data chunk comes before the fmt chunk"},
+        {"data first", {.dataFirst = true}, "the data chunk comes before the fmt chunk"},
+        {"no data", {.dataChunk = false}, "no data chunk"},
+        {"empty data", {.data = {}}, "no samples in the data chunk"},
+        {"truncated", {.dataSizeExtra = 1000}, "a chunk runs past the end of the file"},
+    };
     for (const Case& c : cases) {
         SimRecording r;
         std::string error;
