@@ -181,10 +181,14 @@ uint8_t SimAttributeRegister(uint8_t index) {
     return index < vga.attribute.size() ? vga.attribute[index] : 0;
 }
 
-uint8_t SimBorderColor() { return vga.attribute[0x11]; }
+uint8_t SimBorderColor() {
+    return vga.attribute[0x11];
+}
 
 uint8_t SimSequencerRegister(uint8_t index) {
     return index < vga.sequencer.size() ? vga.sequencer[index] : 0;
 }
 
-bool SimScreenOff() { return (vga.sequencer[1] & 0x20) != 0; }
+bool SimScreenOff() {
+    return (vga.sequencer[1] & 0x20) != 0;
+}

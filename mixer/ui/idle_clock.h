@@ -1,11 +1,9 @@
-// The time of day from which the screen saver counts idle time. The key
-// loop sets it before the idle passes start, right after each key and after
-// each command; the screen saver sets it at each of its stages.
+// The time since the last key, for the screen saver: minutes, seconds and
+// hundredths of the time of day (hours are not kept).
 #pragma once
 
 #include <stdint.h>
 
-// Minutes, seconds and hundredths: the idle count works modulo one hour.
 struct IdleTime {
     uint8_t minute;
     uint8_t second;
@@ -14,5 +12,9 @@ struct IdleTime {
 
 extern IdleTime idleReferenceTime;
 
-void IdleClockInit();
-void SetIdleReference(); // idleReferenceTime = now
+void IdleClockInit();    // reference back to 00:00.00
+void SetIdleReference(); // now
+// Hundredths of a second from reference to now, modulo one hour.
+uint32_t IdleHundredths(const IdleTime& reference, const IdleTime& now);
+// Seconds since idleReferenceTime, modulo one hour.
+float IdleSeconds();

@@ -110,7 +110,8 @@ TEST_F(ConsoleTest, ExtendedKeysReadAsZeroThenScanCode) {
 }
 
 TEST_F(ConsoleTest, TextModeSetsRowsAndTheWholeWindow) {
-    for (uint8_t rows : {28, 43, 50, 25}) {
+    const uint8_t rowCounts[] = {28, 43, 50, 25};
+    for (uint8_t rows : rowCounts) {
         SetTextMode(rows);
         EXPECT_EQ(ScreenRows(), rows);
         EXPECT_EQ(GetConsoleWindow().bottom, rows);

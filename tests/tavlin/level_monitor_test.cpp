@@ -209,7 +209,7 @@ TEST_F(LevelMonitorTest, LevelColumnSides) {
         bool right;
     } cases[] = {{LeftColumn, true, false}, {RightColumn, false, true}, {BothColumns, true, true}};
     for (const Case& c : cases) {
-        for (int row = 7; row <= 20; ++row) {
+        for (uint8_t row = 7; row <= 20; ++row) {
             WriteAt(2, row, "xx");
             WriteAt(78, row, "xx");
         }

@@ -37,8 +37,9 @@ void ExpectFrame(const Frame& f) {
     EXPECT_EQ(SimCellChar(f.left, f.bottom), 0xC8);
     EXPECT_EQ(SimCellChar(f.right, f.bottom), 0xBC);
     EXPECT_EQ(SimCellChar(f.left, f.top + 1), 0xBA);
-    if (f.title[0] != 0)
+    if (f.title[0] != 0) {
         EXPECT_TRUE(TextAt(f.left + 2, f.top, f.title)) << SimRowText(f.top);
+    }
 }
 
 bool HasFrame(const Frame& f) {
@@ -77,8 +78,9 @@ TEST_F(ScreenLayoutTest, ElevenWindowsOnEveryScreenAndControlKeysOnlyOnTallOnes)
         ExpectMainTexts();
         EXPECT_EQ(TextWindowOpen(layoutWindows[ControlKeysWindow]), c.controlKeys);
         EXPECT_EQ(SimHeapBlocks(), c.controlKeys ? 12u : 11u);
-        if (c.rows > 25)
+        if (c.rows > 25) {
             EXPECT_EQ(HasFrame(ControlKeysFrame), c.controlKeys);
+        }
         EXPECT_EQ(SimBorderColor(), 0);
         uint8_t start, end;
         SimCursorShape(start, end);
