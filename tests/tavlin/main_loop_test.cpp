@@ -143,6 +143,20 @@ TEST(MainLoop, EscRestoresTheScreenAndEndsWithTheListing) {
     EXPECT_TRUE(SimLedLog().empty());
 }
 
+TEST(MainLoop, WithoutMemoryForTheScreenCopyTheDimmedLayoutStaysAfterEsc) {
+    // 28 rows want two 4000-byte blocks: the second does not fit, so the
+    // copy gives both back and the windows take the memory.
+    MachineConfig config = NoCdMachine(28);
+    config.heapLimit = 8000;
+    TavlinSession session(config);
+    session.Prepare(FillPattern).Then([] { EXPECT_TRUE(LayoutShown()); }).Key(Esc);
+    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(SimCellChar(58, 14), 'a' + (14 + 58) % 26);
+    EXPECT_EQ(SimCellAttr(58, 14), 0x08);
+    EXPECT_EQ(SimCellAttr(40, 27), 0x08);
+    EXPECT_EQ(SimHeapBlocks(), 0u);
+}
+
 TEST(MainLoop, EscInCrazyModeSetsTheLedsBackToTheLockKeys) {
     TavlinSession session(NoCdMachine());
     session
