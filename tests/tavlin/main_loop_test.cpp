@@ -2,7 +2,7 @@
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/main_loop.h"
 #include "mixer/ui/saver_state.h"
-#include "tests/common/bios_keys.h"
+#include "tests/common/key_codes.h"
 #include "tests/common/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 

@@ -4,7 +4,7 @@
 #include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_layout.h"
 #include "mixer/ui/status_panel.h"
-#include "tests/common/bios_keys.h"
+#include "tests/common/key_codes.h"
 #include "tests/common/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 

@@ -1,5 +1,5 @@
 #include "mixer/ui/level_monitor.h"
-#include "tests/common/bios_keys.h"
+#include "tests/common/key_codes.h"
 #include "tests/common/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
