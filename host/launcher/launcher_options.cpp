@@ -3,6 +3,7 @@
 #include "host/launcher/launcher_cue_sheet.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -87,6 +88,32 @@ bool SetState(LaunchOptions& o, const std::string& v) {
     return true;
 }
 
+bool SetDumpCells(LaunchOptions& o, const std::string& v) {
+    if (v.empty())
+        return false;
+    o.cellDumpPath = v;
+    return true;
+}
+
+// silence, test, or a WAV file read now, so a bad file is reported before
+// the machine starts.
+bool SetInput(LaunchOptions& o, const std::string& v) {
+    if (v == "silence" || v == "test") {
+        o.machine.input = v == "silence" ? SimInputKind::Silence : SimInputKind::TestSignal;
+        o.machine.recording.reset();
+        return true;
+    }
+    auto recording = std::make_shared<SimRecording>();
+    std::string error;
+    if (v.empty() || !SimReadWavFile(v, *recording, error)) {
+        o.error = "bad option --input=" + v + (error.empty() ? "" : ": " + error);
+        return false;
+    }
+    o.machine.input = SimInputKind::Recording;
+    o.machine.recording = recording;
+    return true;
+}
+
 bool SetKeys(LaunchOptions& o, const std::string& v) {
     std::string error;
     if (!ParseKeyScript(v, o.keys, error)) {
@@ -108,6 +135,9 @@ const OptionRow Options[] = {
     {"card-port", true, SetCardPort, "--card-port=2x0   the sound card's base port (210..290)"},
     {"no-cd", false, SetNoCd, "--no-cd           no MSCDEX (no CD-ROM drives)"},
     {"cd-drives", true, SetCdDrives, "--cd-drives=DE    MSCDEX with CD-ROM drives D: and E:"},
+    {"input", true, SetInput,
+     "--input=SOURCE    line in and microphone: test (built-in signal, default), silence,\n"
+     "                    or FILE.wav (8/16-bit PCM, mono or stereo)"},
     {"no-disc", false, SetNoDisc, "--no-disc         the CD-ROM drives are empty"},
     {"cd-image", true, SetCdImage,
      "--cd-image=FILE   the disc of CUE sheet FILE (BIN beside it) in the first CD-ROM drive"},
@@ -117,6 +147,8 @@ const OptionRow Options[] = {
      "--state=FILE      keep the machine's device state in FILE (none: keep nothing)"},
     {"keys", true, SetKeys,
      "--keys=SCRIPT     type the keys of SCRIPT (F1 Alt+R wait:500 shot ...), unattended"},
+    // For the end-to-end harness; not listed in the help.
+    {"dump-cells", true, SetDumpCells, nullptr},
     {"help", false, SetHelp, "--help            this text"},
 };
 
@@ -137,6 +169,7 @@ void ApplyOption(LaunchOptions& options, const std::string& argument) {
         options.error = "unknown option " + argument;
         return;
     }
+    // A setter may give its own, more telling message.
     if (row->takesValue != (equals != std::string::npos) || !row->set(options, value)) {
         if (options.error.empty())
             options.error = "bad option " + argument;
@@ -171,6 +204,7 @@ std::string LaunchHelpText(const char* program) {
                        "Runs the program on a simulated PC. Arguments that begin with -- set up\n"
                        "the machine; every other argument is passed on as a DOS parameter.\n\n";
     for (const OptionRow& row : Options)
-        text += "  " + std::string(row.help) + "\n";
+        if (row.help != nullptr)
+            text += "  " + std::string(row.help) + "\n";
     return text;
 }
