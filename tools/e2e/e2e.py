@@ -2,8 +2,8 @@
 """End-to-end scenarios: each runs on the host's simulated PC and in DOSBox,
 and the two screens are compared cell by cell (character and attribute).
 
-    e2e.py --tavlin HOST_TAVLIN --dos-dir DOS_BUILD [--key-steps TOOL]
-           [--keep DIR] [--list] [NAME ...]
+    e2e.py --tavlin HOST_TAVLIN [--demo HOST_DEMO] --dos-dir DOS_BUILD
+           [--key-steps TOOL] [--keep DIR] [--list] [NAME ...]
 
 With no NAME every scenario of scenarios.json runs. See README.md.
 """
@@ -25,6 +25,9 @@ DOSBOX_SECONDS = 60
 HOST_SECONDS = 60
 HEADER = 16
 SCRIPT_ENDED = 3  # exit code when a program waits for a key nobody types
+PICTURE_BYTES = 640 * 480  # a VESA picture dump (dos/tools/picture_dump.h)
+# The programs a scenario can run: host launcher option and DOS image.
+PROGRAMS = {"tavlin": "TAVLIN.EXE", "demo": "DEMO.EXE"}
 
 
 class Failure(Exception):
@@ -144,10 +147,17 @@ def key_steps(scenario, tool):
     return result.stdout
 
 
+def program_of(scenario):
+    return scenario.get("program", "tavlin")
+
+
 def run_host(scenario, options, folder):
     machine = machine_of(scenario)
     os.makedirs(folder)
-    command = [options.tavlin] + host_arguments(machine)
+    launcher = getattr(options, program_of(scenario))
+    if not launcher:
+        raise Failure(f"the host launcher {program_of(scenario)} is needed (--{program_of(scenario)})")
+    command = [launcher] + host_arguments(machine)
     if scenario.get("keys"):
         command += [f"--keys={scenario['keys']}"]
     # Shots come as SHOTn.SCR next to the end-of-run FINAL.SCR.
@@ -163,7 +173,7 @@ EXIT_CODES = [0, 1, 2, 3, 255]
 def batch_file(scenario, machine):
     params = scenario.get("params", "")
     lines = ["@echo off", f"ROWS {machine['rows']}", "BRKVEC BRK1.TXT",
-             f"KEYFEED STEPS.TXT TAVLIN.EXE {params}".rstrip()]
+             f"KEYFEED STEPS.TXT {PROGRAMS[program_of(scenario)]} {params}".rstrip()]
     for code in sorted(EXIT_CODES, reverse=True):
         lines.append(f"if errorlevel {code} goto code{code}")
     for code in sorted(EXIT_CODES, reverse=True):
@@ -207,7 +217,7 @@ def run_dosbox(scenario, options, folder, steps):
     drive_cd = os.path.join(folder, "cd")
     os.makedirs(drive_c)
     os.makedirs(drive_cd)
-    for name in ["TAVLIN.EXE"] + DOS_TOOLS:
+    for name in [PROGRAMS[program_of(scenario)]] + DOS_TOOLS:
         shutil.copy(os.path.join(options.dos_dir, name), drive_c)
     with open(os.path.join(drive_c, "STEPS.TXT"), "w", newline="\r\n") as f:
         f.write(steps)
@@ -257,9 +267,29 @@ def check_dos_run(drive_c, host_code, problems):
     return report
 
 
-def shot_names(folder):
-    return sorted((f for f in os.listdir(folder) if re.fullmatch(r"SHOT\d+\.SCR", f)),
+def shot_names(folder, extension="SCR"):
+    return sorted((f for f in os.listdir(folder) if re.fullmatch(r"SHOT\d+\." + extension, f)),
                   key=lambda f: int(f[4:-4]))
+
+
+def read_picture(path, origin):
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) != PICTURE_BYTES:
+        raise Failure(f"{origin}: {os.path.basename(path)} is not a picture dump ({len(data)} bytes)")
+    return data
+
+
+def compare_pictures(host_path, dos_path, what):
+    host = read_picture(host_path, "host")
+    dos = read_picture(dos_path, "DOSBox")
+    differing = [i for i in range(PICTURE_BYTES) if host[i] != dos[i]]
+    if not differing:
+        return []
+    lines = [f"{what}: {len(differing)} pixels differ"]
+    for i in differing[:12]:
+        lines.append(f"  ({i % 640},{i // 640}) host {host[i]} DOSBox {dos[i]}")
+    return ["\n".join(lines)]
 
 
 def run_scenario(scenario, options, rules, work):
@@ -277,7 +307,19 @@ def run_scenario(scenario, options, rules, work):
     host_shots, dos_shots = shot_names(host_folder), shot_names(drive_c)
     if host_shots != dos_shots:
         problems.append(f"shots: host {host_shots}, DOSBox {dos_shots}")
-    for name in [s for s in host_shots if s in dos_shots] + ["FINAL.SCR"]:
+    # A shot in the VESA mode is its picture (SHOTn.PIC): the text buffer is
+    # not on screen then. A run the feeder ends in that mode leaves no text
+    # screen to compare at the end either.
+    host_pictures, dos_pictures = shot_names(host_folder, "PIC"), shot_names(drive_c, "PIC")
+    if host_pictures != dos_pictures:
+        problems.append(f"pictures: host {host_pictures}, DOSBox {dos_pictures}")
+    pictures = [p for p in host_pictures if p in dos_pictures]
+    for name in pictures:
+        problems += compare_pictures(os.path.join(host_folder, name),
+                                     os.path.join(drive_c, name), name)
+    texts = [s for s in host_shots if s in dos_shots and s[:-3] + "PIC" not in pictures]
+    final = ["FINAL.SCR"] if scenario.get("final", True) else []
+    for name in texts + final:
         host = read_screen(os.path.join(host_folder, name), "host")
         dos = read_screen(os.path.join(drive_c, name), "DOSBox")
         problems += compare(host, dos, name, tolerate, rules)
@@ -360,6 +402,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--tavlin", help="the host launcher tavlin")
+    parser.add_argument("--demo", help="the host launcher demo (for scenarios of the demo)")
     parser.add_argument("--dos-dir", help="the DOS build tree (TAVLIN.EXE and the tools)")
     parser.add_argument("--key-steps", help="host tool turning a key script into steps")
     parser.add_argument("--keep", help="keep the runs' files in this folder")
