@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -135,6 +136,15 @@ def host_arguments(machine):
     return args
 
 
+def dosbox_script(scenario):
+    """The feeder's script: the scenario's keys, then, where keys are held
+    at the keyboard, a long wait during which they come."""
+    script = scenario.get("keys", "")
+    if scenario.get("held_keys"):
+        script += f" wait:{DOSBOX_SECONDS * 1000}"
+    return dict(scenario, keys=script.strip())
+
+
 def key_steps(scenario, tool):
     script = scenario.get("keys", "")
     if not script:
@@ -158,8 +168,9 @@ def run_host(scenario, options, folder):
     if not launcher:
         raise Failure(f"the host launcher {program_of(scenario)} is needed (--{program_of(scenario)})")
     command = [launcher] + host_arguments(machine)
-    if scenario.get("keys"):
-        command += [f"--keys={scenario['keys']}"]
+    script = " ".join(filter(None, [scenario.get("keys", ""), scenario.get("held_keys", "")]))
+    if script:
+        command += [f"--keys={script}"]
     # Shots come as SHOTn.SCR next to the end-of-run FINAL.SCR.
     command += [f"--dump-cells={os.path.join(folder, 'FINAL.SCR')}"]
     command += scenario.get("params", "").split()
@@ -226,8 +237,59 @@ def run_dosbox(scenario, options, folder, steps):
     config = os.path.join(folder, "dosbox.conf")
     with open(config, "w") as f:
         f.write(dosbox_config(machine, drive_c, drive_cd))
-    run_dosbox_config(config, folder)
+    if scenario.get("held_keys"):
+        run_dosbox_with_display(config, folder, drive_c, scenario)
+    else:
+        run_dosbox_config(config, folder)
     return drive_c
+
+
+# Keys held down at the keyboard itself (port 60h shows their make codes):
+# KEYFEED can only put keys into the BIOS buffer, and DOSBox 0.74 has no
+# controller command that fakes a keyboard byte, so these go in as real key
+# events, through a virtual X display, once the feeder has taken its shots.
+X_KEYS = {"Esc": "Escape", "`": "grave", "Space": "space", "Enter": "Return"}
+
+
+def shot_count(scenario):
+    return scenario.get("keys", "").split().count("shot")
+
+
+def run_dosbox_with_display(config, folder, drive_c, scenario):
+    for tool in ("Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            raise Failure(f"{tool} is needed for held keys (Debian packages xvfb, xdotool)")
+    # -displayfd: the server picks a free display and says which.
+    display = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    env = dict(os.environ, DISPLAY=":" + display.stdout.readline().strip(),
+               SDL_AUDIODRIVER="dummy", HOME=folder)
+    env.pop("SDL_VIDEODRIVER", None)
+    try:
+        dosbox = subprocess.Popen(["dosbox", "-conf", config, "-noconsole", "-exit"], env=env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=folder)
+        last_shot = os.path.join(drive_c, f"SHOT{shot_count(scenario)}.SCR")
+        deadline = time.time() + DOSBOX_SECONDS
+        while shot_count(scenario) and not os.path.exists(last_shot) and time.time() < deadline:
+            time.sleep(0.2)
+        time.sleep(0.5)  # the shot's files are complete
+        window = subprocess.run(["xdotool", "search", "--class", "dosbox"], env=env,
+                                capture_output=True, text=True).stdout.split()
+        if not window:
+            raise Failure("DOSBox opened no window on the virtual display")
+        subprocess.run(["xdotool", "windowfocus", window[0]], env=env)
+        for key in scenario["held_keys"].split():
+            name = X_KEYS.get(key, key)
+            subprocess.run(["xdotool", "keydown", name], env=env)
+            time.sleep(0.3)
+            subprocess.run(["xdotool", "keyup", name], env=env)
+        dosbox.wait(timeout=max(1, deadline - time.time()))
+    except subprocess.TimeoutExpired:
+        dosbox.kill()
+        raise Failure(f"DOSBox did not finish within {DOSBOX_SECONDS} s")
+    finally:
+        display.terminate()
+        display.wait()
 
 
 def run_dosbox_config(config, folder):
@@ -294,7 +356,7 @@ def compare_pictures(host_path, dos_path, what):
 
 def run_scenario(scenario, options, rules, work):
     folder = os.path.join(work, scenario["name"])
-    steps = key_steps(scenario, options.key_steps)
+    steps = key_steps(dosbox_script(scenario), options.key_steps)
     host_code = run_host(scenario, options, os.path.join(folder, "host"))
     drive_c = run_dosbox(scenario, options, os.path.join(folder, "dosbox"), steps)
     problems = []
@@ -308,8 +370,7 @@ def run_scenario(scenario, options, rules, work):
     if host_shots != dos_shots:
         problems.append(f"shots: host {host_shots}, DOSBox {dos_shots}")
     # A shot in the VESA mode is its picture (SHOTn.PIC): the text buffer is
-    # not on screen then. A run the feeder ends in that mode leaves no text
-    # screen to compare at the end either.
+    # not on screen then.
     host_pictures, dos_pictures = shot_names(host_folder, "PIC"), shot_names(drive_c, "PIC")
     if host_pictures != dos_pictures:
         problems.append(f"pictures: host {host_pictures}, DOSBox {dos_pictures}")
@@ -317,9 +378,14 @@ def run_scenario(scenario, options, rules, work):
     for name in pictures:
         problems += compare_pictures(os.path.join(host_folder, name),
                                      os.path.join(drive_c, name), name)
+    for name, rows in scenario.get("host_text", {}).items():
+        host = read_screen(os.path.join(host_folder, name), "host")
+        for row, text in rows.items():
+            if host.text(int(row)).rstrip() != text:
+                problems.append(f"{name} row {row} on the host: {host.text(int(row)).rstrip()!r}, "
+                                f"expected {text!r}")
     texts = [s for s in host_shots if s in dos_shots and s[:-3] + "PIC" not in pictures]
-    final = ["FINAL.SCR"] if scenario.get("final", True) else []
-    for name in texts + final:
+    for name in texts + ["FINAL.SCR"]:
         host = read_screen(os.path.join(host_folder, name), "host")
         dos = read_screen(os.path.join(drive_c, name), "DOSBox")
         problems += compare(host, dos, name, tolerate, rules)
