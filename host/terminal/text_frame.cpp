@@ -177,9 +177,7 @@ std::string MonitorPowerNote(uint16_t vesaPowerState) {
     }
 }
 
-std::string LedStrip(uint8_t) {
-    return "Num Caps Scroll";
-}
+const char* const LedStrip = "Num Caps Scroll";
 
 std::string TooSmallMessage(int neededColumns, int neededLines, const TerminalGeometry& terminal) {
     char text[160];
