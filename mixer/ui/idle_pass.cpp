@@ -2,6 +2,8 @@
 
 #include "console/console.h"
 #include "mixer/ui/level_monitor.h"
+#include "mixer/ui/saver_state.h"
+#include "mixer/ui/screen_saver.h"
 #include "mixer/ui/spinners.h"
 
 namespace {
@@ -20,9 +22,11 @@ void WaitOneMillisecond() {
 // left, in the attribute it left. The monitor's two parts stay apart so
 // that the CD position display can stand between them.
 const IdleStep IdleSteps[] = {
+    {&screenSaverEnabled, ScreenSaverStep},
     {nullptr, DrawSpinners},
     {nullptr, LevelMonitorUpToRightColumn},
     {nullptr, LevelMonitorLowerMeter},
+    {&crazyMode, CrazyModeStep},
     {nullptr, WaitOneMillisecond},
 };
 

@@ -3,6 +3,8 @@
 #include "mixer/ui/help_pages.h"
 #include "mixer/ui/level_columns.h"
 #include "mixer/ui/mixer_keys.h"
+#include "mixer/ui/saver_state.h"
+#include "mixer/ui/screen_saver.h"
 #include "mixer/ui/volume_keys.h"
 
 namespace {
@@ -29,6 +31,11 @@ enum : uint8_t {
     ScanDelete = 0x53,
     ScanShiftF5 = 0x58,
     ScanShiftF6 = 0x59,
+    ScanF8 = 0x42,
+    ScanF9 = 0x43,
+    ScanF10 = 0x44,
+    ScanShiftF8 = 0x5B,
+    ScanShiftF10 = 0x5D,
     ScanAltR = 0x13,
     ScanAltF = 0x21,
     ScanAlt1 = 0x78,
@@ -47,6 +54,21 @@ void LevelColumnTest(KeyPress&) {
 }
 void HelpPages(KeyPress&) {
     ShowHelpPages();
+}
+void DimKey(KeyPress&) {
+    DimScreen();
+}
+void DimMoreKey(KeyPress&) {
+    DimScreenMore();
+}
+void CrazyModeKey(KeyPress&) {
+    ToggleCrazyMode();
+}
+void ScreenSaverKey(KeyPress&) {
+    screenSaverEnabled = !screenSaverEnabled;
+}
+void MonitorOffKey(KeyPress&) {
+    MonitorOff();
 }
 
 const KeyRow CharacterCommands[] = {
@@ -82,6 +104,11 @@ const KeyRow ExtendedCommands[] = {
     {ScanShiftF5, ScanShiftF5, Sb16InputDownKey},
     {ScanF6, ScanF6, Sb16OutputUpKey},
     {ScanShiftF6, ScanShiftF6, Sb16OutputDownKey},
+    {ScanF8, ScanF8, DimKey},
+    {ScanShiftF8, ScanShiftF8, DimMoreKey},
+    {ScanF9, ScanF9, CrazyModeKey},
+    {ScanF10, ScanF10, ScreenSaverKey},
+    {ScanShiftF10, ScanShiftF10, MonitorOffKey},
     {ScanUp, ScanUp, CurrentVolumeKey},
     {ScanDown, ScanDown, CurrentVolumeKey},
     {ScanPgUp, ScanPgUp, CurrentVolumeKey},
