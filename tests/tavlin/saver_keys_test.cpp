@@ -47,7 +47,8 @@ TEST(SaverKeys, F10SwitchesTheSaverAndShiftF10TurnsTheMonitorOff) {
         .Then([] { EXPECT_TRUE(screenSaverEnabled); })
         .Key(ShiftF10)
         .Then([] {
-            EXPECT_TRUE(TextAt(5, 16, "If U C this: Your System Doesn't Support Power Management."));
+            EXPECT_TRUE(
+                TextAt(5, 16, "If U C this: Your System Doesn't Support Power Management."));
             EXPECT_EQ(SimVesaPowerState(), 0x0401);
         })
         .Key(Char('x'))
@@ -62,10 +63,11 @@ TEST(SaverKeys, F10SwitchesTheSaverAndShiftF10TurnsTheMonitorOff) {
 TEST(SaverKeys, CrazyModeFollowsTheLevelAndGivesTheLedsBack) {
     MachineConfig config = NoCdMachine();
     TavlinSession session(config);
-    session.Prepare([] {
-               SimSetShiftState(0x20); // Num Lock
-               SimSetAdcSource([]() -> uint8_t { return 255; });
-           })
+    session
+        .Prepare([] {
+            SimSetShiftState(0x20); // Num Lock
+            SimSetAdcSource([]() -> uint8_t { return 255; });
+        })
         .Key(F9)
         .Idle(20)
         .Then([] {
