@@ -3,6 +3,20 @@
 #include "console/platform.h"
 #include "dos/tools/dos_file.h"
 
+namespace {
+
+// Read through the DAC's own ports: the program always sets an index
+// before it touches the DAC, so moving the read index here is harmless.
+bool WriteDac(uint16_t file) {
+    uint8_t dac[768];
+    PortOut(0x3C7, 0);
+    for (uint16_t i = 0; i < sizeof dac; ++i)
+        dac[i] = PortIn(0x3C9);
+    return FileWrite(file, dac, sizeof dac);
+}
+
+} // namespace
+
 bool WriteScreenDump(const char* fileName) {
     uint8_t header[16] = {'T', 'V', 'S', 'D'};
     uint8_t column, row;
@@ -19,7 +33,7 @@ bool WriteScreenDump(const char* fileName) {
         return false;
     bool written = FileWrite(file, header, sizeof header) &&
                    FileWriteFar(file, 0xB800, 0, 0x4000) &&
-                   FileWriteFar(file, 0xB800, 0x4000, 0x4000);
+                   FileWriteFar(file, 0xB800, 0x4000, 0x4000) && WriteDac(file);
     FileClose(file);
     return written;
 }

@@ -7,7 +7,7 @@
 #include <fstream>
 
 std::string CellDump() {
-    std::string dump(16 + TextBufferSize, '\0');
+    std::string dump(16 + TextBufferSize + 768, '\0');
     dump.replace(0, 4, "TVSD");
     uint8_t column, row;
     SimCursor(column, row);
@@ -20,6 +20,14 @@ std::string CellDump() {
     dump[9] = static_cast<char>(freeParagraphs >> 8);
     for (uint32_t i = 0; i < TextBufferSize; ++i)
         dump[16 + i] = static_cast<char>(SimTextByte(static_cast<uint16_t>(i)));
+    char* dac = &dump[16 + TextBufferSize];
+    for (int i = 0; i < 256; ++i) {
+        uint8_t red, green, blue;
+        SimDacEntry(static_cast<uint8_t>(i), red, green, blue);
+        dac[i * 3] = static_cast<char>(red);
+        dac[i * 3 + 1] = static_cast<char>(green);
+        dac[i * 3 + 2] = static_cast<char>(blue);
+    }
     return dump;
 }
 
