@@ -41,3 +41,43 @@ TEST_F(RealTimePaceTest, ShortDelaysRunAheadALittleBeforeWaiting) {
 }
 
 } // namespace
+
+namespace {
+
+using RetracePaceTest = RealTimePaceTest;
+
+TEST_F(RetracePaceTest, TheRetraceAndTheBankSwitchLetTheHostCatchUp) {
+    struct Case {
+        const char* what;
+        void (*call)();
+    };
+    const Case cases[] = {
+        {"retrace",
+         [] {
+             while ((PortIn(0x3DA) & 0x08) == 0) {
+             }
+         }},
+        {"bank switch", [] { VesaSetBank(1); }},
+    };
+    for (const Case& c : cases) {
+        waits.clear();
+        SimFollowRealTime(true);
+        SimAdvance(1000000);
+        c.call();
+        ASSERT_EQ(waits.size(), 1u) << c.what;
+        EXPECT_GT(waits[0], 500000u) << c.what;
+        SimFollowRealTime(false);
+    }
+}
+
+TEST_F(RetracePaceTest, AVirtualClockRunsThroughRetracesWithoutWaiting) {
+    for (int frame = 0; frame < 5; ++frame) {
+        while ((PortIn(0x3DA) & 0x08) != 0) {
+        }
+        while ((PortIn(0x3DA) & 0x08) == 0) {
+        }
+    }
+    EXPECT_TRUE(waits.empty());
+}
+
+} // namespace
