@@ -161,7 +161,7 @@ def compare(host, dos, what, tolerate, rules):
 # --- Scenario runs -----------------------------------------------------------------------
 
 def machine_of(scenario):
-    machine = {"card": "220", "cd": "", "rows": 25, "sbtype": "sb16"}
+    machine = {"card": "220", "cd": "", "rows": 25, "sbtype": "sb16", "cycles": 20000}
     machine.update(scenario.get("machine", {}))
     return machine
 
@@ -286,7 +286,7 @@ machine=svga_s3
 memsize=16
 [cpu]
 core=normal
-cycles=fixed 20000
+cycles=fixed {machine['cycles']}
 [sblaster]
 {sound}
 irq=7
