@@ -57,6 +57,28 @@ bool SetCdDrives(LaunchOptions& o, const std::string& v) {
     return true;
 }
 
+// A byte in decimal: one to three digits, at most 255.
+bool DecimalByte(const std::string& text, uint8_t& value) {
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    unsigned long number = std::stoul(text);
+    value = static_cast<uint8_t>(number);
+    return number <= 255;
+}
+
+// M.mm as MSCDEX reports it: major and minor version, both decimal
+// (2.23 is 0217h).
+bool SetMscdexVersion(LaunchOptions& o, const std::string& v) {
+    size_t dot = v.find('.');
+    uint8_t major = 0, minor = 0;
+    if (dot == std::string::npos || !DecimalByte(v.substr(0, dot), major) ||
+        !DecimalByte(v.substr(dot + 1), minor))
+        return false;
+    o.machine.mscdexVersion = static_cast<uint16_t>(major << 8 | minor);
+    return true;
+}
+
 bool SetNoDisc(LaunchOptions& o, const std::string&) {
     o.machine.cdDiscs.clear();
     o.discChosen = true;
@@ -135,6 +157,8 @@ const OptionRow Options[] = {
     {"card-port", true, SetCardPort, "--card-port=2x0   the sound card's base port (210..290)"},
     {"no-cd", false, SetNoCd, "--no-cd           no MSCDEX (no CD-ROM drives)"},
     {"cd-drives", true, SetCdDrives, "--cd-drives=DE    MSCDEX with CD-ROM drives D: and E:"},
+    {"mscdex-version", true, SetMscdexVersion,
+     "--mscdex-version=2.23  the MSCDEX version reported (default 2.21)"},
     {"input", true, SetInput,
      "--input=SOURCE    line in and microphone: test (built-in signal, default), silence,\n"
      "                    or FILE.wav (8/16-bit PCM, mono or stereo)"},

@@ -28,18 +28,18 @@ void Ten() {
     seekTime = 10;
 }
 
-struct SeekKey {
-    char key;
+// By SeekTimeChange: where the box stands, the change, how long it stays.
+struct SeekBox {
     uint8_t left;
     void (*change)();
     uint16_t waitMs;
 };
 
-const SeekKey SeekKeys[] = {
-    {'<', 48, Shorter, 300},
-    {'>', 51, Longer, 300},
-    {'\\', 48, Three, 280},
-    {'|', 51, Ten, 280},
+const SeekBox SeekBoxes[] = {
+    {48, Shorter, 300},
+    {51, Longer, 300},
+    {48, Three, 280},
+    {51, Ten, 280},
 };
 
 // Up to ms milliseconds; a key ends it early and stays in the buffer.
@@ -50,19 +50,14 @@ void WaitUnlessKey(uint16_t ms) {
 
 } // namespace
 
-bool ChangeSeekTime(char key) {
-    for (const SeekKey& k : SeekKeys) {
-        if (k.key != key)
-            continue;
-        bool drawn = TextWindowInit(dialogWindow, k.left, 7, 15, 3, White, Blue, "Seek Time");
-        k.change();
-        if (drawn) {
-            ConsoleWriteNumber(seekTime, 4);
-            ConsoleWrite(" sec");
-        }
-        WaitUnlessKey(k.waitMs);
-        TextWindowDone(dialogWindow);
-        return true;
+void ChangeSeekTime(SeekTimeChange change) {
+    const SeekBox& box = SeekBoxes[change];
+    bool drawn = TextWindowInit(dialogWindow, box.left, 7, 15, 3, White, Blue, "Seek Time");
+    box.change();
+    if (drawn) {
+        ConsoleWriteNumber(seekTime, 4);
+        ConsoleWrite(" sec");
     }
-    return false;
+    WaitUnlessKey(box.waitMs);
+    TextWindowDone(dialogWindow);
 }

@@ -1,6 +1,7 @@
 #include "mixer/ui/idle_pass.h"
 
 #include "console/console.h"
+#include "mixer/cd/cd_idle_steps.h"
 #include "mixer/ui/level_monitor.h"
 #include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_saver.h"
@@ -22,11 +23,9 @@ void WaitOneMillisecond() {
 // left, in the attribute it left. The monitor's two parts stay apart so
 // that the CD position display can stand between them.
 const IdleStep IdleSteps[] = {
-    {&screenSaverEnabled, ScreenSaverStep},
-    {nullptr, DrawSpinners},
-    {nullptr, LevelMonitorUpToRightColumn},
-    {nullptr, LevelMonitorLowerMeter},
-    {&crazyMode, CrazyModeStep},
+    {&screenSaverEnabled, ScreenSaverStep}, {nullptr, DrawSpinners},
+    {nullptr, LevelMonitorUpToRightColumn}, {nullptr, CdIdleSteps},
+    {nullptr, LevelMonitorLowerMeter},      {&crazyMode, CrazyModeStep},
     {nullptr, WaitOneMillisecond},
 };
 

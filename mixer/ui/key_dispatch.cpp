@@ -1,5 +1,9 @@
 #include "mixer/ui/key_dispatch.h"
 
+#include "mixer/cd/ab_repeat.h"
+#include "mixer/cd/cd_player.h"
+#include "mixer/cd/mscdex.h"
+#include "mixer/cd/seek_time.h"
 #include "mixer/ui/help_pages.h"
 #include "mixer/ui/level_columns.h"
 #include "mixer/ui/mixer_keys.h"
@@ -10,6 +14,16 @@
 namespace {
 
 enum : uint8_t {
+    KeyCtrlA = 0x01,
+    KeyCtrlB = 0x02,
+    KeyBackspace = 0x08,
+    KeyCtrlL = 0x0C,
+    KeyCtrlO = 0x0F,
+    KeyCtrlP = 0x10,
+    KeyCtrlQ = 0x11,
+    KeyCtrlR = 0x12,
+    KeyCtrlS = 0x13,
+    KeyCtrlBackspace = 0x7F,
     KeyTab = 0x09,
     KeyEnter = 0x0D,
     KeySpace = 0x20,
@@ -41,6 +55,11 @@ enum : uint8_t {
     ScanAlt1 = 0x78,
     ScanAlt9 = 0x80,
     ScanAlt0 = 0x81,
+    ScanAltP = 0x19,
+    ScanCtrlLeft = 0x73,
+    ScanCtrlRight = 0x74,
+    ScanCtrlPgDn = 0x76,
+    ScanCtrlPgUp = 0x84,
 };
 
 void BecomeUp(KeyPress& key) {
@@ -71,6 +90,28 @@ void MonitorOffKey(KeyPress&) {
     MonitorOff();
 }
 
+// The CD player's operations take no key; some take the row's argument.
+template <void (*Operation)()> void CdKey(KeyPress&) {
+    Operation();
+}
+template <uint8_t Track> void PlayTrackKey(KeyPress&) {
+    PlayFromTrack(Track);
+}
+template <bool RepeatAll> void AbRepeatKey(KeyPress&) {
+    ToggleAbRepeat(RepeatAll);
+}
+template <uint16_t Minute> void SeekToMinuteKey(KeyPress&) {
+    SeekToMinute(Minute);
+}
+template <uint16_t Minutes> void SeekForwardKey(KeyPress&) {
+    SeekForward(Minutes);
+}
+template <SeekTimeChange Change> void SeekTimeKey(KeyPress&) {
+    ChangeSeekTime(Change);
+}
+
+// The shifted characters are those of the US layout: Shift+1..7 jump to
+// minute 10..70, Shift+8, 9, 0 go 5, 2, 1 minutes forward.
 const KeyRow CharacterCommands[] = {
     {'1', '6', SelectDeviceKey},
     {KeyEnter, KeyEnter, NextDeviceKey},
@@ -93,6 +134,35 @@ const KeyRow CharacterCommands[] = {
     {'+', '+', BecomeUp},
     {'-', '-', BecomeDown},
     {'/', '/', LevelColumnTest},
+    {KeyCtrlA, KeyCtrlA, CdKey<SetPointA>},
+    {KeyCtrlB, KeyCtrlB, CdKey<SetPointB>},
+    {KeyBackspace, KeyBackspace, AbRepeatKey<false>},
+    {KeyCtrlBackspace, KeyCtrlBackspace, AbRepeatKey<true>},
+    {KeyCtrlR, KeyCtrlR, CdKey<ResumeAudio>},
+    {KeyCtrlL, KeyCtrlL, CdKey<CloseDoorWithWait>},
+    {KeyCtrlO, KeyCtrlO, CdKey<OpenDoorWithWait>},
+    {'P', 'P', PlayTrackKey<1>},
+    {KeyCtrlP, KeyCtrlP, PlayTrackKey<1>},
+    {'Q', 'Q', CdKey<ToggleCdInfoWindow>},
+    {KeyCtrlQ, KeyCtrlQ, CdKey<ToggleCdInfoWindow>},
+    {KeyCtrlS, KeyCtrlS, CdKey<StopAudio>},
+    {',', ',', CdKey<PreviousTrack>},
+    {'.', '.', CdKey<NextTrack>},
+    {'!', '!', SeekToMinuteKey<10>},
+    {'@', '@', SeekToMinuteKey<20>},
+    {'#', '#', SeekToMinuteKey<30>},
+    {'$', '$', SeekToMinuteKey<40>},
+    {'%', '%', SeekToMinuteKey<50>},
+    {'^', '^', SeekToMinuteKey<60>},
+    {'&', '&', SeekToMinuteKey<70>},
+    {'*', '*', SeekForwardKey<5>},
+    {'(', '(', SeekForwardKey<2>},
+    {')', ')', SeekForwardKey<1>},
+    {'_', '_', CdKey<SeekRandomMinute>},
+    {'<', '<', SeekTimeKey<SeekTimeShorter>},
+    {'>', '>', SeekTimeKey<SeekTimeLonger>},
+    {'\\', '\\', SeekTimeKey<SeekTimeThree>},
+    {'|', '|', SeekTimeKey<SeekTimeTen>},
 };
 
 const KeyRow ExtendedCommands[] = {
@@ -123,6 +193,11 @@ const KeyRow ExtendedCommands[] = {
     {ScanAlt0, ScanAlt0, InputSettingClearKey},
     {ScanAltR, ScanAltR, MixerResetKey},
     {ScanAlt1, ScanAlt9, BasePortKey},
+    {ScanCtrlLeft, ScanCtrlLeft, CdKey<Review>},
+    {ScanCtrlRight, ScanCtrlRight, CdKey<Cue>},
+    {ScanAltP, ScanAltP, PlayTrackKey<2>},
+    {ScanCtrlPgDn, ScanCtrlPgDn, CdKey<SelectPreviousCdDrive>},
+    {ScanCtrlPgUp, ScanCtrlPgUp, CdKey<SelectNextCdDrive>},
 };
 
 template <unsigned N> void RunFromTable(const KeyRow (&table)[N], uint8_t code, KeyPress& key) {

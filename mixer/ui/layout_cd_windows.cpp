@@ -1,8 +1,21 @@
 #include "mixer/ui/layout_cd_windows.h"
 
-// The CD player's windows are opened and closed here: each call stands for
-// its window's own Open and Close operation.
-void OpenLayoutCdInfoWindow() {}
-void CloseLayoutCdInfoWindow() {}
-void OpenLayoutAbRepeatWindow() {}
-void CloseLayoutAbRepeatWindow() {}
+#include "mixer/cd/ab_repeat.h"
+#include "mixer/cd/cd_info_window.h"
+#include "mixer/textwin/text_window.h"
+
+void OpenLayoutCdInfoWindow() {
+    OpenCdInfoWindow();
+}
+
+void CloseLayoutCdInfoWindow() {
+    TextWindowDone(cdInfoWindow);
+}
+
+void OpenLayoutAbRepeatWindow() {
+    OpenAbRepeatWindow(false);
+}
+
+void CloseLayoutAbRepeatWindow() {
+    TextWindowDone(abRepeatWindow);
+}

@@ -45,6 +45,21 @@ constexpr uint16_t Delete = Extended(0x53);
 constexpr uint16_t AltR = Extended(0x13);
 constexpr uint16_t AltF = Extended(0x21);
 constexpr uint16_t Alt0 = Extended(0x81);
+// The CD player's keys.
+constexpr uint16_t CtrlA = 0x1E01;
+constexpr uint16_t CtrlB = 0x3002;
+constexpr uint16_t CtrlL = 0x260C;
+constexpr uint16_t CtrlO = 0x180F;
+constexpr uint16_t CtrlP = 0x1910;
+constexpr uint16_t CtrlQ = 0x1011;
+constexpr uint16_t CtrlR = 0x1312;
+constexpr uint16_t CtrlS = 0x1F13;
+constexpr uint16_t CtrlBackspace = 0x0E7F;
+constexpr uint16_t AltP = Extended(0x19);
+constexpr uint16_t CtrlLeft = Extended(0x73);
+constexpr uint16_t CtrlRight = Extended(0x74);
+constexpr uint16_t CtrlPgDn = Extended(0x76);
+constexpr uint16_t CtrlPgUp = Extended(0x84);
 // Alt+1 .. Alt+9
 constexpr uint16_t AltDigit(int n) {
     return Extended(static_cast<uint8_t>(0x77 + n));

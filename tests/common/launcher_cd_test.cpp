@@ -67,6 +67,27 @@ TEST_F(LauncherCdTest, DiscOptions) {
     EXPECT_EQ(image.machine.commandTail, " #p");
 }
 
+TEST_F(LauncherCdTest, MscdexVersionOption) {
+    EXPECT_EQ(Options({}).machine.mscdexVersion, 0x0215);
+    const struct {
+        const char* value;
+        uint16_t version; // 0: refused
+    } cases[] = {
+        {"2.23", 0x0217}, {"2.5", 0x0205}, {"2.05", 0x0205}, {"10.0", 0x0A00}, {"255.255", 0xFFFF},
+        {"2", 0},         {".23", 0},      {"2.", 0},        {"2.2.3", 0},     {"2.256", 0},
+        {"256.0", 0},     {"2.x", 0},      {"-2.1", 0},      {"", 0},          {"1234.1", 0},
+    };
+    for (const auto& c : cases) {
+        LaunchOptions o = Options({std::string("--mscdex-version=") + c.value});
+        if (c.version == 0) {
+            EXPECT_EQ(o.error, std::string("bad option --mscdex-version=") + c.value);
+        } else {
+            EXPECT_EQ(o.error, "") << c.value;
+            EXPECT_EQ(o.machine.mscdexVersion, c.version) << c.value;
+        }
+    }
+}
+
 TEST_F(LauncherCdTest, BadImagesStopTheLaunchWithTheReason) {
     std::string missing = (dir / "missing.cue").string();
     EXPECT_EQ(Options({"--cd-image=" + missing}).error,

@@ -1,6 +1,6 @@
 #include "mixer/cd/ab_repeat.h"
 
-#include "mixer/cd/cd_keys.h"
+#include "mixer/cd/cd_idle_steps.h"
 #include "mixer/cd/seek_time.h"
 #include "tests/tavlin/cd_test_machine.h"
 
@@ -21,7 +21,7 @@ TEST_F(AbRepeatTest, RepeatAllRunsFromTheStartToTheEndOfTheDisc) {
     config.cdDiscs = {CdDisc{{{0, 0, false}}, 270000 - 150}};
     Start(config);
     abPointA = 500;
-    ASSERT_TRUE(CdCharacterCommand('\x7F'));
+    CdKey('\x7F');
     EXPECT_TRUE(abRepeatWindowShown);
     EXPECT_EQ(abPointA, 0);
     EXPECT_EQ(abPointB, 3600);
@@ -43,12 +43,12 @@ TEST_F(AbRepeatTest, RepeatAllRunsFromTheStartToTheEndOfTheDisc) {
 
 TEST_F(AbRepeatTest, PointsFromThePositionRestartAtA) {
     ReadAt(1, 10);
-    ASSERT_TRUE(CdCharacterCommand('\x01'));
+    CdKey('\x01');
     ReadAt(1, 40);
-    ASSERT_TRUE(CdCharacterCommand('\x02'));
+    CdKey('\x02');
     EXPECT_EQ(abPointA, 68);
     EXPECT_EQ(abPointB, 100);
-    ASSERT_TRUE(CdCharacterCommand('\x08'));
+    CdKey('\x08');
     EXPECT_EQ(SimRowText(9, 17, 31), "  1:10 -  1:40 ");
     PlayAt(100 * 75 - 150 - 1);
     CdIdleSteps();
@@ -61,13 +61,13 @@ TEST_F(AbRepeatTest, PointsFromThePositionRestartAtA) {
 }
 
 TEST_F(AbRepeatTest, SettingAPointRedrawsAnOpenWindow) {
-    CdCharacterCommand('\x08');
+    CdKey('\x08');
     EXPECT_EQ(SimRowText(9, 17, 31), "  0: 2 - 50:20 ");
     ReadAt(12, 5);
-    CdCharacterCommand('\x01');
+    CdKey('\x01');
     EXPECT_EQ(SimRowText(9, 17, 31), " 12: 5 - 50:20 ");
     ReadAt(13, 0);
-    CdCharacterCommand('\x02');
+    CdKey('\x02');
     EXPECT_EQ(SimRowText(9, 17, 31), " 12: 5 - 13: 0 ");
     EXPECT_EQ(SimHeapBlocks(), 1u) << "reopened, not opened twice";
 }
@@ -75,9 +75,9 @@ TEST_F(AbRepeatTest, SettingAPointRedrawsAnOpenWindow) {
 TEST_F(AbRepeatTest, BackSpaceTwiceClosesAndKeepsThePoints) {
     std::string before = SimRowText(9, 1, 80);
     ReadAt(2, 0);
-    CdCharacterCommand('\x01');
-    CdCharacterCommand('\x08');
-    CdCharacterCommand('\x08');
+    CdKey('\x01');
+    CdKey('\x08');
+    CdKey('\x08');
     EXPECT_FALSE(abRepeatWindowShown);
     EXPECT_EQ(SimRowText(9, 1, 80), before);
     EXPECT_EQ(abPointA, 118);
@@ -95,14 +95,14 @@ TEST_F(AbRepeatTest, PointABeforeTheFirstAudioSectorIsTheDiscStart) {
         cdPosition.diskSecond = static_cast<uint8_t>(second);
         // The Q-channel never reads below 0:02 on this drive; set the reading.
         SimSetDeviceRequestHandler([](uint16_t, uint8_t*) {});
-        CdCharacterCommand('\x01');
+        CdKey('\x01');
         EXPECT_EQ(abPointA, 0) << second;
     }
 }
 
 TEST_F(AbRepeatTest, WithTheInfoWindowShownItsReadingIsUsed) {
     cdInfoWindowShown = true;
-    CdCharacterCommand('\x08');
+    CdKey('\x08');
     SentRequests().clear();
     CdIdleSteps();
     EXPECT_EQ(Sent(), "03:0C") << "one reading for both";
@@ -137,7 +137,7 @@ TEST_F(AbRepeatTest, SeekTimeKeysAndTheirBox) {
                               SimCellAttr(left + 3, 8), true};
         });
         uint64_t start = SimNow();
-        ASSERT_TRUE(ChangeSeekTime(c.key));
+        CdKey(c.key);
         uint64_t waited = SimNow() - start;
         SimSetKeyWaitHook(nullptr);
         EXPECT_EQ(seekTime, c.after) << c.key;
@@ -156,10 +156,10 @@ TEST_F(AbRepeatTest, SeekTimeKeysAndTheirBox) {
 TEST_F(AbRepeatTest, AKeyEndsTheSeekTimeBoxEarlyAndStays) {
     SimTypeKey(0x1C0D);
     uint64_t start = SimNow();
-    ChangeSeekTime('>');
+    ChangeSeekTime(SeekTimeLonger);
     EXPECT_LT(SimNow() - start, 5000u);
     EXPECT_EQ(SimKeysWaiting(), 1u);
-    EXPECT_FALSE(ChangeSeekTime('x'));
+    EXPECT_EQ(seekTime, 6);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "mixer/cd/cd_info_window.h"
 
-#include "mixer/cd/cd_keys.h"
+#include "mixer/cd/cd_idle_steps.h"
 #include "tests/tavlin/cd_test_machine.h"
 
 namespace {

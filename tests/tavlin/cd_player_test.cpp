@@ -3,8 +3,8 @@
 
 #include "console/random.h"
 #include "mixer/cd/ab_repeat.h"
+#include "mixer/cd/cd_idle_steps.h"
 #include "mixer/cd/cd_info_window.h"
-#include "mixer/cd/cd_keys.h"
 #include "tests/tavlin/cd_test_machine.h"
 
 namespace {
@@ -38,7 +38,7 @@ class CdPlayerTest : public CdMachine {
 TEST_F(CdPlayerTest, PlayOpensTheInfoWindowAndPlaysAMinuteOfTrackOne) {
     for (char key : {'P', '\x10'}) {
         Start();
-        ASSERT_TRUE(CdCharacterCommand(key));
+        CdKey(key);
         EXPECT_EQ(Sent(), "0C:05 03:0A 03:0A 03:08 03:0B 84");
         EXPECT_TRUE(cdInfoWindowShown);
         EXPECT_EQ(SimRowText(7, 45, 60), " CD Audio Info: ");
@@ -47,32 +47,32 @@ TEST_F(CdPlayerTest, PlayOpensTheInfoWindowAndPlaysAMinuteOfTrackOne) {
     }
     // Again while open: redrawn, not opened twice.
     size_t blocks = SimHeapBlocks();
-    CdCharacterCommand('P');
+    CdKey('P');
     EXPECT_EQ(SimHeapBlocks(), blocks);
     EXPECT_TRUE(cdInfoWindowShown);
 }
 
 TEST_F(CdPlayerTest, AltPPlaysTrackTwo) {
-    ASSERT_TRUE(CdExtendedCommand(0x19));
+    CdScanKey(0x19);
     EXPECT_EQ(SimCdDrive('D').position, 18525u);
     EXPECT_TRUE(cdInfoWindowShown);
 }
 
 TEST_F(CdPlayerTest, PlayClosesAnOpenTray) {
     EjectDisk();
-    CdCharacterCommand('P');
+    CdKey('P');
     EXPECT_FALSE(SimCdDrive('D').trayOpen);
     EXPECT_EQ(SimCdDrive('D').audio, CdAudio::Playing);
     EXPECT_EQ(SimRowText(10, 64, 70), " 50:20 ");
 }
 
 TEST_F(CdPlayerTest, StopAndResume) {
-    CdCharacterCommand('P');
+    CdKey('P');
     SimAdvance(3 * Second);
-    CdCharacterCommand('\x13');
+    CdKey('\x13');
     EXPECT_EQ(SimCdDrive('D').audio, CdAudio::Paused);
     SimAdvance(3 * Second);
-    CdCharacterCommand('\x12');
+    CdKey('\x12');
     EXPECT_EQ(SimCdDrive('D').audio, CdAudio::Playing);
     EXPECT_EQ(SimCdDrive('D').position, 225u);
 }
@@ -102,7 +102,7 @@ TEST_F(CdPlayerTest, PreviousAndNextTrackFollowTheLastReading) {
             StopAudio();
         }
         SentRequests().clear();
-        ASSERT_TRUE(CdCharacterCommand(c.key));
+        CdKey(c.key);
         EXPECT_EQ(Sent(), c.sent) << c.what;
         if (c.sent[0] != 0) {
             EXPECT_EQ(SimCdDrive('D').position, c.playsFrom) << c.what;
@@ -124,7 +124,7 @@ TEST_F(CdPlayerTest, SeekToMinuteNeedsALongerDisc) {
     };
     for (const auto& c : cases) {
         StartWithVolume(c.volume);
-        ASSERT_TRUE(CdCharacterCommand(c.key));
+        CdKey(c.key);
         EXPECT_EQ(Sent(), c.plays ? "03:08 85 03:08 84" : "03:08") << c.key << c.volume;
         if (c.plays) {
             EXPECT_EQ(HsgSecondsPlaying(), c.hsgSeconds) << c.key;
@@ -150,7 +150,7 @@ TEST_F(CdPlayerTest, SeekForwardByWholeMinutes) {
     for (const auto& c : cases) {
         StartWithVolume(c.volume);
         ReadAt(c.minute, c.second);
-        ASSERT_TRUE(CdCharacterCommand(c.key));
+        CdKey(c.key);
         EXPECT_EQ(Sent(), c.plays ? "03:0C 03:08 85 03:08 84" : "03:0C 03:08") << c.key;
         if (c.plays) {
             EXPECT_EQ(HsgSecondsPlaying(), c.hsgSeconds) << c.key;
@@ -161,7 +161,7 @@ TEST_F(CdPlayerTest, SeekForwardByWholeMinutes) {
 TEST_F(CdPlayerTest, RandomMinuteIsAWholeMinuteOnTheDisc) {
     SetRandomSeed(77);
     for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(CdCharacterCommand('_'));
+        CdKey('_');
         EXPECT_EQ(Sent(), "85 03:08 03:08 84");
         uint32_t position = SimCdDrive('D').position;
         EXPECT_EQ(position % 4500, 0u);
@@ -170,7 +170,7 @@ TEST_F(CdPlayerTest, RandomMinuteIsAWholeMinuteOnTheDisc) {
     MachineConfig config;
     config.cdDiscs.clear();
     Start(config);
-    CdCharacterCommand('_');
+    CdKey('_');
     EXPECT_EQ(Sent(), "85 03:08 03:08") << "no disc: nothing to play, so no play request";
 }
 
@@ -196,7 +196,7 @@ TEST_F(CdPlayerTest, ReviewAndCueBySeekTime) {
         ReadAt(c.minute, c.second);
         StopAudio();
         SentRequests().clear();
-        ASSERT_TRUE(CdExtendedCommand(c.scan));
+        CdScanKey(c.scan);
         EXPECT_EQ(SimCdDrive('D').audio == CdAudio::Playing, c.plays)
             << int(c.scan) << " at " << c.minute << ":" << c.second;
         if (c.plays) {
@@ -211,7 +211,7 @@ TEST_F(CdPlayerTest, ReviewAndCueDiscardWaitingKeys) {
         ReadAt(2, 0);
         SimTypeKey(0x7300);
         SimTypeKey(0x1C0D);
-        CdExtendedCommand(static_cast<uint8_t>(scan));
+        CdScanKey(static_cast<uint8_t>(scan));
         EXPECT_EQ(SimKeysWaiting(), 0u);
         EXPECT_FALSE(KeyPressed());
     }
@@ -237,7 +237,7 @@ TEST_F(CdPlayerTest, DoorBoxesStayUpWhileTheTrayMoves) {
     EjectDisk();
     SentRequests().clear();
     captured = Capture{};
-    ASSERT_TRUE(CdCharacterCommand('\x0C'));
+    CdKey('\x0C');
     EXPECT_TRUE(captured.seen);
     EXPECT_EQ(captured.title, " Closing Door: ");
     EXPECT_EQ(captured.text, "     Please Wait...");
@@ -248,7 +248,7 @@ TEST_F(CdPlayerTest, DoorBoxesStayUpWhileTheTrayMoves) {
     EXPECT_EQ(SimRowText(9, 20, 42), before.substr(0, 23)) << "the box is gone";
 
     captured = Capture{};
-    ASSERT_TRUE(CdCharacterCommand('\x0F'));
+    CdKey('\x0F');
     EXPECT_EQ(captured.title, " Opening Door: ");
     EXPECT_EQ(captured.text, "     Please Wait...");
     EXPECT_EQ(captured.attribute, 0x5A);
@@ -260,10 +260,10 @@ TEST_F(CdPlayerTest, DoorBoxesStayUpWhileTheTrayMoves) {
 TEST_F(CdPlayerTest, QTogglesTheInfoWindow) {
     std::string before = SimRowText(8, 40, 75);
     for (char key : {'Q', '\x11'}) {
-        ASSERT_TRUE(CdCharacterCommand(key));
+        CdKey(key);
         EXPECT_TRUE(cdInfoWindowShown);
         EXPECT_EQ(SimRowText(7, 45, 60), " CD Audio Info: ");
-        ASSERT_TRUE(CdCharacterCommand(key));
+        CdKey(key);
         EXPECT_FALSE(cdInfoWindowShown);
         EXPECT_EQ(SimRowText(8, 40, 75), before);
     }
@@ -274,11 +274,11 @@ TEST_F(CdPlayerTest, WithoutMscdexQStillOpensTheWindow) {
     MachineConfig config;
     config.mscdexPresent = false;
     Start(config);
-    CdCharacterCommand('Q');
+    CdKey('Q');
     EXPECT_EQ(SimRowText(10, 64, 69), " NoCD ");
     EXPECT_EQ(SimRowText(8, 45, 46), "A:");
     for (char key : {'P', ',', '.', '!', ')', '_'})
-        EXPECT_TRUE(CdCharacterCommand(key)) << key;
+        CdKey(key);
     EXPECT_TRUE(SentRequests().empty());
 }
 
@@ -293,35 +293,38 @@ TEST_F(CdPlayerTest, DriveSelectionWrapsAmongTheDrives) {
     } steps[] = {{0x84, 1, 4}, {0x84, 2, 5}, {0x84, 0, 3},
                  {0x76, 2, 5}, {0x76, 1, 4}, {0x76, 0, 3}};
     for (const auto& s : steps) {
-        ASSERT_TRUE(CdExtendedCommand(s.scan));
+        CdScanKey(s.scan);
         EXPECT_EQ(currentCdDrive, s.index);
         EXPECT_EQ(cdDriveNumber, s.drive);
         EXPECT_EQ(Sent(), "03:0A") << "the window is not shown: only the disk info";
     }
-    CdCharacterCommand('Q');
-    CdExtendedCommand(0x84);
+    CdKey('Q');
+    CdScanKey(0x84);
     EXPECT_EQ(SimRowText(8, 45, 46), "E:");
     EXPECT_EQ(SimRowText(10, 64, 69), " NoCD ");
-    CdExtendedCommand(0x84);
+    CdScanKey(0x84);
     EXPECT_EQ(SimRowText(8, 45, 46), "F:");
     EXPECT_EQ(SimRowText(10, 64, 70), "  2: 0 ");
     EXPECT_EQ(lastTrack, 1);
 }
 
 TEST_F(CdPlayerTest, SingleDriveSelectionStays) {
-    CdExtendedCommand(0x84);
+    CdScanKey(0x84);
     EXPECT_EQ(currentCdDrive, 0);
-    CdExtendedCommand(0x76);
+    CdScanKey(0x76);
     EXPECT_EQ(currentCdDrive, 0);
     EXPECT_EQ(cdDriveNumber, 3);
 }
 
-TEST_F(CdPlayerTest, OtherKeysAreNotCdKeys) {
-    for (char key : {'A', 'M', '1', '+', '-', '\x1B', '\r', '\0', ' '})
-        EXPECT_FALSE(CdCharacterCommand(key)) << int(key);
-    for (int scan : {0x48, 0x50, 0x3B, 0x13, 0x21, 0x77})
-        EXPECT_FALSE(CdExtendedCommand(static_cast<uint8_t>(scan))) << scan;
+TEST_F(CdPlayerTest, OtherKeysSendNoCdRequest) {
+    for (char key : {'A', 'M', '1', '+', '-', '\x1B', '\r', '\0', ' ', 'Y', '9'})
+        CdKey(key);
+    for (int scan : {0x48, 0x50, 0x21, 0x77, 0x75, 0x85, 0x1E})
+        CdScanKey(static_cast<uint8_t>(scan));
     EXPECT_TRUE(SentRequests().empty());
+    EXPECT_FALSE(cdInfoWindowShown);
+    EXPECT_FALSE(abRepeatWindowShown);
+    EXPECT_EQ(seekTime, 5);
 }
 
 } // namespace

@@ -7,12 +7,26 @@
 #include "host/sim/sim.h"
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
+#include "mixer/ui/key_dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
+
+// A key carried out as the key loop does after reading it: the character
+// command (letters already upper case), then the extended one.
+inline void CdKey(char character) {
+    KeyPress key{static_cast<uint8_t>(character), 0};
+    RunCharacterCommand(key);
+    if (key.character == 0)
+        RunExtendedCommand(key);
+}
+inline void CdScanKey(uint8_t scan) {
+    KeyPress key{0, scan};
+    RunExtendedCommand(key);
+}
 
 struct SentRequest {
     uint16_t drive;

@@ -222,6 +222,7 @@ TEST(CommandLine, OddParameterTextIsHandledSafely) {
 
 TEST(CommandLine, NoParametersAsksForTheInteractiveEnvironment) {
     SimPowerOn(NoCd());
+    InitTavlinModules();
     EXPECT_TRUE(ParseCommandLine());
 }
 

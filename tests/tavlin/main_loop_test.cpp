@@ -1,3 +1,4 @@
+#include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/main_loop.h"
@@ -235,8 +236,11 @@ TEST(MainLoop, EveryKeyCodeTakesItsPathWithoutHarm) {
             SCOPED_TRACE(key);
             EXPECT_TRUE(SimCellChar(1, 1) == 0xC9 && SimCellChar(80, 25) == 0xBC)
                 << "key " << std::hex << key;
-            // A warning window may be open while detection waits.
-            EXPECT_LE(SimHeapBlocks(), steadyBlocks + 1) << "key " << std::hex << key;
+            // A warning window may be open while detection waits, and the
+            // CD keys open and close the CD info and A-B repeat windows.
+            size_t cdWindows = (cdInfoWindowShown ? 1 : 0) + (abRepeatWindowShown ? 1 : 0);
+            EXPECT_LE(SimHeapBlocks(), steadyBlocks + cdWindows + 1) << "key " << std::hex << key;
+            EXPECT_GE(SimHeapBlocks(), steadyBlocks + cdWindows) << "key " << std::hex << key;
         };
     };
     session.Prepare(FillPattern).Then([&] { steadyBlocks = SimHeapBlocks(); });

@@ -28,6 +28,8 @@ HEADER = 16
 TEXT_BUFFER = 32768
 DAC_BYTES = 768
 SCRIPT_ENDED = 3  # exit code when a program waits for a key nobody types
+SECTOR_BYTES = 2352  # one sector of CD audio
+FRAMES_PER_SECOND = 75
 PICTURE_BYTES = 640 * 480  # a VESA picture dump (dos/tools/picture_dump.h)
 # The programs a scenario can run: host launcher option and DOS image.
 PROGRAMS = {"tavlin": "TAVLIN.EXE", "demo": "DEMO.EXE"}
@@ -169,7 +171,46 @@ def host_arguments(machine):
     args = ["--state=none", "--input=silence", f"--rows={machine['rows']}"]
     args.append("--no-card" if machine["card"] == "none" else f"--card-port={machine['card']}")
     args.append(f"--cd-drives={machine['cd']}" if machine["cd"] else "--no-cd")
+    if machine["cd"]:
+        args.append("--mscdex-version=2.23")  # what DOSBox's MSCDEX reports
+    if machine.get("image"):
+        args.append(f"--cd-image={machine['image']}")
     return args
+
+
+def cue_time(frames):
+    return (f"{frames // (60 * FRAMES_PER_SECOND):02d}:{frames // FRAMES_PER_SECOND % 60:02d}:"
+            f"{frames % FRAMES_PER_SECOND:02d}")
+
+
+def write_disc_image(track_seconds, folder):
+    """A CUE sheet and its BIN of silent audio tracks, the given number of
+    seconds each, one after the other; answers the sheet's path. The BIN is
+    a sparse file: nothing of it is written, so a long disc costs no space."""
+    os.makedirs(folder)
+    lines = ['FILE "DISC.BIN" BINARY']
+    frames = 0
+    for number, seconds in enumerate(track_seconds, 1):
+        lines += [f"  TRACK {number:02d} AUDIO", f"    INDEX 01 {cue_time(frames)}"]
+        frames += seconds * FRAMES_PER_SECOND
+    with open(os.path.join(folder, "DISC.BIN"), "wb") as f:
+        f.truncate(frames * SECTOR_BYTES)
+    sheet = os.path.join(folder, "DISC.CUE")
+    with open(sheet, "w", newline="\r\n") as f:
+        f.write("\n".join(lines) + "\n")
+    return sheet
+
+
+def with_disc_image(scenario, folder):
+    """The scenario with its machine's `disc` (track lengths in seconds)
+    made into an image in folder, for the first CD-ROM drive of both runs."""
+    machine = scenario.get("machine", {})
+    if "disc" not in machine:
+        return scenario
+    if not machine.get("cd"):
+        raise Failure("a disc needs a CD-ROM drive (machine.cd)")
+    image = write_disc_image(machine["disc"], folder)
+    return dict(scenario, machine=dict(machine, image=image))
 
 
 def dosbox_script(scenario):
@@ -233,8 +274,11 @@ def dosbox_config(machine, drive_c, drive_cd):
     card = machine["card"]
     sound = "sbtype=none" if card == "none" else f"sbtype={machine['sbtype']}\nsbbase={card}"
     mounts = [f'mount c "{drive_c}"']
-    for letter in machine["cd"]:
-        mounts.append(f'mount {letter.lower()} "{drive_cd}" -t cdrom')
+    for number, letter in enumerate(machine["cd"]):
+        if number == 0 and machine.get("image"):
+            mounts.append(f'imgmount {letter.lower()} "{machine["image"]}" -t iso')
+        else:
+            mounts.append(f'mount {letter.lower()} "{drive_cd}" -t cdrom')
     return f"""[sdl]
 output=surface
 [dosbox]
@@ -392,6 +436,7 @@ def compare_pictures(host_path, dos_path, what):
 
 def run_scenario(scenario, options, rules, work):
     folder = os.path.join(work, scenario["name"])
+    scenario = with_disc_image(scenario, os.path.join(folder, "disc"))
     steps = key_steps(dosbox_script(scenario), options.key_steps)
     host_code = run_host(scenario, options, os.path.join(folder, "host"))
     drive_c = run_dosbox(scenario, options, os.path.join(folder, "dosbox"), steps)

@@ -1,0 +1,22 @@
+#include "mixer/cd/cd_idle_steps.h"
+
+#include "console/console.h"
+#include "mixer/cd/ab_repeat.h"
+#include "mixer/cd/cd_info_window.h"
+#include "mixer/cd/player_state.h"
+
+#include <stdint.h>
+
+namespace {
+
+const uint8_t LiveRowsAttribute = 0x0A;
+
+} // namespace
+
+void CdIdleSteps() {
+    SetTextAttribute(LiveRowsAttribute);
+    if (cdInfoWindowShown)
+        UpdateCdInfoLines();
+    if (abRepeatWindowShown)
+        EnforceAbRepeat();
+}
