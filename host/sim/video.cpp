@@ -35,7 +35,9 @@ void ClearText() {
     }
 }
 
-uint32_t WindowBase() { return video.vesaMode != 0 ? video.bank * 65536u : 0; }
+uint32_t WindowBase() {
+    return video.vesaMode != 0 ? video.bank * 65536u : 0;
+}
 
 } // namespace
 
@@ -46,10 +48,18 @@ void SimVideoReset(const MachineConfig& config) {
     SimVgaReset();
 }
 
-uint8_t SimVideoMode() { return video.mode; }
-uint8_t SimTextRows() { return video.rows; }
-uint8_t SimTextByte(uint16_t offset) { return video.text[offset & 0x7FFF]; }
-void SimSetTextByte(uint16_t offset, uint8_t value) { video.text[offset & 0x7FFF] = value; }
+uint8_t SimVideoMode() {
+    return video.mode;
+}
+uint8_t SimTextRows() {
+    return video.rows;
+}
+uint8_t SimTextByte(uint16_t offset) {
+    return video.text[offset & 0x7FFF];
+}
+void SimSetTextByte(uint16_t offset, uint8_t value) {
+    video.text[offset & 0x7FFF] = value;
+}
 
 uint8_t SimCellChar(int column, int row) {
     return video.text[((row - 1) * 160 + (column - 1) * 2) & 0x7FFF];
@@ -80,15 +90,27 @@ uint8_t SimGraphicsByte(uint32_t linearOffset) {
     return linearOffset < video.memory.size() ? video.memory[linearOffset] : 0;
 }
 
-const std::vector<uint8_t>& SimVideoMemory() { return video.memory; }
-uint16_t SimVesaBank() { return video.bank; }
-uint16_t SimVesaPowerState() { return video.powerState; }
-std::vector<uint16_t> SimVesaPowerLog() { return video.powerLog; }
+const std::vector<uint8_t>& SimVideoMemory() {
+    return video.memory;
+}
+uint16_t SimVesaBank() {
+    return video.bank;
+}
+uint16_t SimVesaPowerState() {
+    return video.powerState;
+}
+std::vector<uint16_t> SimVesaPowerLog() {
+    return video.powerLog;
+}
 
 // --- The platform's side -------------------------------------------------------
-uint8_t SimVideoPeek(uint16_t offset) { return video.memory[WindowBase() + offset]; }
+uint8_t SimVideoPeek(uint16_t offset) {
+    return video.memory[WindowBase() + offset];
+}
 
-void SimVideoPoke(uint16_t offset, uint8_t value) { video.memory[WindowBase() + offset] = value; }
+void SimVideoPoke(uint16_t offset, uint8_t value) {
+    video.memory[WindowBase() + offset] = value;
+}
 
 void SimBiosSetVideoMode(uint8_t mode) {
     SimAdvance(BiosCallCost);
@@ -98,6 +120,8 @@ void SimBiosSetVideoMode(uint8_t mode) {
     if (video.mode == 0x13) {
         if ((mode & 0x80) == 0)
             std::fill(video.memory.begin(), video.memory.begin() + 65536, 0);
+        // 25 rows of 8x8 characters as far as the BIOS data area goes.
+        video.rows = 25;
         SimLoadDefault256Palette();
     } else {
         video.rows = 25;
@@ -119,8 +143,12 @@ void SimBiosSetTextMode(uint8_t rows) {
     }
 }
 
-uint8_t SimBiosVideoMode() { return video.mode; }
-uint8_t SimBiosTextRows() { return video.rows; }
+uint8_t SimBiosVideoMode() {
+    return video.mode;
+}
+uint8_t SimBiosTextRows() {
+    return video.rows;
+}
 
 void SimBiosSetCursorShape(uint8_t start, uint8_t end) {
     video.cursorStart = start;
