@@ -28,7 +28,9 @@ void PutCell(uint8_t column, uint8_t row, char character, uint8_t attribute) {
     TextPoke(static_cast<uint16_t>(offset + 1), attribute);
 }
 
-void SyncCursor() { BiosSetCursorPosition(console.column, console.row); }
+void SyncCursor() {
+    BiosSetCursorPosition(console.column, console.row);
+}
 
 void BlankRow(uint8_t row) {
     for (uint8_t c = console.window.left - 1; c < console.window.right; ++c)
@@ -55,7 +57,9 @@ void LineFeed() {
         ++console.row;
 }
 
-void CarriageReturn() { console.column = static_cast<uint8_t>(console.window.left - 1); }
+void CarriageReturn() {
+    console.column = static_cast<uint8_t>(console.window.left - 1);
+}
 
 void PutPrintable(char character) {
     PutCell(console.column, console.row, character, console.attribute);
@@ -90,7 +94,9 @@ void EmitChar(char character) {
     }
 }
 
-uint8_t ValidRows(uint8_t rows) { return rows == 0 ? 25 : rows; }
+uint8_t ValidRows(uint8_t rows) {
+    return rows == 0 ? 25 : rows;
+}
 
 } // namespace
 
@@ -122,7 +128,8 @@ void ConsoleWriteNumber(int32_t value, uint8_t width) {
     uint8_t count = 0;
     bool negative = value < 0;
     // Work on the magnitude as unsigned so the most negative value is safe.
-    uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    uint32_t magnitude =
+        negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     do {
         digits[count++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
@@ -151,9 +158,13 @@ void GotoXY(uint8_t column, uint8_t row) {
     SyncCursor();
 }
 
-uint8_t WhereX() { return static_cast<uint8_t>(console.column - console.window.left + 2); }
+uint8_t WhereX() {
+    return static_cast<uint8_t>(console.column - console.window.left + 2);
+}
 
-uint8_t WhereY() { return static_cast<uint8_t>(console.row - console.window.top + 2); }
+uint8_t WhereY() {
+    return static_cast<uint8_t>(console.row - console.window.top + 2);
+}
 
 void ClearWindow() {
     for (uint8_t r = console.window.top - 1; r < console.window.bottom; ++r)
@@ -174,11 +185,17 @@ void SetConsoleWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) 
     SyncCursor();
 }
 
-ConsoleWindow GetConsoleWindow() { return console.window; }
+ConsoleWindow GetConsoleWindow() {
+    return console.window;
+}
 
-uint8_t TextAttribute() { return console.attribute; }
+uint8_t TextAttribute() {
+    return console.attribute;
+}
 
-void SetTextAttribute(uint8_t attribute) { console.attribute = attribute; }
+void SetTextAttribute(uint8_t attribute) {
+    console.attribute = attribute;
+}
 
 void SetForeground(uint8_t colour) {
     console.attribute = static_cast<uint8_t>((console.attribute & 0x70) | (colour & 0x8F));
@@ -198,9 +215,13 @@ void SetTextMode(uint8_t rows) {
     SyncCursor();
 }
 
-uint8_t ScreenRows() { return console.rows; }
+uint8_t ScreenRows() {
+    return console.rows;
+}
 
-bool KeyPressed() { return console.scanPending || KeyWaiting(); }
+bool KeyPressed() {
+    return console.scanPending || KeyWaiting();
+}
 
 char ReadKey() {
     if (console.scanPending) {
@@ -216,8 +237,14 @@ char ReadKey() {
     return character;
 }
 
-void Delay(uint16_t milliseconds) { DelayMs(milliseconds); }
+void Delay(uint16_t milliseconds) {
+    DelayMs(milliseconds);
+}
 
-void Sound(uint16_t frequency) { SpeakerOn(frequency); }
+void Sound(uint16_t frequency) {
+    SpeakerOn(frequency);
+}
 
-void NoSound() { SpeakerOff(); }
+void NoSound() {
+    SpeakerOff();
+}

@@ -8,7 +8,9 @@ char commandTail[128];
 uint8_t tailLength;
 
 // Control characters and blanks separate words; bytes above 7Fh are text.
-bool IsSeparator(char character) { return static_cast<uint8_t>(character) <= ' '; }
+bool IsSeparator(char character) {
+    return static_cast<uint8_t>(character) <= ' ';
+}
 
 // Start of word index (1-based) in the tail, or tailLength when there is none.
 uint8_t FindWord(uint8_t index) {

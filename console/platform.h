@@ -79,10 +79,8 @@ uint32_t HeapLargestFree();
 HeapBlock HeapAllocate(uint16_t size);
 void HeapFree(HeapBlock block, uint16_t size);
 // Copies between text-buffer bytes and a block, for screen saves.
-void HeapFromText(HeapBlock block, uint16_t blockOffset, uint16_t textOffset,
-                  uint16_t length);
-void HeapToText(HeapBlock block, uint16_t blockOffset, uint16_t textOffset,
-                uint16_t length);
+void HeapFromText(HeapBlock block, uint16_t blockOffset, uint16_t textOffset, uint16_t length);
+void HeapToText(HeapBlock block, uint16_t blockOffset, uint16_t textOffset, uint16_t length);
 
 // --- Ctrl-Break vector, INT 1Bh ------------------------------------------------
 // A vector is a far address (segment in the high word). The handler runs at

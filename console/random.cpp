@@ -14,7 +14,9 @@ void Randomize() {
                  (static_cast<uint32_t>(t.second) << 8) | t.hundredths;
 }
 
-void SetRandomSeed(uint32_t seed) { randomSeed = seed; }
+void SetRandomSeed(uint32_t seed) {
+    randomSeed = seed;
+}
 
 uint16_t Random(uint16_t range) {
     randomSeed = randomSeed * 134775813u + 1u;

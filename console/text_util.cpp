@@ -18,5 +18,5 @@ void TextCopy(char* destination, const char* source, uint16_t capacity) {
 
 char UpperCase(char character) {
     return (character >= 'a' && character <= 'z') ? static_cast<char>(character - 'a' + 'A')
-                                                   : character;
+                                                  : character;
 }

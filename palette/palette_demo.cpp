@@ -7,4 +7,6 @@ void PaletteInit() {
     ConsoleWriteLine();
 }
 
-void RotatePalette() { RotateEntries(1, 255); }
+void RotatePalette() {
+    RotateEntries(1, 255);
+}

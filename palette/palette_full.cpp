@@ -10,7 +10,9 @@ const uint16_t DacReadIndex = 0x3C7;
 const uint16_t DacWriteIndex = 0x3C8;
 const uint16_t DacData = 0x3C9;
 
-uint8_t Darker(uint8_t component) { return component > 0 ? static_cast<uint8_t>(component - 1) : 0; }
+uint8_t Darker(uint8_t component) {
+    return component > 0 ? static_cast<uint8_t>(component - 1) : 0;
+}
 
 void FadeStep() {
     WaitVerticalRetrace();
@@ -30,7 +32,9 @@ void FadePalette(uint8_t steps) {
         FadeStep();
 }
 
-void RotatePalette(uint8_t first, uint8_t last) { RotateEntries(first, last); }
+void RotatePalette(uint8_t first, uint8_t last) {
+    RotateEntries(first, last);
+}
 
 void ReadPaletteSnapshot(uint8_t table[PaletteBytes]) {
     PortOut(DacReadIndex, 0);

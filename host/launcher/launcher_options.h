@@ -10,10 +10,10 @@
 struct LaunchOptions {
     MachineConfig machine;
     bool help = false;
-    bool powerCycle = false;   // start from power-on defaults
-    std::string statePath;     // empty: the default place; "none": no state
+    bool powerCycle = false; // start from power-on defaults
+    std::string statePath;   // empty: the default place; "none": no state
     std::vector<std::string> dosParameters;
-    std::string error;         // set when an option was not understood
+    std::string error; // set when an option was not understood
 };
 
 // argv[0] is skipped. The DOS parameters are joined into the command tail.

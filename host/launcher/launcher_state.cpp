@@ -54,7 +54,9 @@ bool FromHex(const std::string& text, uint8_t* bytes, size_t count) {
     return true;
 }
 
-std::string SaveMixer() { return ToHex(SimMixerRegisters(), 256); }
+std::string SaveMixer() {
+    return ToHex(SimMixerRegisters(), 256);
+}
 
 bool LoadMixer(const std::string& value) {
     uint8_t registers[256];
@@ -160,7 +162,8 @@ bool LoadMachineState(const std::string& path, std::string& message) {
             break;
     }
     if (text.size() > MaxStateFile || !ApplyMachineState(text)) {
-        message = "machine state " + path + " is damaged or not ours; starting from power-on defaults";
+        message =
+            "machine state " + path + " is damaged or not ours; starting from power-on defaults";
         return false;
     }
     return true;

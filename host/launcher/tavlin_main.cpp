@@ -2,4 +2,6 @@
 #include "host/launcher/launcher_run.h"
 #include "mixer/app/tavlin.h"
 
-int main(int argc, char** argv) { return RunLauncher(argc, argv, "tavlin", TavlinMain); }
+int main(int argc, char** argv) {
+    return RunLauncher(argc, argv, "tavlin", TavlinMain);
+}

@@ -35,11 +35,17 @@ void SimBusAttach(uint16_t first, uint16_t last, PortReader reader, PortWriter w
         bus.handlers[port] = Handler{reader, writer};
 }
 
-void SimBusLogging(bool on) { bus.logging = on; }
+void SimBusLogging(bool on) {
+    bus.logging = on;
+}
 
-const std::vector<PortAccess>& SimBusLog() { return bus.log; }
+const std::vector<PortAccess>& SimBusLog() {
+    return bus.log;
+}
 
-void SimBusClearLog() { bus.log.clear(); }
+void SimBusClearLog() {
+    bus.log.clear();
+}
 
 uint8_t SimPortIn(uint16_t port) {
     SimAdvance(AccessCost);

@@ -8,8 +8,8 @@
 namespace {
 
 struct Clock {
-    uint64_t now = 0;          // microseconds since power-on
-    uint64_t startOfDay = 0;   // microseconds since midnight at power-on
+    uint64_t now = 0;        // microseconds since power-on
+    uint64_t startOfDay = 0; // microseconds since midnight at power-on
     bool followRealTime = false;
     std::chrono::steady_clock::time_point realBase;
     uint64_t virtualBase = 0;
@@ -23,14 +23,18 @@ const uint64_t MicrosPerDay = 24ull * 3600 * 1000000;
 
 void SimClockReset(const MachineConfig& config) {
     virtualClock = Clock{};
-    virtualClock.startOfDay = ((config.startHour * 60ull + config.startMinute) * 60 + config.startSecond) *
-                           1000000 +
-                       config.startHundredths * 10000ull;
+    virtualClock.startOfDay =
+        ((config.startHour * 60ull + config.startMinute) * 60 + config.startSecond) * 1000000 +
+        config.startHundredths * 10000ull;
 }
 
-uint64_t SimNow() { return virtualClock.now; }
+uint64_t SimNow() {
+    return virtualClock.now;
+}
 
-void SimAdvance(uint64_t microseconds) { virtualClock.now += microseconds; }
+void SimAdvance(uint64_t microseconds) {
+    virtualClock.now += microseconds;
+}
 
 SimTime SimTimeOfDay() {
     SimSyncRealTime();

@@ -22,16 +22,24 @@ void SimHeapReset(const MachineConfig& config) {
     heap.limit = config.heapLimit;
 }
 
-void SimSetHeapLimit(uint32_t bytes) { heap.limit = bytes; }
-uint32_t SimHeapInUse() { return heap.inUse; }
-size_t SimHeapBlocks() { return heap.blocks.size(); }
+void SimSetHeapLimit(uint32_t bytes) {
+    heap.limit = bytes;
+}
+uint32_t SimHeapInUse() {
+    return heap.inUse;
+}
+size_t SimHeapBlocks() {
+    return heap.blocks.size();
+}
 
 uint8_t* SimHeapData(uint16_t block) {
     auto found = heap.blocks.find(block);
     return found == heap.blocks.end() ? nullptr : found->second.data();
 }
 
-uint32_t SimHeapLargestFree() { return heap.limit > heap.inUse ? heap.limit - heap.inUse : 0; }
+uint32_t SimHeapLargestFree() {
+    return heap.limit > heap.inUse ? heap.limit - heap.inUse : 0;
+}
 
 uint16_t SimHeapAllocate(uint16_t size) {
     if (size == 0 || size > SimHeapLargestFree())

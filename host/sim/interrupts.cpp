@@ -66,8 +66,12 @@ void SimInterruptsReset(const MachineConfig& config) {
                 interrupts.drives.push_back(static_cast<uint8_t>(letter - 'A'));
 }
 
-uint32_t SimBreakVector() { return interrupts.breakVector; }
-void SimSetBreakVector(uint32_t vector) { interrupts.breakVector = vector; }
+uint32_t SimBreakVector() {
+    return interrupts.breakVector;
+}
+void SimSetBreakVector(uint32_t vector) {
+    interrupts.breakVector = vector;
+}
 
 void SimInstallBreakHandler(void (*handler)()) {
     interrupts.breakHandler = handler;

@@ -62,14 +62,30 @@ bool SimTypeKey(uint16_t key) {
     return true;
 }
 
-void SimPressKey(uint8_t scan) { keyboard.port60 = scan & 0x7F; }
-void SimReleaseKey(uint8_t scan) { keyboard.port60 = static_cast<uint8_t>(scan | 0x80); }
-size_t SimKeysWaiting() { return keyboard.buffer.size(); }
-void SimSetShiftState(uint8_t state) { keyboard.shiftState = state; }
-uint8_t SimKeyboardLeds() { return keyboard.leds; }
-std::vector<uint8_t> SimLedLog() { return keyboard.ledLog; }
-uint8_t SimPort60() { return keyboard.port60; }
-void SimSetKeyWaitHook(KeyWaitHook hook) { keyboard.hook = std::move(hook); }
+void SimPressKey(uint8_t scan) {
+    keyboard.port60 = scan & 0x7F;
+}
+void SimReleaseKey(uint8_t scan) {
+    keyboard.port60 = static_cast<uint8_t>(scan | 0x80);
+}
+size_t SimKeysWaiting() {
+    return keyboard.buffer.size();
+}
+void SimSetShiftState(uint8_t state) {
+    keyboard.shiftState = state;
+}
+uint8_t SimKeyboardLeds() {
+    return keyboard.leds;
+}
+std::vector<uint8_t> SimLedLog() {
+    return keyboard.ledLog;
+}
+uint8_t SimPort60() {
+    return keyboard.port60;
+}
+void SimSetKeyWaitHook(KeyWaitHook hook) {
+    keyboard.hook = std::move(hook);
+}
 
 bool SimKeyWaiting() {
     SimAdvance(BiosCallCost);
@@ -98,4 +114,6 @@ uint16_t SimKeyRead() {
     return key;
 }
 
-uint8_t SimShiftState() { return keyboard.shiftState; }
+uint8_t SimShiftState() {
+    return keyboard.shiftState;
+}

@@ -21,11 +21,17 @@ void SimPowerOn(const MachineConfig& config) {
     SimSetCommandTail(config.commandTail);
 }
 
-const MachineConfig& SimConfig() { return current; }
+const MachineConfig& SimConfig() {
+    return current;
+}
 
-void SimSetCommandTail(const std::string& tail) { commandTail = tail.substr(0, 127); }
+void SimSetCommandTail(const std::string& tail) {
+    commandTail = tail.substr(0, 127);
+}
 
-const std::string& SimCommandTail() { return commandTail; }
+const std::string& SimCommandTail() {
+    return commandTail;
+}
 
 int SimRun(void (*entry)()) {
     try {

@@ -6,32 +6,68 @@
 
 #include <cstring>
 
-uint8_t PortIn(uint16_t port) { return SimPortIn(port); }
-void PortOut(uint16_t port, uint8_t value) { SimPortOut(port, value); }
+uint8_t PortIn(uint16_t port) {
+    return SimPortIn(port);
+}
+void PortOut(uint16_t port, uint8_t value) {
+    SimPortOut(port, value);
+}
 void DisableInterrupts() {}
 void EnableInterrupts() {}
 
-uint8_t TextPeek(uint16_t offset) { return SimTextByte(offset); }
-void TextPoke(uint16_t offset, uint8_t value) { SimSetTextByte(offset, value); }
-uint8_t VideoPeek(uint16_t offset) { return SimVideoPeek(offset); }
-void VideoPoke(uint16_t offset, uint8_t value) { SimVideoPoke(offset, value); }
+uint8_t TextPeek(uint16_t offset) {
+    return SimTextByte(offset);
+}
+void TextPoke(uint16_t offset, uint8_t value) {
+    SimSetTextByte(offset, value);
+}
+uint8_t VideoPeek(uint16_t offset) {
+    return SimVideoPeek(offset);
+}
+void VideoPoke(uint16_t offset, uint8_t value) {
+    SimVideoPoke(offset, value);
+}
 
-void BiosSetVideoMode(uint8_t mode) { SimBiosSetVideoMode(mode); }
-void BiosSetTextMode(uint8_t rows) { SimBiosSetTextMode(rows); }
-uint8_t BiosVideoMode() { return SimBiosVideoMode(); }
-uint8_t BiosTextRows() { return SimBiosTextRows(); }
+void BiosSetVideoMode(uint8_t mode) {
+    SimBiosSetVideoMode(mode);
+}
+void BiosSetTextMode(uint8_t rows) {
+    SimBiosSetTextMode(rows);
+}
+uint8_t BiosVideoMode() {
+    return SimBiosVideoMode();
+}
+uint8_t BiosTextRows() {
+    return SimBiosTextRows();
+}
 void BiosSetCursorShape(uint8_t startLine, uint8_t endLine) {
     SimBiosSetCursorShape(startLine, endLine);
 }
-void BiosSetCursorPosition(uint8_t column, uint8_t row) { SimBiosSetCursorPosition(column, row); }
-void BiosGetCursorPosition(uint8_t& column, uint8_t& row) { SimCursor(column, row); }
-uint16_t VesaSetMode(uint16_t mode) { return SimVesaSetMode(mode); }
-uint16_t VesaSetBank(uint16_t bank) { return SimVesaSetBank(bank); }
-uint16_t VesaSetPowerState(uint16_t state) { return SimVesaSetPowerState(state); }
+void BiosSetCursorPosition(uint8_t column, uint8_t row) {
+    SimBiosSetCursorPosition(column, row);
+}
+void BiosGetCursorPosition(uint8_t& column, uint8_t& row) {
+    SimCursor(column, row);
+}
+uint16_t VesaSetMode(uint16_t mode) {
+    return SimVesaSetMode(mode);
+}
+uint16_t VesaSetBank(uint16_t bank) {
+    return SimVesaSetBank(bank);
+}
+uint16_t VesaSetPowerState(uint16_t state) {
+    return SimVesaSetPowerState(state);
+}
 
-bool KeyWaiting() { return SimKeyWaiting(); }
-uint16_t KeyRead() { return SimKeyRead(); }
-uint8_t KeyShiftState() { return SimShiftState(); }
+bool KeyWaiting() {
+    return SimKeyWaiting();
+}
+uint16_t KeyRead() {
+    return SimKeyRead();
+}
+uint8_t KeyShiftState() {
+    return SimShiftState();
+}
 
 TimeOfDay DosGetTime() {
     SimTime t = SimTimeOfDay();
@@ -43,12 +79,22 @@ void DelayMs(uint16_t milliseconds) {
     SimSyncRealTime();
 }
 
-void SpeakerOn(uint16_t frequency) { SimSpeakerOn(frequency); }
-void SpeakerOff() { SimSpeakerOff(); }
+void SpeakerOn(uint16_t frequency) {
+    SimSpeakerOn(frequency);
+}
+void SpeakerOff() {
+    SimSpeakerOff();
+}
 
-uint32_t HeapLargestFree() { return SimHeapLargestFree(); }
-HeapBlock HeapAllocate(uint16_t size) { return SimHeapAllocate(size); }
-void HeapFree(HeapBlock block, uint16_t size) { SimHeapFree(block, size); }
+uint32_t HeapLargestFree() {
+    return SimHeapLargestFree();
+}
+HeapBlock HeapAllocate(uint16_t size) {
+    return SimHeapAllocate(size);
+}
+void HeapFree(HeapBlock block, uint16_t size) {
+    SimHeapFree(block, size);
+}
 
 void HeapFromText(HeapBlock block, uint16_t blockOffset, uint16_t textOffset, uint16_t length) {
     uint8_t* data = SimHeapData(block);
@@ -66,9 +112,15 @@ void HeapToText(HeapBlock block, uint16_t blockOffset, uint16_t textOffset, uint
         SimSetTextByte(static_cast<uint16_t>(textOffset + i), data[blockOffset + i]);
 }
 
-uint32_t BreakVectorGet() { return SimBreakVector(); }
-void BreakVectorSet(uint32_t vector) { SimSetBreakVector(vector); }
-void BreakHandlerInstall(BreakHandler handler) { SimInstallBreakHandler(handler); }
+uint32_t BreakVectorGet() {
+    return SimBreakVector();
+}
+void BreakVectorSet(uint32_t vector) {
+    SimSetBreakVector(vector);
+}
+void BreakHandlerInstall(BreakHandler handler) {
+    SimInstallBreakHandler(handler);
+}
 
 void MultiplexCall(MultiplexRegisters& registers, void* buffer) {
     SimMultiplex r{registers.ax, registers.bx, registers.cx, registers.dx};
@@ -78,7 +130,9 @@ void MultiplexCall(MultiplexRegisters& registers, void* buffer) {
     registers = MultiplexRegisters{r.ax, r.bx, r.cx, r.dx};
 }
 
-uint32_t FarAddressOf(const void* object) { return SimFarAddressOf(object); }
+uint32_t FarAddressOf(const void* object) {
+    return SimFarAddressOf(object);
+}
 
 uint8_t CommandTail(char tail[128]) {
     const std::string& text = SimCommandTail();
@@ -88,4 +142,6 @@ uint8_t CommandTail(char tail[128]) {
     return static_cast<uint8_t>(length);
 }
 
-void ProgramExit(uint8_t code) { throw SimProgramExit{code}; }
+void ProgramExit(uint8_t code) {
+    throw SimProgramExit{code};
+}

@@ -34,7 +34,9 @@ SoundCard card;
 
 const size_t DspQueueLimit = 64;
 
-uint8_t RestSample() { return 0x7F; }
+uint8_t RestSample() {
+    return 0x7F;
+}
 
 void DspCommand(uint8_t command) {
     if (command == 0x20 && card.output.size() < DspQueueLimit)
@@ -114,18 +116,26 @@ void SimSoundCardReset(const MachineConfig& config) {
                      CardRead, CardWrite);
 }
 
-uint8_t SimMixerRegister(uint8_t index) { return card.registers[index]; }
+uint8_t SimMixerRegister(uint8_t index) {
+    return card.registers[index];
+}
 
-void SimSetMixerRegister(uint8_t index, uint8_t value) { card.registers[index] = value; }
+void SimSetMixerRegister(uint8_t index, uint8_t value) {
+    card.registers[index] = value;
+}
 
-const uint8_t* SimMixerRegisters() { return card.registers.data(); }
+const uint8_t* SimMixerRegisters() {
+    return card.registers.data();
+}
 
 void SimLoadMixerRegisters(const uint8_t registers[256]) {
     for (int i = 0; i < 256; ++i)
         card.registers[i] = registers[i];
 }
 
-void SimSetAdcSource(AdcSource source) { card.adc = source; }
+void SimSetAdcSource(AdcSource source) {
+    card.adc = source;
+}
 
 void SimDspFaults(bool resetSilent, uint8_t resetAnswer, bool writeBusy) {
     card.resetSilent = resetSilent;

@@ -20,7 +20,9 @@ void Finish() {
 
 } // namespace
 
-void SimSpeakerReset() { speaker = Speaker{}; }
+void SimSpeakerReset() {
+    speaker = Speaker{};
+}
 
 void SimSpeakerOn(uint16_t frequency) {
     Finish();
@@ -29,8 +31,14 @@ void SimSpeakerOn(uint16_t frequency) {
     speaker.start = SimNow();
 }
 
-void SimSpeakerOff() { Finish(); }
+void SimSpeakerOff() {
+    Finish();
+}
 
-const std::vector<Tone>& SimTones() { return speaker.tones; }
+const std::vector<Tone>& SimTones() {
+    return speaker.tones;
+}
 
-bool SimSpeakerSounding() { return speaker.sounding; }
+bool SimSpeakerSounding() {
+    return speaker.sounding;
+}

@@ -10,9 +10,13 @@
 
 namespace {
 
-bool IsBlank(uint8_t character) { return character == 0x20 || character == 0x00; }
+bool IsBlank(uint8_t character) {
+    return character == 0x20 || character == 0x00;
+}
 
-int SixToEight(int value) { return (value & 0x3F) * 255 / 63; }
+int SixToEight(int value) {
+    return (value & 0x3F) * 255 / 63;
+}
 
 // The nearest entry of the xterm 6x6x6 cube or grey ramp.
 int Nearest256(const Rgb& c) {
@@ -20,13 +24,13 @@ int Nearest256(const Rgb& c) {
     int r = level(c.red), g = level(c.green), b = level(c.blue);
     static const int steps[6] = {0, 95, 135, 175, 215, 255};
     int cube = 16 + 36 * r + 6 * g + b;
-    int cubeError = std::abs(steps[r] - c.red) + std::abs(steps[g] - c.green) +
-                    std::abs(steps[b] - c.blue);
+    int cubeError =
+        std::abs(steps[r] - c.red) + std::abs(steps[g] - c.green) + std::abs(steps[b] - c.blue);
     int grey = (c.red + c.green + c.blue) / 3;
     int greyIndex = grey > 238 ? 23 : (grey < 8 ? 0 : (grey - 8) / 10);
     int greyValue = 8 + 10 * greyIndex;
-    int greyError = std::abs(greyValue - c.red) + std::abs(greyValue - c.green) +
-                    std::abs(greyValue - c.blue);
+    int greyError =
+        std::abs(greyValue - c.red) + std::abs(greyValue - c.green) + std::abs(greyValue - c.blue);
     return greyError < cubeError ? 232 + greyIndex : cube;
 }
 
@@ -84,8 +88,7 @@ ColourMode ColourModeForStdout() {
 
 Rgb TextColourRgb(int colour) {
     uint8_t red, green, blue;
-    SimDacEntry(SimAttributeRegister(static_cast<uint8_t>(colour & 0x0F)) & 0x3F, red, green,
-                blue);
+    SimDacEntry(SimAttributeRegister(static_cast<uint8_t>(colour & 0x0F)) & 0x3F, red, green, blue);
     return Rgb{SixToEight(red), SixToEight(green), SixToEight(blue)};
 }
 
@@ -105,4 +108,6 @@ std::string DumpToCursorRow(ColourMode mode) {
     return DumpTextRows(1, last, mode);
 }
 
-std::string DumpWholeScreen(ColourMode mode) { return DumpTextRows(1, SimTextRows(), mode); }
+std::string DumpWholeScreen(ColourMode mode) {
+    return DumpTextRows(1, SimTextRows(), mode);
+}

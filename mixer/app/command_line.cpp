@@ -175,7 +175,8 @@ bool ParseOptionValue(const char* text, uint8_t& value) {
         return false;
     uint16_t number = 0;
     for (; text[i] != 0; ++i) {
-        int digit = hex ? HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        int digit =
+            hex ? HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (digit < 0)
             return false;
         number = static_cast<uint16_t>(number * (hex ? 16 : 10) + digit);

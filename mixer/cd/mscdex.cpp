@@ -146,7 +146,9 @@ uint32_t ReadTrackStart(uint8_t track) {
     return GetLong(requests.trackInfo.block + 2);
 }
 
-void PlayRedBook(uint32_t start) { SendPlay(requests.playRedBook, start, PlaySectors); }
+void PlayRedBook(uint32_t start) {
+    SendPlay(requests.playRedBook, start, PlaySectors);
+}
 
 void PlayFromDiskTime(uint16_t minutes, uint16_t seconds) {
     uint32_t start = (static_cast<uint32_t>(minutes) * 60 + seconds) * 75;
@@ -154,18 +156,26 @@ void PlayFromDiskTime(uint16_t minutes, uint16_t seconds) {
     SendPlay(requests.playHsg, start, volume - start - 150);
 }
 
-void StopAudio() { Send(requests.stop); }
+void StopAudio() {
+    Send(requests.stop);
+}
 
-void ResumeAudio() { Send(requests.resume); }
+void ResumeAudio() {
+    Send(requests.resume);
+}
 
 int32_t ReadVolumeSize() {
     Send(requests.volumeSize.packet);
     return static_cast<int32_t>(GetLong(requests.volumeSize.block + 1));
 }
 
-void EjectDisk() { Send(requests.eject.packet); }
+void EjectDisk() {
+    Send(requests.eject.packet);
+}
 
-void CloseTray() { Send(requests.closeTray.packet); }
+void CloseTray() {
+    Send(requests.closeTray.packet);
+}
 
 void ReadAudioDiskInfo() {
     Send(requests.diskInfo.packet);
@@ -178,9 +188,12 @@ void ReadQChannel() {
     cdPosition = CdPosition{b[2], b[3], b[4], b[5], b[6], b[8], b[9], b[10]};
 }
 
-uint8_t BcdToNumber(uint8_t bcd) { return static_cast<uint8_t>((bcd & 0x0F) + (bcd >> 4) * 10); }
+uint8_t BcdToNumber(uint8_t bcd) {
+    return static_cast<uint8_t>((bcd & 0x0F) + (bcd >> 4) * 10);
+}
 
 uint32_t RedBookToHsg(uint32_t redBook) {
-    uint32_t frame = redBook & 0xFF, second = (redBook >> 8) & 0xFF, minute = (redBook >> 16) & 0xFF;
+    uint32_t frame = redBook & 0xFF, second = (redBook >> 8) & 0xFF,
+             minute = (redBook >> 16) & 0xFF;
     return minute * SectorsPerMinute + second * 75 + frame - 150;
 }

@@ -13,7 +13,9 @@ const uint8_t SampleAtRest = 0x7F;
 const uint8_t EscMakeCode = 0x01;
 const uint16_t ReadPollLimit = 10000;
 
-bool ByteWaiting() { return (PortIn(dspPorts.readStatus) & 0x80) != 0; }
+bool ByteWaiting() {
+    return (PortIn(dspPorts.readStatus) & 0x80) != 0;
+}
 
 } // namespace
 
@@ -56,7 +58,9 @@ void DspWriteIfUsed(uint8_t value) {
         DspWrite(value);
 }
 
-uint8_t DspReadIfUsed() { return useDsp ? DspRead() : SampleAtRest; }
+uint8_t DspReadIfUsed() {
+    return useDsp ? DspRead() : SampleAtRest;
+}
 
 uint8_t ReadAdcSample() {
     DspWriteIfUsed(DirectAdcCommand);

@@ -23,8 +23,12 @@ namespace {
 
 const uint16_t DefaultBasePort = 0x220;
 
-uint16_t IndexPort() { return static_cast<uint16_t>(basePort + 4); }
-uint16_t DataPort() { return static_cast<uint16_t>(basePort + 5); }
+uint16_t IndexPort() {
+    return static_cast<uint16_t>(basePort + 4);
+}
+uint16_t DataPort() {
+    return static_cast<uint16_t>(basePort + 5);
+}
 
 void ReadOneDevice(uint8_t device) {
     PortOut(IndexPort(), MixerDevice[device].mixerRegister);
@@ -102,7 +106,9 @@ void ModifyMixerRegister(uint8_t mixerRegister, RegisterChange change) {
     PortOut(DataPort(), ChangedRegisterValue(value, change));
 }
 
-void ResetMixer() { WriteMixerRegister(ResetRegister, 0x00); }
+void ResetMixer() {
+    WriteMixerRegister(ResetRegister, 0x00);
+}
 
 void DetectCard() {
     if (DspReset(static_cast<uint16_t>((basePort - 0x200) >> 4))) {

@@ -10,7 +10,9 @@ const uint16_t BlockSize = 4000;
 
 // Tall screens (27 rows or more) keep a second block: the window's bottom
 // row, counted from 0, is past 25.
-bool TallScreen() { return GetConsoleWindow().bottom - 1 > 25; }
+bool TallScreen() {
+    return GetConsoleWindow().bottom - 1 > 25;
+}
 
 HeapBlock TakeBlock(uint16_t textOffset) {
     if (HeapLargestFree() <= BlockSize)

@@ -18,25 +18,35 @@ void KeyboardSettle() {
 } // namespace
 
 void SetBorderColor(uint8_t colour) {
-    PortIn(0x3DA); // address flip-flop back to "index"
+    PortIn(0x3DA);        // address flip-flop back to "index"
     PortOut(0x3C0, 0x31); // overscan register, palette address source kept on
     PortOut(0x3C0, colour);
 }
 
-void ShowNormalCursor() { BiosSetCursorShape(0x07, 0x08); }
+void ShowNormalCursor() {
+    BiosSetCursorShape(0x07, 0x08);
+}
 
-void HideCursor() { BiosSetCursorShape(0x20, 0x00); }
+void HideCursor() {
+    BiosSetCursorShape(0x20, 0x00);
+}
 
-void SaveScreenWindow() { recordedWindow = GetConsoleWindow(); }
+void SaveScreenWindow() {
+    recordedWindow = GetConsoleWindow();
+}
 
 void RestoreScreenWindow() {
     SetConsoleWindow(recordedWindow.left, recordedWindow.top, recordedWindow.right,
                      recordedWindow.bottom);
 }
 
-ConsoleWindow RecordedScreenWindow() { return recordedWindow; }
+ConsoleWindow RecordedScreenWindow() {
+    return recordedWindow;
+}
 
-uint8_t ScreenRowsRecorded() { return recordedWindow.bottom; }
+uint8_t ScreenRowsRecorded() {
+    return recordedWindow.bottom;
+}
 
 void SetDisplayPowerState(uint8_t level) {
     if (level < 4)
@@ -58,4 +68,6 @@ void SetKeyboardLeds(uint8_t mask) {
     EnableInterrupts();
 }
 
-uint8_t ReadShiftState() { return KeyShiftState(); }
+uint8_t ReadShiftState() {
+    return KeyShiftState();
+}

@@ -23,7 +23,9 @@ void ShadeCell(uint8_t column, uint8_t row) {
     TextPoke(static_cast<uint16_t>(CellOffset(column, row) + 1), ShadowAttribute);
 }
 
-uint8_t SavedWidth(const TextWindow& w) { return static_cast<uint8_t>(w.right - w.left + 2); }
+uint8_t SavedWidth(const TextWindow& w) {
+    return static_cast<uint8_t>(w.right - w.left + 2);
+}
 
 // Copies rows top..bottom + 1, columns left..right + 1, row by row.
 void CopyCovered(const TextWindow& w, bool save) {
@@ -132,4 +134,6 @@ void TextWindowDone(TextWindow& window) {
     window.saved = 0;
 }
 
-bool TextWindowOpen(const TextWindow& window) { return window.saved != 0; }
+bool TextWindowOpen(const TextWindow& window) {
+    return window.saved != 0;
+}

@@ -79,7 +79,7 @@ TEST_F(ConsoleTest, NumbersAreRightAligned) {
         int32_t value;
         uint8_t width;
         const char* text;
-    } cases[] = {{12, 4, "  12"}, {0, 1, "0"}, {12345, 3, "12345"},
+    } cases[] = {{12, 4, "  12"}, {0, 1, "0"},     {12345, 3, "12345"},
                  {-7, 3, " -7"},  {544, 0, "544"}, {-2147483647 - 1, 0, "-2147483648"}};
     for (const Case& c : cases) {
         GotoXY(1, 1);
@@ -110,7 +110,8 @@ TEST_F(ConsoleTest, ExtendedKeysReadAsZeroThenScanCode) {
 }
 
 TEST_F(ConsoleTest, TextModeSetsRowsAndTheWholeWindow) {
-    for (uint8_t rows : {28, 43, 50, 25}) {
+    const uint8_t rowCounts[] = {28, 43, 50, 25};
+    for (uint8_t rows : rowCounts) {
         SetTextMode(rows);
         EXPECT_EQ(ScreenRows(), rows);
         EXPECT_EQ(GetConsoleWindow().bottom, rows);

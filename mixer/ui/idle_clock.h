@@ -1,0 +1,19 @@
+// The time since the last key, for the screen saver: minutes, seconds and
+// hundredths of the time of day (hours are not kept).
+#pragma once
+
+#include <stdint.h>
+
+struct IdleTime {
+    uint8_t minute;
+    uint8_t second;
+    uint8_t hundredths;
+};
+
+extern IdleTime idleReferenceTime;
+
+void SetIdleReference(); // now
+// Hundredths of a second from reference to now, modulo one hour.
+uint32_t IdleHundredths(const IdleTime& reference, const IdleTime& now);
+// Seconds since idleReferenceTime, modulo one hour.
+float IdleSeconds();

@@ -1,0 +1,189 @@
+// The host launcher as a user runs it: options, output into a pipe, exit
+// code, and the machine state kept between runs.
+#include "host/launcher/launcher_options.h"
+#include "host/launcher/launcher_state.h"
+#include "host/terminal/screen_dump.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Output {
+    std::string text;
+    int exitCode;
+};
+
+Output Launch(const std::string& arguments) {
+    std::string command = "NO_COLOR= " TAVLIN_BINARY " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    Output out{"", -1};
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.text.append(buffer, n);
+    int status = pclose(pipe);
+    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+class StateFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tavlin-state-XXXXXX";
+        directory = mkdtemp(pattern);
+        path = directory + "/sub/machine.state";
+    }
+    void TearDown() override {
+        std::remove(path.c_str());
+        std::remove((directory + "/sub").c_str());
+        std::remove(directory.c_str());
+    }
+    std::string directory, path;
+};
+
+TEST(Launcher, PrintsTheScreenIntoAPipe) {
+    Output out = Launch("--no-cd --state=none /v:7 /x");
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.text, "The Mova Kestrophone v1.49+...\n"
+                        " \xE2\x96\xA0 Looking for CD-ROM Drives: MSCDEX Not Found.\n"
+                        "Error in parameter (2: /x) !\n"
+                        "\n"
+                        " Current volume setting:\n"
+                        "  Master Volume     7   7\n"
+                        "  Line In Volume    0   0\n"
+                        "  CD Audio Volume   0   0\n"
+                        "  FM Vol (Synth)   15  15\n"
+                        "  Wave Vol (DSP)   15  15\n"
+                        "  Mic Mixing        0   0\n"
+                        "\n");
+}
+
+TEST(Launcher, MachineOptionsReachTheMachine) {
+    Output drives = Launch("--state=none --cd-drives=EF /v:1");
+    EXPECT_NE(drives.text.find("Drives: found E: F:\n"), std::string::npos) << drives.text;
+    Output noCard = Launch("--state=none --no-card --no-cd /v:1");
+    EXPECT_NE(noCard.text.find("  Master Volume    15  15\n"), std::string::npos);
+    Output moved = Launch("--state=none --card-port=240 --no-cd /v:1");
+    EXPECT_NE(moved.text.find("  Master Volume    15  15\n"), std::string::npos);
+}
+
+TEST(Launcher, DosParametersKeepTheirOrderAndDashes) {
+    Output out = Launch("--state=none --no-cd -v:3 /x -c:2");
+    EXPECT_NE(out.text.find("Error in parameter (2: /x) !"), std::string::npos);
+    EXPECT_NE(out.text.find("  Master Volume     3   3\n"), std::string::npos);
+    EXPECT_NE(out.text.find("  CD Audio Volume   2   2\n"), std::string::npos);
+}
+
+TEST(Launcher, BadOptionsAreRefused) {
+    for (const char* option : {"--rows=30", "--card-port=230h0", "--card-port=300", "--bogus",
+                               "--no-card=1", "--cd-drives=D1", "--rows", "--state="}) {
+        Output out = Launch(std::string("--state=none ") + option);
+        EXPECT_EQ(out.exitCode, 2) << option;
+        EXPECT_NE(out.text.find("see --help"), std::string::npos) << option;
+    }
+}
+
+TEST(Launcher, HelpListsTheOptions) {
+    Output out = Launch("--help");
+    EXPECT_EQ(out.exitCode, 0);
+    for (const char* option : {"--rows=N", "--no-card", "--card-port=2x0", "--no-cd",
+                               "--cd-drives=DE", "--power-cycle", "--state=FILE"})
+        EXPECT_NE(out.text.find(option), std::string::npos) << option;
+}
+
+TEST(LaunchOptions, SplitsMachineOptionsFromDosParameters) {
+    const char* argv[] = {"tavlin", "--rows=50", "/v:1", "--card-port=290", "#c1", "--no-cd"};
+    LaunchOptions options = ParseLaunchOptions(6, argv);
+    EXPECT_TRUE(options.error.empty());
+    EXPECT_EQ(options.machine.textRows, 50);
+    EXPECT_EQ(options.machine.cardPort, 0x290);
+    EXPECT_FALSE(options.machine.mscdexPresent);
+    EXPECT_EQ(options.machine.commandTail, " /v:1 #c1");
+}
+
+TEST(LaunchOptions, CommandTailIsCutToWhatDosCarries) {
+    std::vector<std::string> words(40, "/v:15");
+    EXPECT_EQ(JoinCommandTail(words).size(), 127u);
+}
+
+TEST_F(StateFile, MixerLevelsSurviveBetweenRuns) {
+    Launch("--no-cd --state=" + path + " /v:7");
+    Output second = Launch("--no-cd --state=" + path + " /c:3");
+    EXPECT_NE(second.text.find("  Master Volume     7   7\n"), std::string::npos);
+    Output cycled = Launch("--no-cd --power-cycle --state=" + path + " /c:3");
+    EXPECT_NE(cycled.text.find("  Master Volume    15  15\n"), std::string::npos);
+}
+
+TEST_F(StateFile, DamagedFilesAreReportedAndReplaced) {
+    Launch("--no-cd --state=" + path + " /v:7");
+    std::string good;
+    {
+        std::ifstream in(path);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string edited = good;
+    edited[edited.find("mixer ") + 6 + 0x22 * 2] = '0'; // checksum no longer fits
+    const std::string damaged[] = {"",
+                                   "hello\n",
+                                   good.substr(0, good.size() / 2),
+                                   edited,
+                                   std::string(70000, 'x'),
+                                   good + "extra 00\n"};
+    for (const std::string& text : damaged) {
+        {
+            std::ofstream out(path, std::ios::trunc);
+            out << text;
+        }
+        Output out = Launch("--no-cd --state=" + path + " /c:1");
+        EXPECT_EQ(out.exitCode, 0);
+        EXPECT_NE(out.text.find("is damaged or not ours; starting from power-on defaults"),
+                  std::string::npos);
+        EXPECT_NE(out.text.find("  Master Volume    15  15\n"), std::string::npos);
+        // Replaced by a good one: the next run has nothing to report.
+        Output next = Launch("--no-cd --state=" + path + " /c:1");
+        EXPECT_EQ(next.text.find("damaged"), std::string::npos);
+    }
+}
+
+TEST(MachineState, RoundTripsAndRejectsForeignText) {
+    SimPowerOn(MachineConfig{});
+    SimSetMixerRegister(0x28, 0xC3);
+    std::string saved = SerializeMachineState();
+    SimPowerOn(MachineConfig{});
+    EXPECT_EQ(SimMixerRegister(0x28), 0x00);
+    EXPECT_TRUE(ApplyMachineState(saved));
+    EXPECT_EQ(SimMixerRegister(0x28), 0xC3);
+    SimSetMixerRegister(0x28, 0x11);
+    EXPECT_FALSE(ApplyMachineState("tavlin-machine-state 1\nmixer 00\ncheck 00000000\n"));
+    EXPECT_EQ(SimMixerRegister(0x28), 0x11); // nothing half-loaded
+}
+
+TEST(ScreenColours, FollowTheDacAndAttributeController) {
+    SimPowerOn(MachineConfig{});
+    SimSetTextByte(0, 'A');
+    SimSetTextByte(1, 0x1E); // yellow on blue
+    std::string colour = DumpTextRows(1, 1, ColourMode::TrueColour);
+    EXPECT_EQ(colour, "\x1b[38;2;255;255;85m\x1b[48;2;0;0;170mA\x1b[0m\n");
+    SimSetDacEntry(0x3E, 63, 0, 0); // the DAC entry yellow maps to, now red
+    EXPECT_EQ(DumpTextRows(1, 1, ColourMode::TrueColour),
+              "\x1b[38;2;255;0;0m\x1b[48;2;0;0;170mA\x1b[0m\n");
+    EXPECT_EQ(DumpTextRows(1, 1, ColourMode::Colour256), "\x1b[38;5;196m\x1b[48;5;19mA\x1b[0m\n");
+    EXPECT_EQ(DumpTextRows(1, 1, ColourMode::None), "A\n");
+}
+
+TEST(ScreenColours, BlankCellsOnAColouredBackgroundStay) {
+    SimPowerOn(MachineConfig{});
+    SimSetTextByte(0, 'A');
+    SimSetTextByte(2, ' ');
+    SimSetTextByte(3, 0x40);
+    EXPECT_EQ(DumpTextRows(1, 1, ColourMode::None), "A\n");
+    std::string colour = DumpTextRows(1, 1, ColourMode::TrueColour);
+    EXPECT_NE(colour.find("\x1b[48;2;170;0;0m "), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// Mixer chip access and the DSP, against the simulated card.
+#include "console/console.h"
+#include "host/sim/sim.h"
+#include "mixer/sound/dsp.h"
+#include "mixer/sound/mixer_chip.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SoundCardTest : public ::testing::Test {
+  protected:
+    void PowerOn(MachineConfig config = MachineConfig{}) {
+        SimPowerOn(config);
+        ConsoleInit();
+        MixerInit();
+        DspInit();
+    }
+    void SetUp() override { PowerOn(); }
+};
+
+TEST_F(SoundCardTest, VolumeBytesPackLeftHighRightLow) {
+    VolumeTable[3] = VolumeLevels{12, 3};
+    WriteMixerVolume(3);
+    EXPECT_EQ(SimMixerRegister(0x28), 0xC3);
+    VolumeTable[3] = VolumeLevels{0, 0};
+    ReadMixerVolumes(3);
+    EXPECT_EQ(VolumeTable[3].left, 12);
+    EXPECT_EQ(VolumeTable[3].right, 3);
+    VolumeTable[1] = VolumeLevels{16, 16};
+    WriteMixerVolume(1);
+    EXPECT_EQ(SimMixerRegister(0x22), 0x10);
+    ReadMixerVolumes(0);
+    EXPECT_EQ(VolumeTable[1].left, 1);
+    EXPECT_EQ(VolumeTable[1].right, 0);
+}
+
+TEST_F(SoundCardTest, DataPortIsReadOncePerChannel) {
+    SimBusLogging(true);
+    ReadMixerVolumes(2);
+    const std::vector<PortAccess>& log = SimBusLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_TRUE(log[0].write);
+    EXPECT_EQ(log[0].port, 0x224);
+    EXPECT_EQ(log[0].value, 0x2E);
+    EXPECT_EQ(log[1].port, 0x225);
+    EXPECT_EQ(log[2].port, 0x225);
+    EXPECT_FALSE(log[2].write);
+}
+
+TEST_F(SoundCardTest, RegisterChanges) {
+    struct Case {
+        uint8_t reg, before;
+        RegisterChange change;
+        uint8_t after;
+    } cases[] = {
+        {0x0C, 0xFF, RegisterChange::AdcCd, 0xFB},
+        {0x0C, 0x00, RegisterChange::AdcLineIn, 0x06},
+        {0x0C, 0x06, RegisterChange::AdcFirstMic, 0x00},
+        {0x0C, 0xFF, RegisterChange::Increment, 0x00},
+        {0x3C, 0x00, RegisterChange::Decrement, 0xFF},
+        {0x3D, 0x1F, RegisterChange::Increment, 0x20},
+        {0x0E, 0x00, RegisterChange::ToggleStereo, 0x02},
+        {0x0E, 0x22, RegisterChange::ToggleFilter, 0x02},
+    };
+    for (const Case& c : cases) {
+        SimSetMixerRegister(c.reg, c.before);
+        SimBusLogging(true);
+        SimBusClearLog();
+        ModifyMixerRegister(c.reg, c.change);
+        EXPECT_EQ(SimMixerRegister(c.reg), c.after);
+        // Selected once, read once, written once.
+        ASSERT_EQ(SimBusLog().size(), 3u);
+        EXPECT_EQ(SimBusLog()[0].value, c.reg);
+    }
+    SimSetMixerRegister(0x0E, 0x13);
+    ModifyMixerRegister(0x0E, RegisterChange::ToggleStereo);
+    ModifyMixerRegister(0x0E, RegisterChange::ToggleStereo);
+    EXPECT_EQ(SimMixerRegister(0x0E), 0x13);
+}
+
+TEST_F(SoundCardTest, BasePortMovesEveryAccess) {
+    MachineConfig config;
+    config.cardPort = 0x290;
+    PowerOn(config);
+    basePort = 0x290;
+    VolumeTable[1] = VolumeLevels{4, 5};
+    WriteMixerVolume(1);
+    EXPECT_EQ(SimMixerRegister(0x22), 0x45);
+    DetectCard();
+    EXPECT_TRUE(cardDetected);
+    EXPECT_EQ(dspPorts.reset, 0x296);
+    EXPECT_EQ(dspPorts.readData, 0x29A);
+    EXPECT_EQ(dspPorts.write, 0x29C);
+    EXPECT_EQ(dspPorts.readStatus, 0x29E);
+}
+
+TEST_F(SoundCardTest, ResetMixerWritesZeroToRegisterZero) {
+    SimBusLogging(true);
+    ResetMixer();
+    ASSERT_EQ(SimBusLog().size(), 2u);
+    EXPECT_EQ(SimBusLog()[0].port, 0x224);
+    EXPECT_EQ(SimBusLog()[0].value, 0x00);
+    EXPECT_EQ(SimBusLog()[1].port, 0x225);
+    EXPECT_EQ(SimBusLog()[1].value, 0x00);
+}
+
+TEST_F(SoundCardTest, MissingCardWarnsAndLeavesTheKey) {
+    MachineConfig config;
+    config.cardPresent = false;
+    PowerOn(config);
+    std::string warning;
+    SimSetKeyWaitHook([&](bool, unsigned) {
+        warning = SimRowText(16, 7, 74);
+        SimTypeKey(0x011B);
+    });
+    DetectCard();
+    EXPECT_FALSE(cardDetected);
+    EXPECT_EQ(warning.substr(0, 13), "\xBA   SB Pro/16");
+    EXPECT_NE(warning.find("not found at port 544..."), std::string::npos);
+    EXPECT_EQ(SimKeysWaiting(), 1u);    // the key stays for the loop
+    EXPECT_EQ(SimCellChar(7, 15), ' '); // the window is gone
+    EXPECT_EQ(SimHeapBlocks(), 0u);
+}
+
+TEST_F(SoundCardTest, DspResetAnswers) {
+    struct Case {
+        bool silent;
+        uint8_t answer;
+        bool detected;
+    } cases[] = {{false, 0xAA, true}, {false, 0x55, false}, {true, 0xAA, false}};
+    for (const Case& c : cases) {
+        PowerOn();
+        SimDspFaults(c.silent, c.answer, false);
+        SimBusLogging(true);
+        EXPECT_EQ(DspReset(2), c.detected);
+        bool readData = false;
+        for (const PortAccess& a : SimBusLog())
+            readData = readData || (!a.write && a.port == 0x22A);
+        EXPECT_EQ(readData, !c.silent) << "data port read only when a byte waits";
+    }
+}
+
+TEST_F(SoundCardTest, ResetTakesTwoTenMillisecondWaits) {
+    uint64_t before = SimNow();
+    DspReset(2);
+    EXPECT_GE(SimNow() - before, 20000u);
+    EXPECT_LT(SimNow() - before, 21000u);
+}
+
+TEST_F(SoundCardTest, SamplesComeFromTheAdc) {
+    SimSetAdcSource([]() -> uint8_t { return 200; });
+    ASSERT_TRUE(DspReset(2));
+    EXPECT_EQ(ReadAdcSample(), 200);
+    useDsp = false;
+    SimBusLogging(true);
+    EXPECT_EQ(ReadAdcSample(), 127);
+    EXPECT_TRUE(SimBusLog().empty());
+}
+
+TEST_F(SoundCardTest, BusyWritePortGivesWayToEsc) {
+    ASSERT_TRUE(DspReset(2));
+    SimDspFaults(false, 0xAA, true);
+    SimPressKey(0x01);
+    DspWrite(0x20);
+    EXPECT_EQ(DspRead(), 0x7F);
+}
+
+TEST_F(SoundCardTest, ReadOfASilentDspGivesUp) {
+    ASSERT_TRUE(DspReset(2));
+    DspRead(); // nothing waits after the AAh was taken
+    SUCCEED();
+}
+
+} // namespace
