@@ -1,5 +1,7 @@
 #include "host/launcher/launcher_options.h"
 
+#include "host/launcher/launcher_cue_sheet.h"
+
 #include <cstring>
 
 namespace {
@@ -54,6 +56,25 @@ bool SetCdDrives(LaunchOptions& o, const std::string& v) {
     return true;
 }
 
+bool SetNoDisc(LaunchOptions& o, const std::string&) {
+    o.machine.cdDiscs.clear();
+    o.discChosen = true;
+    return true;
+}
+
+// The sheet is read at once, so a bad one stops the launch with its reason.
+bool SetCdImage(LaunchOptions& o, const std::string& v) {
+    CdDisc disc;
+    std::string error;
+    if (v.empty() || !ReadCueSheet(v, disc, error)) {
+        o.error = v.empty() ? "" : error;
+        return false;
+    }
+    o.machine.cdDiscs = {disc};
+    o.discChosen = true;
+    return true;
+}
+
 bool SetPowerCycle(LaunchOptions& o, const std::string&) {
     o.powerCycle = true;
     return true;
@@ -63,6 +84,16 @@ bool SetState(LaunchOptions& o, const std::string& v) {
     if (v.empty())
         return false;
     o.statePath = v;
+    return true;
+}
+
+bool SetKeys(LaunchOptions& o, const std::string& v) {
+    std::string error;
+    if (!ParseKeyScript(v, o.keys, error)) {
+        o.error = error + " in --keys";
+        return false;
+    }
+    o.scripted = true;
     return true;
 }
 
@@ -77,10 +108,15 @@ const OptionRow Options[] = {
     {"card-port", true, SetCardPort, "--card-port=2x0   the sound card's base port (210..290)"},
     {"no-cd", false, SetNoCd, "--no-cd           no MSCDEX (no CD-ROM drives)"},
     {"cd-drives", true, SetCdDrives, "--cd-drives=DE    MSCDEX with CD-ROM drives D: and E:"},
+    {"no-disc", false, SetNoDisc, "--no-disc         the CD-ROM drives are empty"},
+    {"cd-image", true, SetCdImage,
+     "--cd-image=FILE   the disc of CUE sheet FILE (BIN beside it) in the first CD-ROM drive"},
     {"power-cycle", false, SetPowerCycle,
      "--power-cycle     switch the machine off and on: device state back to defaults"},
     {"state", true, SetState,
      "--state=FILE      keep the machine's device state in FILE (none: keep nothing)"},
+    {"keys", true, SetKeys,
+     "--keys=SCRIPT     type the keys of SCRIPT (F1 Alt+R wait:500 shot ...), unattended"},
     {"help", false, SetHelp, "--help            this text"},
 };
 
@@ -101,8 +137,10 @@ void ApplyOption(LaunchOptions& options, const std::string& argument) {
         options.error = "unknown option " + argument;
         return;
     }
-    if (row->takesValue != (equals != std::string::npos) || !row->set(options, value))
-        options.error = "bad option " + argument;
+    if (row->takesValue != (equals != std::string::npos) || !row->set(options, value)) {
+        if (options.error.empty())
+            options.error = "bad option " + argument;
+    }
 }
 
 } // namespace

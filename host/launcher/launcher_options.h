@@ -2,6 +2,7 @@
 // simulated machine, every other argument is a DOS parameter, in order.
 #pragma once
 
+#include "host/launcher/key_script.h"
 #include "host/sim/sim.h"
 
 #include <string>
@@ -12,8 +13,11 @@ struct LaunchOptions {
     bool help = false;
     bool powerCycle = false; // start from power-on defaults
     std::string statePath;   // empty: the default place; "none": no state
+    bool discChosen = false; // --no-disc or --cd-image: the drives get these discs
     std::vector<std::string> dosParameters;
-    std::string error; // set when an option was not understood
+    bool scripted = false;        // --keys given: an unattended run
+    std::vector<ScriptStep> keys; // its steps
+    std::string error;            // set when an option was not understood
 };
 
 // argv[0] is skipped. The DOS parameters are joined into the command tail.

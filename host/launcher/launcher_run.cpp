@@ -1,17 +1,24 @@
 #include "host/launcher/launcher_run.h"
 
+#include "host/launcher/key_script_player.h"
 #include "host/launcher/launcher_options.h"
 #include "host/launcher/launcher_state.h"
 #include "host/sim/sim.h"
+#include "host/terminal/front_end.h"
 #include "host/terminal/screen_dump.h"
 
 #include <cstdio>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
 const int UsageExitCode = 2;
+// The program waited for a key that could not come: no keyboard, or the
+// key script had ended.
 const int NoInputExitCode = 3;
+// The user left the host run from the terminal (Ctrl+\), as after SIGINT.
+const int QuitExitCode = 130;
 
 std::string StatePathFor(const LaunchOptions& options) {
     if (options.statePath == "none")
@@ -21,6 +28,69 @@ std::string StatePathFor(const LaunchOptions& options) {
 
 void Warn(const char* program, const std::string& message) {
     std::cerr << program << ": " << message << "\n";
+}
+
+// A disc named on the command line replaces the one the kept state left in
+// the drive; the same disc again keeps playing where it was.
+void ChangeDiscs(const MachineConfig& machine) {
+    std::string letters = SimCdLetters();
+    for (size_t i = 0; i < letters.size(); ++i) {
+        CdDisc wanted = i < machine.cdDiscs.size() ? machine.cdDiscs[i] : CdDisc{};
+        if (SimCdDrive(letters[i]).disc != wanted)
+            SimCdInsertDisc(letters[i], wanted);
+    }
+}
+
+void WriteOut(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+// Runs entry; a program that waits for a key nobody will type ends the run.
+int RunGuarded(const char* program, void (*entry)()) {
+    try {
+        return SimRun(entry);
+    } catch (const SimNoInput&) {
+        Warn(program, "the program waits for a key and no keyboard is attached");
+    } catch (const KeyScriptEnded& ended) {
+        Warn(program, ended.what());
+    }
+    return NoInputExitCode;
+}
+
+int RunScripted(const LaunchOptions& options, const char* program, void (*entry)()) {
+    ColourMode mode = ColourModeForStdout();
+    KeyScriptPlayer player(options.keys, [mode] { WriteOut(ShotText(DumpWholeScreen(mode))); });
+    SimSetKeyWaitHook(
+        [&player](bool blocking, unsigned polls) { player.OnKeyWait(blocking, polls); });
+    int code = RunGuarded(program, entry);
+    SimSetKeyWaitHook(nullptr);
+    return code;
+}
+
+int RunInTerminal(const char* program, void (*entry)()) {
+    TerminalFrontEnd frontEnd;
+    std::string error;
+    if (!frontEnd.Start(error)) {
+        Warn(program, error);
+        return RunGuarded(program, entry);
+    }
+    int code;
+    try {
+        code = RunGuarded(program, entry);
+    } catch (const TerminalQuit&) {
+        code = QuitExitCode;
+    }
+    frontEnd.Stop();
+    return code;
+}
+
+int RunProgram(const LaunchOptions& options, const char* program, void (*entry)()) {
+    if (options.scripted)
+        return RunScripted(options, program, entry);
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+        return RunInTerminal(program, entry);
+    return RunGuarded(program, entry);
 }
 
 } // namespace
@@ -40,19 +110,13 @@ int RunLauncher(int argc, const char* const* argv, const char* programName, void
     std::string message;
     if (!statePath.empty() && !options.powerCycle && !LoadMachineState(statePath, message))
         Warn(programName, message);
+    if (options.discChosen)
+        ChangeDiscs(options.machine);
 
-    int code;
-    try {
-        code = SimRun(entry);
-    } catch (const SimNoInput&) {
-        Warn(programName, "the program waits for a key and no keyboard is attached");
-        code = NoInputExitCode;
-    }
+    int code = RunProgram(options, programName, entry);
 
     if (!statePath.empty() && !SaveMachineState(statePath, message))
         Warn(programName, message);
-    std::string screen = DumpToCursorRow(ColourModeForStdout());
-    std::fwrite(screen.data(), 1, screen.size(), stdout);
-    std::fflush(stdout);
+    WriteOut(DumpToCursorRow(ColourModeForStdout()));
     return code;
 }

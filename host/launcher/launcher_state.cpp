@@ -66,8 +66,110 @@ bool LoadMixer(const std::string& value) {
     return true;
 }
 
+// CD drives: "L,tray,audio,position,end,leadOut,tracks" per drive, drives
+// separated by ';', tracks as pause/start/kind joined by '+' ("-": no disc).
+// Positions are sectors: each run's clock starts at 0, so the drive goes on
+// from where the last run left it, as if no time had passed in between.
+const char AudioCodes[] = "0123"; // CdAudio: stopped, playing, paused
+
+std::string SaveDrive(char letter) {
+    CdDriveState d = SimCdDrive(letter);
+    std::string text = std::string(1, letter) + "," + (d.trayOpen ? "1" : "0") + "," +
+                       AudioCodes[static_cast<int>(d.audio)] + "," + std::to_string(d.position) +
+                       "," + std::to_string(d.end) + "," + std::to_string(d.disc.leadOut) + ",";
+    if (d.disc.tracks.empty())
+        return text + "-";
+    for (size_t i = 0; i < d.disc.tracks.size(); ++i) {
+        const CdTrack& t = d.disc.tracks[i];
+        text += (i > 0 ? "+" : "") + std::to_string(t.pauseStart) + "/" + std::to_string(t.start) +
+                "/" + (t.data ? "d" : "a");
+    }
+    return text;
+}
+
+std::string SaveCd() {
+    std::string text;
+    for (char letter : SimCdLetters())
+        text += (text.empty() ? "" : ";") + SaveDrive(letter);
+    return text;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t begin = 0;
+    for (size_t at = text.find(separator); at != std::string::npos;
+         at = text.find(separator, begin)) {
+        parts.push_back(text.substr(begin, at - begin));
+        begin = at + 1;
+    }
+    parts.push_back(text.substr(begin));
+    return parts;
+}
+
+bool ParseNumber(const std::string& text, uint32_t& value) {
+    if (text.empty() || text.size() > 9)
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    return true;
+}
+
+bool ParseTracks(const std::string& text, std::vector<CdTrack>& tracks) {
+    if (text == "-")
+        return true;
+    for (const std::string& item : Split(text, '+')) {
+        std::vector<std::string> f = Split(item, '/');
+        CdTrack t;
+        if (f.size() != 3 || !ParseNumber(f[0], t.pauseStart) || !ParseNumber(f[1], t.start) ||
+            (f[2] != "a" && f[2] != "d") || tracks.size() >= CdMaxTracks)
+            return false;
+        t.data = f[2] == "d";
+        tracks.push_back(t);
+    }
+    return true;
+}
+
+bool ParseDrive(const std::string& text, char& letter, CdDriveState& d) {
+    std::vector<std::string> f = Split(text, ',');
+    uint32_t tray = 0, audio = 0;
+    if (f.size() != 7 || f[0].size() != 1 || f[0][0] < 'A' || f[0][0] > 'Z' ||
+        !ParseNumber(f[1], tray) || tray > 1 || !ParseNumber(f[2], audio) || audio > 2 ||
+        !ParseNumber(f[3], d.position) || !ParseNumber(f[4], d.end) ||
+        !ParseNumber(f[5], d.disc.leadOut) || !ParseTracks(f[6], d.disc.tracks))
+        return false;
+    letter = f[0][0];
+    d.trayOpen = tray == 1;
+    d.audio = static_cast<CdAudio>(audio);
+    return true;
+}
+
+// A drive the machine no longer has is passed over; one that cannot be in
+// the state the file says makes the file untrustworthy.
+bool LoadCd(const std::string& value) {
+    if (value.empty())
+        return true;
+    std::vector<std::pair<char, CdDriveState>> drives;
+    for (const std::string& item : Split(value, ';')) {
+        char letter;
+        CdDriveState d;
+        if (!ParseDrive(item, letter, d))
+            return false;
+        drives.emplace_back(letter, d);
+    }
+    std::string letters = SimCdLetters();
+    for (const auto& [letter, d] : drives)
+        if (letters.find(letter) != std::string::npos && !SimCdSetDrive(letter, d))
+            return false;
+    return true;
+}
+
 const Section Sections[] = {
     {"mixer", SaveMixer, LoadMixer},
+    {"cd", SaveCd, LoadCd},
 };
 
 // FNV-1a over the body, so a truncated or edited file is noticed.

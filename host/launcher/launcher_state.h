@@ -2,6 +2,11 @@
 // does: its device state (mixer registers, CD drives) lives in a small file
 // under the XDG state directory. A file that is damaged or not ours is never
 // trusted: it is reported in one line and the machine starts from defaults.
+//
+// Virtual time starts at 0 in every run, so the state holds positions, not
+// times: a CD that was playing when a run ended goes on from the same sector
+// when the next run starts. Time between runs does not count, as if the
+// machine had been suspended.
 #pragma once
 
 #include <string>

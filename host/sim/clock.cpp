@@ -4,6 +4,7 @@
 #include "host/sim/sim.h"
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -13,11 +14,23 @@ struct Clock {
     bool followRealTime = false;
     std::chrono::steady_clock::time_point realBase;
     uint64_t virtualBase = 0;
+    RealTimeWait wait;
 };
 
 Clock virtualClock;
 
 const uint64_t MicrosPerDay = 24ull * 3600 * 1000000;
+// Delays may run a few milliseconds ahead before the host catches up, so a
+// loop of 1 ms delays sleeps once every few passes instead of every pass
+// (each sleep costs a wake-up); a frame lasts 16 ms, so nobody sees it.
+const uint64_t PaceSlack = 4000;
+
+uint64_t RealTarget() {
+    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::steady_clock::now() - virtualClock.realBase)
+                       .count();
+    return virtualClock.virtualBase + static_cast<uint64_t>(elapsed);
+}
 
 } // namespace
 
@@ -57,10 +70,24 @@ void SimFollowRealTime(bool on) {
 void SimSyncRealTime() {
     if (!virtualClock.followRealTime)
         return;
-    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
-                       std::chrono::steady_clock::now() - virtualClock.realBase)
-                       .count();
-    uint64_t target = virtualClock.virtualBase + static_cast<uint64_t>(elapsed);
+    uint64_t target = RealTarget();
     if (target > virtualClock.now)
         virtualClock.now = target;
+}
+
+void SimSetRealTimeWait(RealTimeWait wait) {
+    virtualClock.wait = std::move(wait);
+}
+
+void SimPaceRealTime() {
+    if (!virtualClock.followRealTime)
+        return;
+    uint64_t target = RealTarget();
+    if (virtualClock.now <= target + PaceSlack)
+        return;
+    uint64_t ahead = virtualClock.now - target;
+    if (virtualClock.wait)
+        virtualClock.wait(ahead);
+    else
+        std::this_thread::sleep_for(std::chrono::microseconds(ahead));
 }

@@ -22,6 +22,13 @@ Interrupts interrupts;
 
 const uint32_t FarSegmentBase = 0x8000;
 
+bool IsCdDrive(uint16_t drive) {
+    for (uint8_t d : interrupts.drives)
+        if (d == drive)
+            return true;
+    return false;
+}
+
 void MscdexCall(SimMultiplex& r, void* buffer) {
     switch (r.ax) {
     case 0x1500:
@@ -30,14 +37,10 @@ void MscdexCall(SimMultiplex& r, void* buffer) {
         if (!interrupts.drives.empty())
             r.cx = interrupts.drives.front();
         break;
-    case 0x150B: {
-        bool isCd = false;
-        for (uint8_t d : interrupts.drives)
-            isCd = isCd || d == r.cx;
-        r.ax = isCd ? 0x5AD8 : 0x0000;
+    case 0x150B:
+        r.ax = IsCdDrive(r.cx) ? 0x5AD8 : 0x0000;
         r.bx = 0xADAD;
         break;
-    }
     case 0x150C:
         r.bx = interrupts.version;
         break;
@@ -46,7 +49,11 @@ void MscdexCall(SimMultiplex& r, void* buffer) {
             std::memcpy(buffer, interrupts.drives.data(), interrupts.drives.size());
         break;
     case 0x1510:
-        if (interrupts.deviceRequests != nullptr && buffer != nullptr)
+        // A drive that is not a CD-ROM is refused with error 0Fh (invalid
+        // drive) and the packet is not touched.
+        if (!IsCdDrive(r.cx))
+            r.ax = 0x000F;
+        else if (interrupts.deviceRequests != nullptr && buffer != nullptr)
             interrupts.deviceRequests(r.cx, static_cast<uint8_t*>(buffer));
         break;
     default:

@@ -17,6 +17,7 @@ void SimPowerOn(const MachineConfig& config) {
     SimSpeakerReset();
     SimHeapReset(config);
     SimInterruptsReset(config);
+    SimCdReset(config); // after the interrupts: it installs its request handler
     SimSoundCardReset(config);
     SimSetCommandTail(config.commandTail);
 }

@@ -76,6 +76,7 @@ TimeOfDay DosGetTime() {
 
 void DelayMs(uint16_t milliseconds) {
     SimAdvance(milliseconds * 1000ull);
+    SimPaceRealTime();
     SimSyncRealTime();
 }
 

@@ -12,6 +12,28 @@
 #include <string>
 #include <vector>
 
+// --- CD discs ------------------------------------------------------------------
+// Sector numbers are HSG: sector 0 is Red Book 00:02:00; 75 sectors a second.
+struct CdTrack {
+    uint32_t pauseStart = 0; // the pause before the track (index 0); == start if none
+    uint32_t start = 0;      // index 1
+    bool data = false;
+    bool operator==(const CdTrack&) const = default;
+};
+struct CdDisc {
+    std::vector<CdTrack> tracks; // track 1 first; none: no disc
+    uint32_t leadOut = 0;        // the first sector after the last track
+    bool operator==(const CdDisc&) const = default;
+};
+const size_t CdMaxTracks = 99;
+const uint32_t CdMaxSectors = 100 * 60 * 75 - 150; // 99:59:74 is the last Red Book address
+// The disc the machine comes with: 12 audio tracks, 50:20 in all.
+CdDisc SimDefaultAudioDisc();
+// A disc the drive can hold: 1..99 tracks in order, each pause before its
+// start, every start before the lead-out, which fits on a CD. No tracks
+// (no disc) is valid too.
+bool SimCdDiscValid(const CdDisc& disc);
+
 // --- Machine set-up ------------------------------------------------------------
 struct MachineConfig {
     bool cardPresent = true;
@@ -19,6 +41,8 @@ struct MachineConfig {
     uint8_t textRows = 25;
     bool mscdexPresent = true;
     std::string cdDrives = "D"; // drive letters; empty: MSCDEX without drives
+    // The disc in each drive of cdDrives, in order; missing entries: no disc.
+    std::vector<CdDisc> cdDiscs = {SimDefaultAudioDisc()};
     uint16_t mscdexVersion = 0x0215;
     uint32_t heapLimit = 400 * 1024; // bytes the DOS heap can hand out
     // Time of day at power-on.
@@ -72,6 +96,12 @@ SimTime SimTimeOfDay();
 // time (interactive runs); tests leave it off.
 void SimFollowRealTime(bool on);
 void SimSyncRealTime();
+// While following real time, a delay that leaves the virtual clock ahead of
+// the host's lets real time catch up: through the wait hook when one is set
+// (the front end does its work meanwhile), else by sleeping.
+typedef std::function<void(uint64_t microseconds)> RealTimeWait;
+void SimSetRealTimeWait(RealTimeWait wait);
+void SimPaceRealTime(); // after a delay
 
 // --- Sound card -----------------------------------------------------------------------
 void SimSoundCardReset(const MachineConfig& config);
@@ -179,6 +209,46 @@ typedef void (*DeviceRequestHandler)(uint16_t drive, uint8_t* packet);
 void SimSetDeviceRequestHandler(DeviceRequestHandler handler);
 uint32_t SimFarAddressOf(const void* object);
 void* SimResolveFar(uint32_t address); // nullptr when unknown
+
+// --- CD-ROM drives ---------------------------------------------------------------------------
+// Each drive of MachineConfig::cdDrives plays in virtual time (75 sectors a
+// second of SimNow) and answers the device requests MSCDEX passes on.
+enum class CdAudio : uint8_t { Stopped, Playing, Paused };
+struct CdDriveState {
+    CdDisc disc;
+    bool trayOpen = false;
+    CdAudio audio = CdAudio::Stopped;
+    uint32_t position = 0; // where the head stands: the next sector to play
+    uint32_t end = 0;      // playing or paused: the first sector not to play
+    bool operator==(const CdDriveState&) const = default;
+};
+void SimCdReset(const MachineConfig& config); // installs the device-request handler
+// The driver's device-request handler (drive number 0 = A:). Tests that
+// want to look in while a request runs wrap it with SimSetDeviceRequestHandler.
+void SimCdDeviceRequest(uint16_t drive, uint8_t* packet);
+std::string SimCdLetters(); // the drives, as letters
+// A drive as it stands at SimNow(); a letter that is no drive gives an empty one.
+CdDriveState SimCdDrive(char letter);
+// Puts a drive into a state, measured from SimNow() on; false (and nothing
+// changed) for a letter that is no drive or a state the drive cannot be in.
+bool SimCdSetDrive(char letter, const CdDriveState& state);
+// A disc change: the tray closed on the new disc (none: an empty drive),
+// the head at sector 0.
+bool SimCdInsertDisc(char letter, const CdDisc& disc);
+// Device-request statuses the driver answers.
+const uint16_t CdStatusDone = 0x0100;
+const uint16_t CdStatusBusy = 0x0200; // with Done, while audio plays
+const uint16_t CdStatusError = 0x8000;
+enum CdError : uint8_t {
+    CdErrorUnknownUnit = 0x01,
+    CdErrorNotReady = 0x02,
+    CdErrorUnknownCommand = 0x03,
+    CdErrorBadLength = 0x05,
+    CdErrorSectorNotFound = 0x08,
+    CdErrorGeneralFailure = 0x0C,
+};
+// How long the tray takes to move, in virtual time.
+const uint64_t CdTrayMicros = 1200000;
 
 // --- Program ---------------------------------------------------------------------------------
 void SimSetCommandTail(const std::string& tail); // cut to 127 characters

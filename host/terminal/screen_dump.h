@@ -3,19 +3,20 @@
 // controller and the DAC give it.
 #pragma once
 
-#include <string>
+#include "host/terminal/sgr_colour.h"
 
-enum class ColourMode { None, Colour256, TrueColour };
+#include <string>
 
 // Picks the mode for standard output: none into a pipe or file, or when
 // NO_COLOR is set; 24-bit where COLORTERM says so, else 256 colours.
 ColourMode ColourModeForStdout();
+// The mode a terminal that shows colour supports: 24-bit where COLORTERM
+// says so, else 256 colours.
+ColourMode TerminalColourMode();
 
 // The cell's colours as 8-bit RGB through attribute controller and DAC.
-struct Rgb {
-    int red, green, blue;
-};
 Rgb TextColourRgb(int colour); // colour 0..15 of an attribute
+Rgb DacColourRgb(int index);   // DAC entry 0..255, as the border shows it
 
 // Rows first..last (1-based), trailing blanks dropped, each ending "\n".
 std::string DumpTextRows(int first, int last, ColourMode mode);

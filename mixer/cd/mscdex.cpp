@@ -85,6 +85,10 @@ void BuildPlay(PlayRequest& request, uint8_t mode) {
 }
 
 void Send(uint8_t* packet) {
+    // Subunit and status go out as 0 every time: the driver fills them in,
+    // and the last call's answer must not travel with the next request.
+    packet[1] = 0;
+    PutWord(packet + 3, 0);
     MultiplexRegisters r = {SendDeviceRequest, 0, cdDriveNumber, 0};
     MultiplexCall(r, packet);
 }
@@ -152,8 +156,11 @@ void PlayRedBook(uint32_t start) {
 
 void PlayFromDiskTime(uint16_t minutes, uint16_t seconds) {
     uint32_t start = (static_cast<uint32_t>(minutes) * 60 + seconds) * 75;
-    uint32_t volume = static_cast<uint32_t>(ReadVolumeSize());
-    SendPlay(requests.playHsg, start, volume - start - 150);
+    int32_t count = ReadVolumeSize() - static_cast<int32_t>(start) - 150;
+    // A start at or past the end of the disc leaves nothing to play: such a
+    // count would go out as a huge unsigned number, so it is not sent.
+    if (count > 0)
+        SendPlay(requests.playHsg, start, static_cast<uint32_t>(count));
 }
 
 void StopAudio() {

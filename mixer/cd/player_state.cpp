@@ -1,8 +1,8 @@
 #include "mixer/cd/player_state.h"
 
 uint8_t seekTime = 5;
-uint32_t abPointA = 0;
-uint32_t abPointB = 0;
+uint16_t abPointA = 0;
+uint16_t abPointB = 0;
 bool abRepeatWindowShown = false;
 bool cdInfoWindowShown = false;
 

@@ -3,9 +3,9 @@
 
 #include <stdint.h>
 
-extern uint8_t seekTime; // seconds
-extern uint32_t abPointA;
-extern uint32_t abPointB;
+extern uint8_t seekTime;  // seconds
+extern uint16_t abPointA; // HSG seconds (disk seconds - 2)
+extern uint16_t abPointB; // disk seconds
 extern bool abRepeatWindowShown;
 extern bool cdInfoWindowShown;
 

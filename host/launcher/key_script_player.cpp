@@ -1,0 +1,71 @@
+#include "host/launcher/key_script_player.h"
+
+#include "host/sim/sim.h"
+
+#include <algorithm>
+
+namespace {
+
+const unsigned WaitingPolls = 2;
+// Between two polls of a wait at least a millisecond passes (what a pass of
+// the mixer's idle loop takes anyway), and a wait takes at most this many
+// polls however long it is.
+const uint64_t LeastPollSpacing = 1000;
+const uint64_t MostPollsPerWait = 20000;
+
+} // namespace
+
+KeyScriptPlayer::KeyScriptPlayer(std::vector<ScriptStep> script, std::function<void()> takeShot)
+    : steps(std::move(script)), shot(std::move(takeShot)) {}
+
+void KeyScriptPlayer::OnKeyWait(bool blocking, unsigned emptyPolls) {
+    bool waiting = blocking || emptyPolls >= WaitingPolls;
+    while (next < steps.size()) {
+        const ScriptStep& step = steps[next];
+        if (step.kind == ScriptStep::Wait) {
+            if (!RunWait(step, blocking))
+                return;
+        } else if (!waiting) {
+            return;
+        } else if (step.kind == ScriptStep::Shot) {
+            shot();
+        } else {
+            SimTypeKey(step.key);
+            ++next;
+            return; // the program acts on this key before the next step
+        }
+        ++next;
+    }
+    if (waiting)
+        throw KeyScriptEnded("the key script ended while the program waits for a key");
+}
+
+// Answers true once the wait is over.
+bool KeyScriptPlayer::RunWait(const ScriptStep& step, bool blocking) {
+    uint64_t now = SimNow();
+    if (!waitStarted) {
+        waitStarted = true;
+        uint64_t length = step.milliseconds * 1000ull;
+        waitEnd = now + length;
+        pollSpacing = std::max(LeastPollSpacing, length / MostPollsPerWait);
+        lastPoll = now;
+    }
+    if (now < waitEnd) {
+        if (blocking) {
+            SimAdvance(waitEnd - now);
+        } else {
+            uint64_t due = std::min(lastPoll + pollSpacing, waitEnd);
+            if (due > now)
+                SimAdvance(due - now);
+            lastPoll = SimNow();
+            if (lastPoll < waitEnd)
+                return false;
+        }
+    }
+    waitStarted = false;
+    return true;
+}
+
+std::string ShotText(const std::string& screen) {
+    return screen + "\f\n";
+}

@@ -1,0 +1,48 @@
+// Plays a key script into the simulated keyboard, from the key-wait hook.
+//
+// Keys and shots wait until the program waits for a key: it blocks in a key
+// read, or it has tested for a waiting key twice in a row and found none. A
+// loop that only drains the buffer (one empty test, then on) therefore
+// neither swallows the next key nor has its screen shot too early. A wait
+// lets program time pass: a blocked read skips straight to its end; a
+// program that polls gets the clock moved on between its polls, so a loop
+// that polls with no wait of its own (the deep screen saver) reaches
+// minutes of program time in a bounded number of polls.
+#pragma once
+
+#include "host/launcher/key_script.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Thrown from the hook when the program waits for a key after the last
+// step: the run ends there instead of hanging.
+struct KeyScriptEnded : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class KeyScriptPlayer {
+  public:
+    // shot is called with nothing; it takes the screen as it stands.
+    KeyScriptPlayer(std::vector<ScriptStep> steps, std::function<void()> shot);
+    // The SimSetKeyWaitHook hook.
+    void OnKeyWait(bool blocking, unsigned emptyPolls);
+    bool Finished() const { return next == steps.size(); }
+
+  private:
+    bool RunWait(const ScriptStep& step, bool blocking);
+
+    std::vector<ScriptStep> steps;
+    std::function<void()> shot;
+    size_t next = 0;
+    bool waitStarted = false;
+    uint64_t waitEnd = 0;     // microseconds of program time
+    uint64_t pollSpacing = 0; // least program time between two polls
+    uint64_t lastPoll = 0;
+};
+
+// The form a shot takes on the output: the whole text screen, then a line
+// holding a single form feed.
+std::string ShotText(const std::string& screen);

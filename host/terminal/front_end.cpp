@@ -1,0 +1,147 @@
+#include "host/terminal/front_end.h"
+
+#include "host/sim/sim.h"
+#include "host/terminal/screen_dump.h"
+#include "host/terminal/terminal_session.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using std::chrono::microseconds;
+
+const std::chrono::milliseconds FrameInterval(16);
+// After this many empty key tests in a row the program is idle: each
+// further test sleeps on the terminal for a millisecond.
+const unsigned IdlePolls = 4;
+const microseconds IdleSleep(1000);
+const microseconds InputCheckInterval(1000);
+
+} // namespace
+
+TerminalFrontEnd::TerminalFrontEnd()
+    : decoder(std::getenv("TERM")), colours(TerminalColourMode()) {}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+    Stop();
+}
+
+bool TerminalFrontEnd::Start(std::string& error) {
+    if (!decoder.Ready()) {
+        error = "cannot decode this terminal's keys";
+        return false;
+    }
+    if (!TerminalSessionStart(error))
+        return false;
+    started = true;
+    SimSetKeyWaitHook([this](bool blocking, unsigned polls) { OnKeyWait(blocking, polls); });
+    SimSetRealTimeWait([this](uint64_t microseconds) { OnRealTimeWait(microseconds); });
+    SimFollowRealTime(true);
+    lastFrame = Clock::now() - FrameInterval;
+    return true;
+}
+
+void TerminalFrontEnd::Stop() {
+    if (!started)
+        return;
+    started = false;
+    SimFollowRealTime(false);
+    SimSetKeyWaitHook(nullptr);
+    SimSetRealTimeWait(nullptr);
+    TerminalSessionStop();
+}
+
+void TerminalFrontEnd::OnKeyWait(bool blocking, unsigned emptyPolls) {
+    SimSyncRealTime();
+    // A loop that waits between its polls (the mixer's 1 ms per idle pass)
+    // is paced by those waits already; only a loop that polls and nothing
+    // else gets a sleep here.
+    bool pacedSinceLastPoll = paced;
+    paced = false;
+    // A loop that polls a thousand times a second need not look at the
+    // terminal each time: once a millisecond keeps keys prompt.
+    if (blocking || Clock::now() - lastService >= InputCheckInterval)
+        Service(microseconds(0));
+    if (blocking) {
+        while (SimKeysWaiting() == 0)
+            Service(TimeToNextFrame());
+        SimSyncRealTime();
+    } else if (SimKeysWaiting() == 0 && emptyPolls >= IdlePolls && !pacedSinceLastPoll) {
+        Service(std::min(IdleSleep, TimeToNextFrame()));
+        SimSyncRealTime();
+    }
+}
+
+void TerminalFrontEnd::OnRealTimeWait(uint64_t ahead) {
+    paced = true;
+    Clock::time_point end = Clock::now() + microseconds(ahead);
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now())
+        Service(std::min(std::chrono::duration_cast<microseconds>(end - now), TimeToNextFrame()));
+}
+
+// Reads the terminal (waiting up to timeout for input), types its keys and
+// draws a frame when one is due.
+void TerminalFrontEnd::Service(microseconds timeout) {
+    Clock::time_point now = Clock::now();
+    if (decoder.Pending()) {
+        Clock::time_point due =
+            pendingSince + std::chrono::milliseconds(decoder.WaitMilliseconds());
+        timeout = std::min(timeout, std::chrono::duration_cast<microseconds>(due - now));
+    }
+    std::string bytes;
+    TerminalRead(timeout, bytes);
+    lastService = Clock::now();
+    if (TerminalInputClosed())
+        throw TerminalQuit{};
+    decoder.Push(bytes.data(), bytes.size());
+    now = Clock::now();
+    bool force = wasPending && bytes.empty() &&
+                 now - pendingSince >= std::chrono::milliseconds(decoder.WaitMilliseconds());
+    TerminalKey key;
+    while (decoder.Next(key, force))
+        Act(key);
+    if (decoder.Pending() && !wasPending)
+        pendingSince = now;
+    wasPending = decoder.Pending();
+    DrawIfDue();
+}
+
+void TerminalFrontEnd::Act(const TerminalKey& key) {
+    switch (key.action) {
+    case TerminalKey::Type:
+        SimTypeKey(key.code);
+        break;
+    case TerminalKey::CtrlBreak:
+        // As the BIOS does: INT 1Bh, then an empty key word in the buffer.
+        SimCtrlBreak();
+        SimTypeKey(0x0000);
+        break;
+    case TerminalKey::Quit:
+        throw TerminalQuit{};
+    }
+}
+
+microseconds TerminalFrontEnd::TimeToNextFrame() const {
+    auto left = std::chrono::duration_cast<microseconds>(lastFrame + FrameInterval - Clock::now());
+    return std::clamp(left, microseconds(0), microseconds(FrameInterval));
+}
+
+void TerminalFrontEnd::DrawIfDue() {
+    Clock::time_point now = Clock::now();
+    if (now - lastFrame < FrameInterval)
+        return;
+    lastFrame = now;
+    bool full = TerminalNeedsFullRedraw();
+    if (full || terminal.columns == 0)
+        TerminalSize(terminal.columns, terminal.lines);
+    uint8_t mode = SimVideoMode();
+    if (!renderer || !SameRenderer(mode, rendererMode)) {
+        renderer = RendererForVideoMode(mode);
+        rendererMode = mode;
+        full = true;
+    }
+    std::string update = renderer->Update(terminal, colours, full);
+    if (!update.empty())
+        TerminalWrite(update);
+}

@@ -1,0 +1,53 @@
+// The interactive front end: the terminal is the simulated machine's screen
+// and keyboard while a program runs on it. The program keeps the main
+// thread; the front end runs inside the machine's hooks (the key-wait hook
+// and the real-time wait after delays): it reads and decodes the terminal's
+// keys into the BIOS buffer, draws at most one frame every 16 ms, and
+// sleeps on the terminal instead of spinning while the program waits.
+#pragma once
+
+#include "host/terminal/screen_renderer.h"
+#include "host/terminal/terminal_keys.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Thrown out of the hooks when the user leaves the host run (Ctrl+\) or the
+// terminal hangs up.
+struct TerminalQuit {};
+
+class TerminalFrontEnd {
+  public:
+    TerminalFrontEnd();
+    ~TerminalFrontEnd();
+    // Takes the terminal, sets the machine's hooks and lets the clock follow
+    // real time. Answers false with a message when the terminal cannot be
+    // used.
+    bool Start(std::string& error);
+    // Gives everything back; safe to call twice.
+    void Stop();
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    void OnKeyWait(bool blocking, unsigned emptyPolls);
+    void OnRealTimeWait(uint64_t ahead);
+    void Service(std::chrono::microseconds timeout);
+    void Act(const TerminalKey& key);
+    void DrawIfDue();
+    std::chrono::microseconds TimeToNextFrame() const;
+
+    TerminalKeyDecoder decoder;
+    ColourMode colours;
+    std::unique_ptr<ScreenRenderer> renderer;
+    uint8_t rendererMode = 0;
+    Clock::time_point lastFrame;
+    Clock::time_point lastService;
+    TerminalGeometry terminal{0, 0}; // read again after a resize
+    Clock::time_point pendingSince;
+    bool wasPending = false;
+    bool paced = false; // the program waited for real time since its last poll
+    bool started = false;
+};

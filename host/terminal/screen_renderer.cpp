@@ -1,0 +1,58 @@
+#include "host/terminal/screen_renderer.h"
+
+#include <cstdio>
+
+namespace {
+
+class TextRenderer : public ScreenRenderer {
+  public:
+    std::string Update(const TerminalGeometry& terminal, ColourMode mode, bool full) override {
+        TextFrame now = CaptureTextFrame();
+        bool redraw = full || !shown || !(terminal == geometry);
+        std::string out = DrawTextFrame(redraw ? nullptr : &last, now, terminal, mode);
+        last = std::move(now);
+        geometry = terminal;
+        shown = true;
+        return out;
+    }
+
+  private:
+    TextFrame last;
+    TerminalGeometry geometry{0, 0};
+    bool shown = false;
+};
+
+// Graphic modes have no picture in the terminal yet: a line says which mode
+// the machine is in.
+class ModeNoticeRenderer : public ScreenRenderer {
+  public:
+    explicit ModeNoticeRenderer(uint8_t videoMode) : mode(videoMode) {}
+    std::string Update(const TerminalGeometry& terminal, ColourMode, bool full) override {
+        if (!full && terminal == geometry)
+            return "";
+        geometry = terminal;
+        char text[96];
+        std::snprintf(text, sizeof text, "\x1b[0m\x1b[H\x1b[2J\x1b[?25lgraphics mode %02Xh", mode);
+        return text;
+    }
+
+  private:
+    uint8_t mode;
+    TerminalGeometry geometry{0, 0};
+};
+
+bool IsTextMode(uint8_t mode) {
+    return mode <= 3 || mode == 7;
+}
+
+} // namespace
+
+std::unique_ptr<ScreenRenderer> RendererForVideoMode(uint8_t mode) {
+    if (IsTextMode(mode))
+        return std::make_unique<TextRenderer>();
+    return std::make_unique<ModeNoticeRenderer>(mode);
+}
+
+bool SameRenderer(uint8_t a, uint8_t b) {
+    return a == b || (IsTextMode(a) && IsTextMode(b));
+}

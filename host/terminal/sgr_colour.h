@@ -1,0 +1,20 @@
+// Terminal colours: the escape sequences that set a cell's foreground and
+// background, exact in 24-bit mode, else the nearest of the 256-colour set.
+// The screen dump and the interactive front end both write colours here.
+#pragma once
+
+#include <string>
+
+enum class ColourMode { None, Colour256, TrueColour };
+
+// 8-bit components.
+struct Rgb {
+    int red, green, blue;
+    bool operator==(const Rgb&) const = default;
+};
+
+// Index of the nearest entry of the xterm 6x6x6 cube or grey ramp.
+int Nearest256(const Rgb& colour);
+// Appends "ESC[38;..m" (foreground) or "ESC[48;..m" (background); nothing
+// in ColourMode::None.
+void AppendSgrColour(std::string& out, bool background, const Rgb& colour, ColourMode mode);

@@ -1,0 +1,233 @@
+#include "host/terminal/terminal_session.h"
+
+#include "host/terminal/terminfo_strings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The set-up strings come from the terminal's terminfo entry where it has
+// them (ncurses), else the xterm ones that terminal emulators share. They
+// are kept in fixed buffers: the signal handlers write them.
+struct SetupString {
+    const char* capability;
+    const char* fallback;
+};
+const SetupString EnterStrings[] = {{"smcup", "\x1b[?1049h"},
+                                    {"civis", "\x1b[?25l"},
+                                    {"sgr0", "\x1b[0m"},
+                                    {"clear", "\x1b[H\x1b[2J"}};
+const SetupString LeaveStrings[] = {
+    {"sgr0", "\x1b[0m"}, {"cnorm", "\x1b[?25h"}, {"rmcup", "\x1b[?1049l"}};
+char enterSequence[256];
+char leaveSequence[256];
+size_t enterLength = 0, leaveLength = 0;
+volatile std::sig_atomic_t inputClosed = 0;
+
+struct termios savedTermios;
+volatile std::sig_atomic_t active = 0;
+volatile std::sig_atomic_t needsFullRedraw = 0;
+std::terminate_handler previousTerminate = nullptr;
+bool handlersInstalled = false;
+
+// Signals that end the process: the terminal is given back, then the
+// signal goes on to whoever handled it before (the default action, or the
+// sanitizers' report).
+const int EndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGSEGV,
+                             SIGBUS, SIGFPE,  SIGILL,  SIGABRT};
+struct sigaction previousActions[NSIG];
+
+void WriteAll(const char* data, size_t length) {
+    while (length > 0) {
+        ssize_t n = write(STDOUT_FILENO, data, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+bool EnterRawMode() {
+    struct termios raw = savedTermios;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    return tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0;
+}
+
+// Only async-signal-safe calls: it runs inside signal handlers.
+void Leave() {
+    if (!active)
+        return;
+    active = 0;
+    WriteAll(leaveSequence, leaveLength);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
+}
+
+void Enter() {
+    if (!EnterRawMode())
+        return;
+    active = 1;
+    needsFullRedraw = 1;
+    WriteAll(enterSequence, enterLength);
+}
+
+void OnEndingSignal(int signal) {
+    Leave();
+    sigaction(signal, &previousActions[signal], nullptr);
+    raise(signal);
+}
+
+void OnResize(int) {
+    needsFullRedraw = 1;
+}
+
+void OnStop(int) {
+    bool wasActive = active;
+    Leave();
+    struct sigaction stop = {};
+    stop.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &stop, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP); // stops here until the shell continues us
+    stop.sa_handler = OnStop;
+    sigaction(SIGTSTP, &stop, nullptr);
+    if (wasActive)
+        Enter();
+}
+
+void OnTerminate() {
+    Leave();
+    if (previousTerminate != nullptr)
+        previousTerminate();
+    std::abort();
+}
+
+void OnExit() {
+    Leave();
+}
+
+template <size_t N>
+size_t BuildSequence(const SetupString (&strings)[N], bool haveTerminfo, char* out, size_t size) {
+    std::string text;
+    for (const SetupString& s : strings) {
+        std::string value = haveTerminfo ? TerminfoString(s.capability) : "";
+        text += value.empty() ? s.fallback : value;
+    }
+    size_t length = std::min(text.size(), size);
+    std::memcpy(out, text.data(), length);
+    return length;
+}
+
+void BuildSequences() {
+    bool haveTerminfo = LoadTerminfo();
+    enterLength = BuildSequence(EnterStrings, haveTerminfo, enterSequence, sizeof enterSequence);
+    leaveLength = BuildSequence(LeaveStrings, haveTerminfo, leaveSequence, sizeof leaveSequence);
+}
+
+void InstallHandlers() {
+    if (handlersInstalled)
+        return;
+    handlersInstalled = true;
+    for (int signal : EndingSignals) {
+        struct sigaction action = {};
+        action.sa_handler = OnEndingSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, &previousActions[signal]);
+    }
+    struct sigaction action = {};
+    action.sa_handler = OnResize;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, nullptr);
+    action.sa_handler = OnStop;
+    sigaction(SIGTSTP, &action, nullptr);
+    previousTerminate = std::set_terminate(OnTerminate);
+    std::atexit(OnExit);
+}
+
+} // namespace
+
+bool TerminalSessionStart(std::string& error) {
+    if (active)
+        return true;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "standard input and output must be a terminal";
+        return false;
+    }
+    if (tcgetattr(STDIN_FILENO, &savedTermios) != 0) {
+        error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+        return false;
+    }
+    BuildSequences();
+    InstallHandlers();
+    Enter();
+    if (!active) {
+        error = std::string("cannot set up the terminal: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void TerminalSessionStop() {
+    Leave();
+}
+
+bool TerminalSessionActive() {
+    return active != 0;
+}
+
+void TerminalSize(int& columns, int& lines) {
+    struct winsize size = {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+        columns = 80;
+        lines = 25;
+        return;
+    }
+    columns = size.ws_col;
+    lines = size.ws_row;
+}
+
+bool TerminalNeedsFullRedraw() {
+    if (!needsFullRedraw)
+        return false;
+    needsFullRedraw = 0;
+    return true;
+}
+
+void TerminalWrite(const std::string& text) {
+    WriteAll(text.data(), text.size());
+}
+
+void TerminalRead(std::chrono::microseconds timeout, std::string& bytes) {
+    bytes.clear();
+    struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+    long long micros = timeout.count() > 0 ? timeout.count() : 0;
+    struct timespec wait = {static_cast<time_t>(micros / 1000000),
+                            static_cast<long>(micros % 1000000 * 1000)};
+    if (ppoll(&input, 1, &wait, nullptr) <= 0 || !(input.revents & (POLLIN | POLLHUP)))
+        return;
+    char buffer[256];
+    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n > 0)
+        bytes.assign(buffer, static_cast<size_t>(n));
+    else if (n == 0 || errno != EINTR)
+        inputClosed = 1;
+}
+
+bool TerminalInputClosed() {
+    return inputClosed != 0;
+}

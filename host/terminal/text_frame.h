@@ -1,0 +1,46 @@
+// A text-mode picture of the machine's screen as the terminal shows it:
+// every cell's glyph and colours through the attribute controller and the
+// DAC, the border colour and the cursor. Drawing a frame answers only the
+// changes against the frame before, as terminal escape text.
+#pragma once
+
+#include "host/terminal/sgr_colour.h"
+
+#include <string>
+#include <vector>
+
+struct FrameCell {
+    char32_t glyph;
+    Rgb foreground, background;
+    bool operator==(const FrameCell&) const = default;
+};
+
+struct TextFrame {
+    static const int Columns = 80;
+    int rows = 0;
+    std::vector<FrameCell> cells; // row by row
+    Rgb border{0, 0, 0};
+    bool cursorVisible = false;
+    int cursorColumn = 0, cursorRow = 0; // 0-based
+    bool operator==(const TextFrame&) const = default;
+    const FrameCell& At(int column, int row) const { return cells[row * Columns + column]; }
+};
+
+// The simulated machine's text screen now; all black while the display is
+// switched off (sequencer screen-off bit, or a VESA power state other than
+// on).
+TextFrame CaptureTextFrame();
+
+struct TerminalGeometry {
+    int columns, lines;
+    bool operator==(const TerminalGeometry&) const = default;
+};
+
+// Escape text that turns the terminal from before into now, the screen
+// centred with the border colour around it. Without before (a full
+// redraw) everything is drawn. A terminal too small for the screen gets a
+// message instead.
+std::string DrawTextFrame(const TextFrame* before, const TextFrame& now,
+                          const TerminalGeometry& terminal, ColourMode mode);
+// The message a terminal too small for the screen gets.
+std::string TooSmallMessage(int neededColumns, int neededLines, const TerminalGeometry& terminal);

@@ -1,0 +1,84 @@
+#include "mixer/cd/ab_repeat.h"
+
+#include "console/console.h"
+#include "mixer/cd/cd_player.h"
+#include "mixer/cd/mscdex.h"
+#include "mixer/cd/player_state.h"
+
+TextWindow abRepeatWindow = {};
+
+namespace {
+
+enum : uint8_t { LightGrey = 7, White = 15 };
+
+const uint16_t HsgOffsetSeconds = 2; // disk time runs 2 s ahead of HSG time
+
+void WriteMinutesSeconds(uint16_t seconds) {
+    ConsoleWriteNumber(seconds / 60, 2);
+    ConsoleWrite(":");
+    ConsoleWriteNumber(seconds % 60, 2);
+}
+
+void ReopenIfShown() {
+    if (!abRepeatWindowShown)
+        return;
+    TextWindowDone(abRepeatWindow);
+    OpenAbRepeatWindow(false);
+}
+
+} // namespace
+
+void SetPointA() {
+    ReadQChannel();
+    // Before 0:02 there is no audio to come back to: A is then the first
+    // audio sector, not a wrapped-around time near the 18-hour mark.
+    uint16_t seconds = DiskSeconds();
+    abPointA = seconds > HsgOffsetSeconds ? static_cast<uint16_t>(seconds - HsgOffsetSeconds) : 0;
+    ReopenIfShown();
+}
+
+void SetPointB() {
+    ReadQChannel();
+    abPointB = DiskSeconds();
+    ReopenIfShown();
+}
+
+void ToggleAbRepeat(bool repeatAll) {
+    if (abRepeatWindowShown)
+        TextWindowDone(abRepeatWindow);
+    else
+        OpenAbRepeatWindow(repeatAll);
+    abRepeatWindowShown = !abRepeatWindowShown;
+}
+
+void OpenAbRepeatWindow(bool repeatAll) {
+    bool drawn = TextWindowInit(abRepeatWindow, 10, 7, 30, 4, White, LightGrey, "A-B Repeat ON");
+    if (drawn)
+        WriteRightAligned("A: - B:", 16);
+    if (repeatAll)
+        abPointA = 0;
+    if (abPointB == 0 || repeatAll)
+        abPointB = static_cast<uint16_t>(ReadVolumeSize() / 75);
+    DrawAbTimes();
+}
+
+void DrawAbTimes() {
+    if (!TextWindowOpen(abRepeatWindow))
+        return;
+    GotoXY(17, 9);
+    ConsoleWrite(" ");
+    WriteMinutesSeconds(static_cast<uint16_t>(abPointA + HsgOffsetSeconds));
+    ConsoleWrite(" - ");
+    WriteMinutesSeconds(abPointB);
+    ConsoleWrite(" ");
+}
+
+void EnforceAbRepeat() {
+    if (!cdInfoWindowShown)
+        ReadQChannel();
+    if (DiskSeconds() < abPointB)
+        return;
+    DrawAbTimes();
+    StopAudio();
+    PlayFromDiskTime(abPointA / 60, abPointA % 60);
+}

@@ -1,0 +1,14 @@
+// A-B repeat and repeat-all: two points on the disc and a window that shows
+// them; once per idle pass the player is sent back to A when B is reached.
+#pragma once
+
+#include "mixer/textwin/text_window.h"
+
+extern TextWindow abRepeatWindow;
+
+void SetPointA();
+void SetPointB();
+void ToggleAbRepeat(bool repeatAll);
+void OpenAbRepeatWindow(bool repeatAll);
+void DrawAbTimes();
+void EnforceAbRepeat();

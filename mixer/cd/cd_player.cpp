@@ -1,0 +1,165 @@
+#include "mixer/cd/cd_player.h"
+
+#include "console/console.h"
+#include "console/random.h"
+#include "console/text_util.h"
+#include "mixer/cd/cd_info_window.h"
+#include "mixer/cd/mscdex.h"
+#include "mixer/cd/player_state.h"
+#include "mixer/textwin/text_window.h"
+
+namespace {
+
+enum : uint8_t { Magenta = 5, LightGreen = 10, LightCyan = 11 };
+
+const int32_t SectorsPerMinute = 4500;
+const int32_t SectorsPerSecond = 75;
+const uint8_t LastDriveSlot = CdDriveSlots - 1;
+
+// The door boxes: "Please Wait..." while the tray moves.
+void OpenDoorBox(uint8_t foreground, const char* title) {
+    if (TextWindowInit(dialogWindow, 27, 8, 28, 3, foreground, Magenta, title))
+        WriteRightAligned("Please Wait...", 19);
+}
+
+void PlayFromHsgSeconds(int32_t seconds) {
+    StopAudio();
+    PlayFromDiskTime(static_cast<uint16_t>(seconds / 60), static_cast<uint16_t>(seconds % 60));
+}
+
+// A held key must not queue up further jumps.
+void DiscardWaitingKeys() {
+    while (KeyPressed())
+        ReadKey();
+}
+
+void SelectAndRefresh(uint8_t index) {
+    SelectCdDrive(index);
+    ReadAudioDiskInfo();
+    RefreshCdInfoWindow();
+}
+
+} // namespace
+
+uint8_t CurrentTrack() {
+    return BcdToNumber(cdPosition.trackBcd);
+}
+
+uint16_t DiskSeconds() {
+    return static_cast<uint16_t>(cdPosition.diskMinute * 60 + cdPosition.diskSecond);
+}
+
+void WriteRightAligned(const char* text, uint8_t width) {
+    for (uint16_t length = TextLength(text); length < width; ++length)
+        ConsoleWrite(" ");
+    ConsoleWrite(text);
+}
+
+void ShowCdInfoWindow() {
+    if (cdInfoWindowShown)
+        TextWindowDone(cdInfoWindow);
+    cdInfoWindowShown = true;
+    OpenCdInfoWindow();
+}
+
+void RefreshCdInfoWindow() {
+    if (!cdInfoWindowShown)
+        return;
+    TextWindowDone(cdInfoWindow);
+    OpenCdInfoWindow();
+}
+
+void ToggleCdInfoWindow() {
+    if (cdInfoWindowShown)
+        TextWindowDone(cdInfoWindow);
+    else
+        OpenCdInfoWindow();
+    cdInfoWindowShown = !cdInfoWindowShown;
+}
+
+void PlayFromTrack(uint8_t track) {
+    CloseTray();
+    ReadAudioDiskInfo();
+    ShowCdInfoWindow();
+    PlayRedBook(ReadTrackStart(track));
+}
+
+void CloseDoorWithWait() {
+    OpenDoorBox(LightCyan, "Closing Door:");
+    CloseTray();
+    TextWindowDone(dialogWindow);
+    ReadAudioDiskInfo();
+    ShowCdInfoWindow();
+}
+
+void OpenDoorWithWait() {
+    if (cdInfoWindowShown) {
+        TextWindowDone(cdInfoWindow);
+        cdInfoWindowShown = false;
+    }
+    OpenDoorBox(LightGreen, "Opening Door:");
+    EjectDisk();
+    TextWindowDone(dialogWindow);
+}
+
+void PreviousTrack() {
+    uint8_t track = CurrentTrack();
+    if (track > 1)
+        PlayRedBook(ReadTrackStart(static_cast<uint8_t>(track - 1)));
+}
+
+void NextTrack() {
+    uint8_t track = CurrentTrack();
+    if (track < lastTrack)
+        PlayRedBook(ReadTrackStart(static_cast<uint8_t>(track + 1)));
+}
+
+void SeekToMinute(uint16_t minute) {
+    if (ReadVolumeSize() / SectorsPerMinute > minute)
+        PlayFromHsgSeconds(static_cast<int32_t>(minute) * 60);
+}
+
+void SeekForward(uint16_t minutes) {
+    ReadQChannel();
+    int32_t volume = ReadVolumeSize();
+    int32_t minute = cdPosition.diskMinute + minutes;
+    if ((minute * 60 + cdPosition.diskSecond + 2) * SectorsPerSecond < volume)
+        PlayFromHsgSeconds(minute * 60 + cdPosition.diskSecond);
+}
+
+void SeekRandomMinute() {
+    StopAudio();
+    int32_t minutes = ReadVolumeSize() / SectorsPerMinute;
+    uint16_t range = minutes > 0 ? static_cast<uint16_t>(minutes) : 0;
+    PlayFromDiskTime(Random(range), 0);
+}
+
+void Review() {
+    ReadQChannel();
+    int32_t seconds = static_cast<int32_t>(DiskSeconds()) - seekTime - 2;
+    if (seconds >= 0)
+        PlayFromHsgSeconds(seconds);
+    DiscardWaitingKeys();
+}
+
+void Cue() {
+    ReadQChannel();
+    int32_t volume = ReadVolumeSize();
+    int32_t seconds = static_cast<int32_t>(DiskSeconds()) + seekTime;
+    if (seconds * SectorsPerSecond < volume && seconds - 2 >= 0)
+        PlayFromHsgSeconds(seconds - 2);
+    DiscardWaitingKeys();
+}
+
+void SelectPreviousCdDrive() {
+    uint8_t index = currentCdDrive == 0 ? CdDriveSlots : currentCdDrive;
+    do
+        --index;
+    while (index > 0 && CdDriveTable[index] == 0);
+    SelectAndRefresh(index);
+}
+
+void SelectNextCdDrive() {
+    bool next = currentCdDrive < LastDriveSlot && CdDriveTable[currentCdDrive + 1] != 0;
+    SelectAndRefresh(next ? static_cast<uint8_t>(currentCdDrive + 1) : 0);
+}

@@ -1,0 +1,27 @@
+// The CD player's operations: each is taken from a fresh MSCDEX reading or
+// the last one, never from a model of its own of what the drive does.
+#pragma once
+
+#include <stdint.h>
+
+void PlayFromTrack(uint8_t track);
+void ShowCdInfoWindow();    // opens it, or redraws it when open
+void RefreshCdInfoWindow(); // redraws it only when open
+void ToggleCdInfoWindow();
+void CloseDoorWithWait();
+void OpenDoorWithWait();
+void PreviousTrack();
+void NextTrack();
+void SeekToMinute(uint16_t minute);
+void SeekForward(uint16_t minutes);
+void SeekRandomMinute();
+void Review();
+void Cue();
+void SelectPreviousCdDrive();
+void SelectNextCdDrive();
+
+// The current track of the last Q-channel reading, and its disk seconds.
+uint8_t CurrentTrack();
+uint16_t DiskSeconds();
+// Writes text right-aligned in width columns at the cursor.
+void WriteRightAligned(const char* text, uint8_t width);

@@ -1,0 +1,162 @@
+#include "host/terminal/text_frame.h"
+
+#include "console/platform.h"
+#include "host/sim/sim.h"
+#include "host/terminal/screen_renderer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextFrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SimPowerOn(MachineConfig{}); }
+
+    static void Poke(int column, int row, uint8_t character, uint8_t attribute) {
+        uint16_t offset = static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2);
+        TextPoke(offset, character);
+        TextPoke(static_cast<uint16_t>(offset + 1), attribute);
+    }
+
+    static size_t Count(const std::string& text, const std::string& part) {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    const TerminalGeometry exact{80, 25};
+};
+
+TEST_F(TextFrameTest, OnlyChangedCellsAreSentWithTheirColours) {
+    TextFrame before = CaptureTextFrame();
+    Poke(5, 3, 'Z', 0x1E);
+    Poke(6, 3, 0xDB, 0x1E);
+    Poke(70, 3, 'q', 0x1E);
+    TextFrame now = CaptureTextFrame();
+    EXPECT_EQ(DrawTextFrame(&before, now, exact, ColourMode::TrueColour),
+              "\x1b[3;5H\x1b[38;2;255;255;85m\x1b[48;2;0;0;170mZ\xe2\x96\x88"
+              "\x1b[3;70Hq\x1b[1;1H\x1b[?25h");
+    EXPECT_EQ(DrawTextFrame(&before, now, exact, ColourMode::Colour256),
+              "\x1b[3;5H\x1b[38;5;227m\x1b[48;5;19mZ\xe2\x96\x88\x1b[3;70Hq\x1b[1;1H\x1b[?25h");
+}
+
+TEST_F(TextFrameTest, AnUnchangedScreenSendsNothing) {
+    Poke(1, 1, 'x', 0x4F);
+    TextFrame before = CaptureTextFrame();
+    TextFrame now = CaptureTextFrame();
+    EXPECT_EQ(DrawTextFrame(&before, now, exact, ColourMode::TrueColour), "");
+}
+
+TEST_F(TextFrameTest, ADacChangeRedrawsEveryCellOfThatColour) {
+    Poke(10, 10, 'k', 0x02); // green on black keeps its colours
+    TextFrame before = CaptureTextFrame();
+    SimSetDacEntry(7, 63, 0, 0); // colour 7, the blank cells' foreground
+    TextFrame now = CaptureTextFrame();
+    std::string update = DrawTextFrame(&before, now, exact, ColourMode::TrueColour);
+    // One colour change for all of them: the pen stays red across the green cell.
+    EXPECT_EQ(Count(update, "\x1b[38;2;255;0;0m"), 1u);
+    EXPECT_EQ(Count(update, "H"), 27u); // each row, after the skipped cell, the cursor
+    EXPECT_EQ(Count(update, " "), 80u * 25 - 1);
+    EXPECT_EQ(update.find('k'), std::string::npos);
+}
+
+TEST_F(TextFrameTest, TheBorderColourFillsTheRoomAroundTheScreen) {
+    TextFrame before = CaptureTextFrame();
+    PortIn(0x3DA);
+    PortOut(0x3C0, 0x31); // border register, palette access kept on
+    PortOut(0x3C0, 0x04);
+    TextFrame now = CaptureTextFrame();
+    EXPECT_EQ(now.border, (Rgb{170, 0, 0}));
+    std::string expected = "\x1b[38;2;170;0;0m\x1b[48;2;170;0;0m\x1b[1;1H" + std::string(84, ' ');
+    for (int line = 2; line <= 26; ++line)
+        expected += "\x1b[" + std::to_string(line) + ";1H  \x1b[" + std::to_string(line) + ";83H  ";
+    expected += "\x1b[27;1H" + std::string(84, ' ') + "\x1b[2;3H\x1b[?25h";
+    EXPECT_EQ(DrawTextFrame(&before, now, TerminalGeometry{84, 27}, ColourMode::TrueColour),
+              expected);
+}
+
+TEST_F(TextFrameTest, AFullRedrawDrawsEveryCellOnce) {
+    TextFrame now = CaptureTextFrame();
+    std::string full =
+        DrawTextFrame(nullptr, now, TerminalGeometry{80, 50}, ColourMode::TrueColour);
+    EXPECT_EQ(Count(full, " "), 80u * 25 + 80u * 25); // 25 cells' rows and 25 border lines
+    EXPECT_EQ(full.substr(full.size() - 13), "\x1b[13;1H\x1b[?25h");
+}
+
+TEST_F(TextFrameTest, ATooSmallTerminalGetsAMessageOnce) {
+    TextFrame now = CaptureTextFrame();
+    TerminalGeometry small{79, 25};
+    EXPECT_EQ(DrawTextFrame(nullptr, now, small, ColourMode::TrueColour),
+              "\x1b[0m\x1b[H\x1b[2J\x1b[?25lThe screen needs 80 x 25 characters; the terminal "
+              "has 79 x 25.");
+    EXPECT_EQ(DrawTextFrame(&now, now, small, ColourMode::TrueColour), "");
+    BiosSetTextMode(50);
+    TextFrame tall = CaptureTextFrame();
+    EXPECT_NE(DrawTextFrame(nullptr, tall, TerminalGeometry{80, 49}, ColourMode::TrueColour)
+                  .find("needs 80 x 50"),
+              std::string::npos);
+}
+
+TEST_F(TextFrameTest, ASwitchedOffDisplayIsBlack) {
+    Poke(1, 1, 'x', 0x4F);
+    VesaSetPowerState(0x0401);
+    TextFrame dark = CaptureTextFrame();
+    EXPECT_EQ(dark.At(0, 0).foreground, (Rgb{0, 0, 0}));
+    EXPECT_EQ(dark.At(0, 0).background, (Rgb{0, 0, 0}));
+    EXPECT_FALSE(dark.cursorVisible);
+    VesaSetPowerState(0x0001);
+    TextFrame lit = CaptureTextFrame();
+    EXPECT_EQ(lit.At(0, 0).background, (Rgb{170, 0, 0}));
+    EXPECT_EQ(lit.At(0, 0).glyph, U'x');
+}
+
+TEST_F(TextFrameTest, AHiddenCursorIsHidden) {
+    BiosSetCursorShape(0x20, 0x00);
+    TextFrame before = CaptureTextFrame();
+    Poke(2, 2, 'y', 0x07);
+    TextFrame now = CaptureTextFrame();
+    EXPECT_EQ(DrawTextFrame(&before, now, exact, ColourMode::TrueColour),
+              "\x1b[2;2H\x1b[38;2;170;170;170m\x1b[48;2;0;0;0my\x1b[?25l");
+}
+
+TEST_F(TextFrameTest, TheRendererFollowsTheVideoMode) {
+    EXPECT_TRUE(SameRenderer(3, 3));
+    EXPECT_FALSE(SameRenderer(3, 0x13));
+    std::unique_ptr<ScreenRenderer> text = RendererForVideoMode(3);
+    EXPECT_NE(text->Update(exact, ColourMode::TrueColour, false), "");
+    EXPECT_EQ(text->Update(exact, ColourMode::TrueColour, false), "");
+    Poke(1, 1, 'n', 0x07);
+    EXPECT_EQ(text->Update(exact, ColourMode::TrueColour, false),
+              "\x1b[1;1H\x1b[38;2;170;170;170m\x1b[48;2;0;0;0mn\x1b[1;1H\x1b[?25h");
+    std::unique_ptr<ScreenRenderer> graphic = RendererForVideoMode(0x13);
+    EXPECT_EQ(graphic->Update(exact, ColourMode::TrueColour, true),
+              "\x1b[0m\x1b[H\x1b[2J\x1b[?25lgraphics mode 13h");
+    EXPECT_EQ(graphic->Update(exact, ColourMode::TrueColour, false), "");
+}
+
+struct NearestCase {
+    Rgb colour;
+    int index;
+};
+
+TEST(SgrColour, The256ColourFallbackPicksTheNearestEntry) {
+    const NearestCase cases[] = {
+        {{0, 0, 0}, 16},    {{255, 255, 255}, 231}, {{128, 128, 128}, 244},
+        {{255, 0, 0}, 196}, {{0, 0, 170}, 19},      {{255, 255, 85}, 227},
+        {{8, 8, 8}, 232},   {{170, 85, 0}, 130},    {{85, 255, 255}, 87},
+    };
+    for (const NearestCase& c : cases)
+        EXPECT_EQ(Nearest256(c.colour), c.index)
+            << c.colour.red << "," << c.colour.green << "," << c.colour.blue;
+}
+
+TEST(SgrColour, NoColourModeWritesNothing) {
+    std::string out;
+    AppendSgrColour(out, true, Rgb{1, 2, 3}, ColourMode::None);
+    EXPECT_EQ(out, "");
+    AppendSgrColour(out, true, Rgb{1, 2, 3}, ColourMode::TrueColour);
+    EXPECT_EQ(out, "\x1b[48;2;1;2;3m");
+}
+
+} // namespace

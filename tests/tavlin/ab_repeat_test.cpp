@@ -1,0 +1,165 @@
+#include "mixer/cd/ab_repeat.h"
+
+#include "mixer/cd/cd_keys.h"
+#include "mixer/cd/seek_time.h"
+#include "tests/tavlin/cd_test_machine.h"
+
+namespace {
+
+const uint64_t Second = 1000000;
+
+class AbRepeatTest : public CdMachine {
+  protected:
+    void ReadAt(uint32_t minute, uint32_t second) {
+        PlayAt((minute * 60 + second) * 75 - 150);
+        ReadQChannel();
+    }
+};
+
+TEST_F(AbRepeatTest, RepeatAllRunsFromTheStartToTheEndOfTheDisc) {
+    MachineConfig config;
+    config.cdDiscs = {CdDisc{{{0, 0, false}}, 270000 - 150}};
+    Start(config);
+    abPointA = 500;
+    ASSERT_TRUE(CdCharacterCommand('\x7F'));
+    EXPECT_TRUE(abRepeatWindowShown);
+    EXPECT_EQ(abPointA, 0);
+    EXPECT_EQ(abPointB, 3600);
+    EXPECT_EQ(SimRowText(7, 12, 26), " A-B Repeat ON ");
+    EXPECT_EQ(SimRowText(8, 12, 27), "         A: - B:");
+    EXPECT_EQ(SimRowText(9, 17, 31), "  0: 2 - 60: 0 ");
+    EXPECT_EQ(SimCellAttr(20, 9), 0x7F);
+
+    PlayAt(3600 * 75 - 150 - 75); // disk time 59:59, a second before the end
+    SentRequests().clear();
+    CdIdleSteps();
+    EXPECT_EQ(Sent(), "03:0C") << "before B: only the reading";
+    SimAdvance(Second);
+    CdIdleSteps();
+    EXPECT_EQ(Sent(), "03:0C 85 03:08 84");
+    EXPECT_EQ(SimCdDrive('D').position, 0u);
+    EXPECT_EQ(SimCellAttr(20, 9), 0x0A) << "redrawn in the idle loop's colour";
+}
+
+TEST_F(AbRepeatTest, PointsFromThePositionRestartAtA) {
+    ReadAt(1, 10);
+    ASSERT_TRUE(CdCharacterCommand('\x01'));
+    ReadAt(1, 40);
+    ASSERT_TRUE(CdCharacterCommand('\x02'));
+    EXPECT_EQ(abPointA, 68);
+    EXPECT_EQ(abPointB, 100);
+    ASSERT_TRUE(CdCharacterCommand('\x08'));
+    EXPECT_EQ(SimRowText(9, 17, 31), "  1:10 -  1:40 ");
+    PlayAt(100 * 75 - 150 - 1);
+    CdIdleSteps();
+    EXPECT_EQ(SimCdDrive('D').position, 100u * 75 - 150 - 1 + 0) << "not yet at B";
+    SimAdvance(14000); // one sector more
+    CdIdleSteps();
+    EXPECT_EQ(SimCdDrive('D').position, 68u * 75) << "HSG 1:08, disk time 1:10";
+    CdIdleSteps();
+    EXPECT_EQ(SimCdDrive('D').position, 68u * 75);
+}
+
+TEST_F(AbRepeatTest, SettingAPointRedrawsAnOpenWindow) {
+    CdCharacterCommand('\x08');
+    EXPECT_EQ(SimRowText(9, 17, 31), "  0: 2 - 50:20 ");
+    ReadAt(12, 5);
+    CdCharacterCommand('\x01');
+    EXPECT_EQ(SimRowText(9, 17, 31), " 12: 5 - 50:20 ");
+    ReadAt(13, 0);
+    CdCharacterCommand('\x02');
+    EXPECT_EQ(SimRowText(9, 17, 31), " 12: 5 - 13: 0 ");
+    EXPECT_EQ(SimHeapBlocks(), 1u) << "reopened, not opened twice";
+}
+
+TEST_F(AbRepeatTest, BackSpaceTwiceClosesAndKeepsThePoints) {
+    std::string before = SimRowText(9, 1, 80);
+    ReadAt(2, 0);
+    CdCharacterCommand('\x01');
+    CdCharacterCommand('\x08');
+    CdCharacterCommand('\x08');
+    EXPECT_FALSE(abRepeatWindowShown);
+    EXPECT_EQ(SimRowText(9, 1, 80), before);
+    EXPECT_EQ(abPointA, 118);
+    EXPECT_EQ(abPointB, 3020) << "B was 0, so the open took the disc's end";
+    SentRequests().clear();
+    CdIdleSteps();
+    EXPECT_EQ(Sent(), "") << "no check while off";
+}
+
+TEST_F(AbRepeatTest, PointABeforeTheFirstAudioSectorIsTheDiscStart) {
+    for (uint32_t second : {0u, 1u, 2u}) {
+        Start();
+        PlayAt(0);
+        ReadQChannel();
+        cdPosition.diskSecond = static_cast<uint8_t>(second);
+        // The Q-channel never reads below 0:02 on this drive; set the reading.
+        SimSetDeviceRequestHandler([](uint16_t, uint8_t*) {});
+        CdCharacterCommand('\x01');
+        EXPECT_EQ(abPointA, 0) << second;
+    }
+}
+
+TEST_F(AbRepeatTest, WithTheInfoWindowShownItsReadingIsUsed) {
+    cdInfoWindowShown = true;
+    CdCharacterCommand('\x08');
+    SentRequests().clear();
+    CdIdleSteps();
+    EXPECT_EQ(Sent(), "03:0C") << "one reading for both";
+}
+
+struct SeekBox {
+    std::string row7, row8;
+    uint8_t attribute;
+    bool seen;
+};
+SeekBox box;
+
+TEST_F(AbRepeatTest, SeekTimeKeysAndTheirBox) {
+    const struct {
+        char key;
+        uint8_t before, after;
+        uint8_t left;
+        uint64_t waitMs;
+    } cases[] = {
+        {'<', 5, 4, 48, 300},   {'<', 1, 1, 48, 300},   {'>', 5, 6, 51, 300},
+        {'>', 60, 60, 51, 300}, {'\\', 42, 3, 48, 280}, {'|', 1, 10, 51, 280},
+    };
+    for (const auto& c : cases) {
+        Start();
+        seekTime = c.before;
+        box = SeekBox{"", "", 0, false};
+        static uint8_t left;
+        left = c.left;
+        SimSetKeyWaitHook([](bool, unsigned polls) {
+            if (polls == 1)
+                box = SeekBox{SimRowText(7, left, left + 14), SimRowText(8, left, left + 14),
+                              SimCellAttr(left + 3, 8), true};
+        });
+        uint64_t start = SimNow();
+        ASSERT_TRUE(ChangeSeekTime(c.key));
+        uint64_t waited = SimNow() - start;
+        SimSetKeyWaitHook(nullptr);
+        EXPECT_EQ(seekTime, c.after) << c.key;
+        ASSERT_TRUE(box.seen);
+        EXPECT_EQ(box.row7.substr(0, 14), "\xC9\xCD Seek Time \xCD") << c.key;
+        char text[16];
+        std::snprintf(text, sizeof text, "\xBA %4d sec    \xBA", c.after);
+        EXPECT_EQ(box.row8.substr(0, 15), text) << c.key;
+        EXPECT_EQ(box.attribute, 0x1F);
+        EXPECT_GE(waited, c.waitMs * 1000) << c.key;
+        EXPECT_LT(waited, c.waitMs * 1000 + 20000) << c.key;
+        EXPECT_EQ(SimHeapBlocks(), 0u) << "the box is closed";
+    }
+}
+
+TEST_F(AbRepeatTest, AKeyEndsTheSeekTimeBoxEarlyAndStays) {
+    SimTypeKey(0x1C0D);
+    uint64_t start = SimNow();
+    ChangeSeekTime('>');
+    EXPECT_LT(SimNow() - start, 5000u);
+    EXPECT_EQ(SimKeysWaiting(), 1u);
+    EXPECT_FALSE(ChangeSeekTime('x'));
+}
+
+} // namespace
