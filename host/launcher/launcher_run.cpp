@@ -5,6 +5,7 @@
 #include "host/launcher/launcher_state.h"
 #include "host/sim/sim.h"
 #include "host/terminal/front_end.h"
+#include "host/terminal/graphics_picture.h"
 #include "host/terminal/screen_dump.h"
 
 #include <cstdio>
@@ -58,9 +59,25 @@ int RunGuarded(const char* program, void (*entry)()) {
     return NoInputExitCode;
 }
 
+// A shot of a text mode is the screen's text; of a graphic mode, a PNG file
+// named by the shot's number, whose path is printed.
+void TakeShot(const char* program, const std::string& shotDir, int number, ColourMode mode) {
+    if (!InGraphicsMode()) {
+        WriteOut(ShotText(DumpWholeScreen(mode)));
+        return;
+    }
+    std::string error;
+    std::string path = SaveGraphicsShot(shotDir, number, error);
+    if (path.empty())
+        Warn(program, error);
+    WriteOut(ShotText(path.empty() ? "" : path + "\n"));
+}
+
 int RunScripted(const LaunchOptions& options, const char* program, void (*entry)()) {
     ColourMode mode = ColourModeForStdout();
-    KeyScriptPlayer player(options.keys, [mode] { WriteOut(ShotText(DumpWholeScreen(mode))); });
+    int shots = 0;
+    KeyScriptPlayer player(options.keys,
+                           [&] { TakeShot(program, options.shotDir, ++shots, mode); });
     SimSetKeyWaitHook(
         [&player](bool blocking, unsigned polls) { player.OnKeyWait(blocking, polls); });
     int code = RunGuarded(program, entry);

@@ -12,8 +12,12 @@ const uint8_t VesaMode = 0xFF; // the BIOS mode byte while a VESA mode is on
 
 } // namespace
 
+bool IsGraphicsMode(uint8_t videoMode) {
+    return videoMode == Mode13 || videoMode == VesaMode;
+}
+
 bool InGraphicsMode() {
-    return SimVideoMode() == Mode13 || SimVideoMode() == VesaMode;
+    return IsGraphicsMode(SimVideoMode());
 }
 
 GraphicsPicture CurrentGraphicsPicture() {

@@ -15,6 +15,7 @@ struct GraphicsPicture {
 // Mode 13h (320x200) or VESA 101h (640x480); a picture of size 0 otherwise.
 GraphicsPicture CurrentGraphicsPicture();
 bool InGraphicsMode();
+bool IsGraphicsMode(uint8_t videoMode); // as SimVideoMode answers it
 
 // For `shot` in a graphic mode: the picture into DIR/shot-NNN.png. Answers
 // the file's path, or an empty string with a message in error.

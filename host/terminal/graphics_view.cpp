@@ -71,7 +71,7 @@ struct Placement {
 };
 
 // As large as fits at 4:3 with the cells' own shape, centred.
-Placement Place(const TerminalSize& size) {
+Placement Place(const ViewSize& size) {
     int cw = size.cellWidth > 0 ? size.cellWidth : DefaultCellWidth;
     int ch = size.cellHeight > 0 ? size.cellHeight : DefaultCellHeight;
     int columns = size.columns;
@@ -87,8 +87,8 @@ std::string MoveTo(int column, int row) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-std::string ChafaImage(const GraphicsPicture& picture, const TerminalSize& size,
-                       const Placement& place, ImageProtocol protocol) {
+std::string ChafaImage(const GraphicsPicture& picture, const ViewSize& size, const Placement& place,
+                       ImageProtocol protocol) {
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(
         symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
@@ -164,8 +164,8 @@ const char* ImageProtocolName(ImageProtocol protocol) {
     return "symbols";
 }
 
-TerminalSize QueryTerminalSize() {
-    TerminalSize size;
+ViewSize QueryTerminalSize() {
+    ViewSize size;
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
         size.columns = ws.ws_col;
@@ -178,9 +178,9 @@ TerminalSize QueryTerminalSize() {
     return size;
 }
 
-std::string RenderGraphicsView(const GraphicsPicture& picture, const TerminalSize& size,
+std::string RenderGraphicsView(const GraphicsPicture& picture, const ViewSize& size,
                                ImageProtocol protocol) {
-    std::string out = "\x1b[0m\x1b[2J";
+    std::string out = "\x1b[0m\x1b[2J\x1b[?25l"; // no cursor over the picture
     if (size.columns < MinViewColumns || size.rows < MinViewRows) {
         std::string message = "Too small: the graphic screen needs " +
                               std::to_string(MinViewColumns) + "x" + std::to_string(MinViewRows) +
@@ -196,7 +196,7 @@ std::string RenderGraphicsView(const GraphicsPicture& picture, const TerminalSiz
     return out + MoveTo(place.left, place.top) + image;
 }
 
-bool GraphicsViewPacer::Due(const GraphicsPicture& picture, const TerminalSize& size,
+bool GraphicsViewPacer::Due(const GraphicsPicture& picture, const ViewSize& size,
                             std::chrono::steady_clock::time_point now) {
     uint64_t hash = Fnv1a(1469598103934665603ull, picture.pixels.data(), picture.pixels.size());
     hash = Fnv1a(hash, picture.dac, sizeof picture.dac);
@@ -211,4 +211,31 @@ bool GraphicsViewPacer::Due(const GraphicsPicture& picture, const TerminalSize& 
     lastRows = size.rows;
     lastFrame = now;
     return true;
+}
+
+namespace {
+
+class GraphicsRenderer : public ScreenRenderer {
+  public:
+    std::string Update(const TerminalGeometry& terminal, ColourMode, bool full) override {
+        ViewSize size = QueryTerminalSize();
+        size.columns = terminal.columns;
+        size.rows = terminal.lines;
+        GraphicsPicture picture = CurrentGraphicsPicture();
+        if (full)
+            pacer.Reset();
+        if (!pacer.Due(picture, size, std::chrono::steady_clock::now()))
+            return "";
+        return RenderGraphicsView(picture, size, protocol);
+    }
+
+  private:
+    ImageProtocol protocol = DetectImageProtocol();
+    GraphicsViewPacer pacer;
+};
+
+} // namespace
+
+std::unique_ptr<ScreenRenderer> MakeGraphicsRenderer() {
+    return std::make_unique<GraphicsRenderer>();
 }

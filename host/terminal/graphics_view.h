@@ -5,9 +5,11 @@
 #pragma once
 
 #include "host/terminal/graphics_picture.h"
+#include "host/terminal/screen_renderer.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 enum class ImageProtocol { Symbols, Sixels, Kitty, Iterm2 };
@@ -18,12 +20,12 @@ enum class ImageProtocol { Symbols, Sixels, Kitty, Iterm2 };
 ImageProtocol DetectImageProtocol();
 const char* ImageProtocolName(ImageProtocol protocol);
 
-struct TerminalSize {
+struct ViewSize {
     int columns = 80, rows = 25;
     int cellWidth = 0, cellHeight = 0; // pixels of one cell; 0 when unknown
 };
 // The size of the terminal on standard output.
-TerminalSize QueryTerminalSize();
+ViewSize QueryTerminalSize();
 
 // The smallest terminal the picture is drawn in.
 const int MinViewColumns = 40;
@@ -32,14 +34,14 @@ const int MinViewRows = 12;
 // What to write to draw the picture (4:3) as large as the terminal allows,
 // centred on a cleared screen; a one-line message in a terminal smaller
 // than MinViewColumns x MinViewRows.
-std::string RenderGraphicsView(const GraphicsPicture& picture, const TerminalSize& size,
+std::string RenderGraphicsView(const GraphicsPicture& picture, const ViewSize& size,
                                ImageProtocol protocol);
 
 // Keeps the view at most about 30 frames a second, and silent while
 // neither the picture, the DAC nor the terminal's size changes.
 class GraphicsViewPacer {
   public:
-    bool Due(const GraphicsPicture& picture, const TerminalSize& size,
+    bool Due(const GraphicsPicture& picture, const ViewSize& size,
              std::chrono::steady_clock::time_point now);
     void Reset() { drawn = false; }
 
@@ -49,3 +51,7 @@ class GraphicsViewPacer {
     int lastColumns = 0, lastRows = 0;
     std::chrono::steady_clock::time_point lastFrame{};
 };
+
+// The front end's renderer for mode 13h and VESA 101h: the picture through
+// the protocol the terminal has, paced as above, drawn anew on every resize.
+std::unique_ptr<ScreenRenderer> MakeGraphicsRenderer();

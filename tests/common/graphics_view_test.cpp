@@ -66,7 +66,7 @@ TEST_F(GraphicsViewTest, ShotsAreNumberedPngFilesOfThePicture) {
 
 TEST_F(GraphicsViewTest, TooSmallATerminalGetsAMessage) {
     BiosSetVideoMode(0x13);
-    for (TerminalSize size : {TerminalSize{39, 30}, TerminalSize{80, 11}}) {
+    for (ViewSize size : {ViewSize{39, 30}, ViewSize{80, 11}}) {
         std::string out =
             RenderGraphicsView(CurrentGraphicsPicture(), size, ImageProtocol::Symbols);
         EXPECT_NE(out.find("Too small"), std::string::npos);
@@ -80,7 +80,7 @@ TEST_F(GraphicsViewTest, SymbolsFillACentred4To3AreaInTrueColour) {
         VideoPoke(i, 40); // red everywhere
     // 100 columns of 10x20 cells: 37 rows at 4:3, centred in 50.
     std::string out =
-        RenderGraphicsView(CurrentGraphicsPicture(), TerminalSize{100, 50}, ImageProtocol::Symbols);
+        RenderGraphicsView(CurrentGraphicsPicture(), ViewSize{100, 50}, ImageProtocol::Symbols);
     EXPECT_NE(out.find("255;0;0"), std::string::npos);
     EXPECT_EQ(out.find('\n'), std::string::npos);
     EXPECT_NE(out.find("\x1b[7;1H"), std::string::npos);  // first row
@@ -88,7 +88,7 @@ TEST_F(GraphicsViewTest, SymbolsFillACentred4To3AreaInTrueColour) {
     EXPECT_EQ(out.find("\x1b[44;1H"), std::string::npos);
     // A wide terminal: the height decides, 80 columns wide, 60 empty each side.
     out =
-        RenderGraphicsView(CurrentGraphicsPicture(), TerminalSize{200, 30}, ImageProtocol::Symbols);
+        RenderGraphicsView(CurrentGraphicsPicture(), ViewSize{200, 30}, ImageProtocol::Symbols);
     EXPECT_NE(out.find("\x1b[1;61H"), std::string::npos);
 }
 
@@ -96,7 +96,7 @@ TEST_F(GraphicsViewTest, TheDacDecidesTheColours) {
     BiosSetVideoMode(0x13);
     SimSetDacEntry(0, 0, 63, 0);
     std::string out =
-        RenderGraphicsView(CurrentGraphicsPicture(), TerminalSize{80, 30}, ImageProtocol::Symbols);
+        RenderGraphicsView(CurrentGraphicsPicture(), ViewSize{80, 30}, ImageProtocol::Symbols);
     EXPECT_NE(out.find("0;255;0"), std::string::npos);
 }
 
@@ -120,7 +120,7 @@ TEST_F(GraphicsViewTest, ImageProtocolsComeFromTheEnvironment) {
 TEST_F(GraphicsViewTest, PacerSendsChangesAtMostEvery33Milliseconds) {
     BiosSetVideoMode(0x13);
     GraphicsViewPacer pacer;
-    TerminalSize size{80, 25};
+    ViewSize size{80, 25};
     auto t0 = std::chrono::steady_clock::time_point{} + 1h;
     GraphicsPicture picture = CurrentGraphicsPicture();
     EXPECT_TRUE(pacer.Due(picture, size, t0));
@@ -130,8 +130,8 @@ TEST_F(GraphicsViewTest, PacerSendsChangesAtMostEvery33Milliseconds) {
     EXPECT_TRUE(pacer.Due(picture, size, t0 + 40ms));
     picture.dac[0] = 9;
     EXPECT_FALSE(pacer.Due(picture, size, t0 + 50ms));
-    EXPECT_TRUE(pacer.Due(picture, TerminalSize{100, 40}, t0 + 51ms)); // resized: at once
-    EXPECT_TRUE(pacer.Due(picture, TerminalSize{100, 40}, t0 + 90ms) == false);
+    EXPECT_TRUE(pacer.Due(picture, ViewSize{100, 40}, t0 + 51ms)); // resized: at once
+    EXPECT_TRUE(pacer.Due(picture, ViewSize{100, 40}, t0 + 90ms) == false);
 }
 
 } // namespace
