@@ -87,6 +87,13 @@ bool SetState(LaunchOptions& o, const std::string& v) {
     return true;
 }
 
+bool SetDumpCells(LaunchOptions& o, const std::string& v) {
+    if (v.empty())
+        return false;
+    o.cellDumpPath = v;
+    return true;
+}
+
 bool SetKeys(LaunchOptions& o, const std::string& v) {
     std::string error;
     if (!ParseKeyScript(v, o.keys, error)) {
@@ -126,6 +133,8 @@ const OptionRow Options[] = {
      "--keys=SCRIPT     type the keys of SCRIPT (F1 Alt+R wait:500 shot ...), unattended"},
     {"shot-dir", true, SetShotDir,
      "--shot-dir=DIR    where a shot in a graphic mode writes shot-NNN.png (default: .)"},
+    // For the end-to-end harness; not listed in the help.
+    {"dump-cells", true, SetDumpCells, nullptr},
     {"help", false, SetHelp, "--help            this text"},
 };
 
@@ -180,6 +189,7 @@ std::string LaunchHelpText(const char* program) {
                        "Runs the program on a simulated PC. Arguments that begin with -- set up\n"
                        "the machine; every other argument is passed on as a DOS parameter.\n\n";
     for (const OptionRow& row : Options)
-        text += "  " + std::string(row.help) + "\n";
+        if (row.help != nullptr)
+            text += "  " + std::string(row.help) + "\n";
     return text;
 }

@@ -1,6 +1,7 @@
 #include "host/launcher/launcher_run.h"
 
 #include "host/launcher/key_script_player.h"
+#include "host/launcher/launcher_cell_dump.h"
 #include "host/launcher/launcher_options.h"
 #include "host/launcher/launcher_state.h"
 #include "host/sim/sim.h"
@@ -76,8 +77,11 @@ void TakeShot(const char* program, const std::string& shotDir, int number, Colou
 int RunScripted(const LaunchOptions& options, const char* program, void (*entry)()) {
     ColourMode mode = ColourModeForStdout();
     int shots = 0;
-    KeyScriptPlayer player(options.keys,
-                           [&] { TakeShot(program, options.shotDir, ++shots, mode); });
+    KeyScriptPlayer player(options.keys, [&] {
+        TakeShot(program, options.shotDir, ++shots, mode);
+        if (!options.cellDumpPath.empty())
+            WriteCellDump(ShotDumpPath(options.cellDumpPath, shots));
+    });
     SimSetKeyWaitHook(
         [&player](bool blocking, unsigned polls) { player.OnKeyWait(blocking, polls); });
     int code = RunGuarded(program, entry);
@@ -134,6 +138,8 @@ int RunLauncher(int argc, const char* const* argv, const char* programName, void
 
     if (!statePath.empty() && !SaveMachineState(statePath, message))
         Warn(programName, message);
+    if (!options.cellDumpPath.empty() && !WriteCellDump(options.cellDumpPath))
+        Warn(programName, "cannot write " + options.cellDumpPath);
     WriteOut(DumpToCursorRow(ColourModeForStdout()));
     return code;
 }

@@ -1,0 +1,39 @@
+// Software interrupts with the registers the BIOS, DOS and MSCDEX services
+// of this project take and answer. ES is the data segment during the call.
+#pragma once
+
+#include <stdint.h>
+
+struct Registers {
+    uint16_t ax, bx, cx, dx, si, di;
+};
+
+// Answers the flags the interrupt returned. BP is kept: some BIOSes
+// change it.
+template <uint8_t Number> inline uint16_t InterruptFlags(Registers& r) {
+    uint16_t flags;
+    asm volatile("pushl %%ebp\n\t"
+                 "int %[number]\n\t"
+                 "popl %%ebp\n\t"
+                 "pushfw\n\t"
+                 "popw %[flags]"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si),
+                   "+D"(r.di), [flags] "=m"(flags)
+                 : [number] "i"(Number)
+                 : "memory", "cc");
+    return flags;
+}
+
+// Answers the carry flag (DOS: the call failed).
+template <uint8_t Number> inline bool Interrupt(Registers& r) {
+    return (InterruptFlags<Number>(r) & 0x0001) != 0;
+}
+
+// Answers the zero flag (INT 16h function 01h: set when no key waits).
+template <uint8_t Number> inline bool InterruptZero(Registers& r) {
+    return (InterruptFlags<Number>(r) & 0x0040) != 0;
+}
+
+inline Registers Ax(uint16_t ax) {
+    return Registers{ax, 0, 0, 0, 0, 0};
+}

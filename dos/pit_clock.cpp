@@ -1,0 +1,35 @@
+#include "dos/pit_clock.h"
+
+#include "console/platform.h"
+
+uint16_t PitCounter() {
+    uint32_t flags;
+    asm volatile("pushfl\n\tpopl %0\n\tcli" : "=r"(flags) : : "memory");
+    PortOut(0x43, 0x00); // latch channel 0
+    uint8_t low = PortIn(0x40);
+    uint8_t high = PortIn(0x40);
+    asm volatile("pushl %0\n\tpopfl" : : "r"(flags) : "memory", "cc");
+    return static_cast<uint16_t>(high << 8 | low);
+}
+
+uint8_t PitCountsPerClock() {
+    PortOut(0x43, 0xE2); // read-back: status of channel 0
+    uint8_t mode = static_cast<uint8_t>((PortIn(0x40) >> 1) & 7);
+    return (mode == 3 || mode == 7) ? 2 : 1;
+}
+
+void PitWaitMs(uint16_t milliseconds) {
+    // Counts are summed between reads, so the counter may wrap (every 27 ms
+    // in mode 3) as often as it likes as long as reads come more often.
+    uint32_t counts = PitCountsPerClock();
+    uint32_t target = (static_cast<uint32_t>(milliseconds) * 1193 +
+                       static_cast<uint32_t>(milliseconds) * 182 / 1000) *
+                      counts;
+    uint32_t elapsed = 0;
+    uint16_t previous = PitCounter();
+    while (elapsed < target) {
+        uint16_t now = PitCounter();
+        elapsed += static_cast<uint16_t>(previous - now);
+        previous = now;
+    }
+}

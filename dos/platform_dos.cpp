@@ -1,0 +1,329 @@
+// console/platform.h on a real-mode DOS machine (386 or later).
+#include "console/platform.h"
+
+#include "dos/far_memory.h"
+#include "dos/interrupts.h"
+#include "dos/pit_clock.h"
+
+extern "C" {
+extern uint16_t dosPspSegment;
+void DosSetBreakHandler(BreakHandler handler);
+void DosBreakStub();
+void DosIgnoreCtrlC();
+}
+
+void HeapFree(HeapBlock block, uint16_t size);
+
+namespace {
+
+const uint16_t TextSegment = 0xB800;
+const uint16_t GraphicsSegment = 0xA000;
+const uint16_t BiosDataSegment = 0x0040;
+const uint8_t BreakInterrupt = 0x1B;
+const uint8_t CtrlCInterrupt = 0x23;
+
+// The vector BreakHandlerInstall replaced, put back by ProgramExit when the
+// program leaves with its stub still installed.
+uint32_t replacedBreakVector = 0;
+
+uint32_t CodeVector(void (*entry)()) {
+    return static_cast<uint32_t>(CodeSegment()) << 16 |
+           static_cast<uint16_t>(reinterpret_cast<uintptr_t>(entry));
+}
+
+uint32_t StubVector() {
+    return CodeVector(DosBreakStub);
+}
+
+void VectorSet(uint8_t number, uint32_t vector) {
+    uint16_t ax = static_cast<uint16_t>(0x2500 | number);
+    uint16_t dx = static_cast<uint16_t>(vector);
+    uint16_t segment = static_cast<uint16_t>(vector >> 16);
+    asm volatile("pushw %%ds\n\t"
+                 "movw %w2, %%ds\n\t"
+                 "int $0x21\n\t"
+                 "popw %%ds"
+                 : "+a"(ax)
+                 : "d"(dx), "r"(segment)
+                 : "memory", "cc");
+}
+
+} // namespace
+
+uint8_t PortIn(uint16_t port) {
+    uint8_t value;
+    asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
+    return value;
+}
+
+void PortOut(uint16_t port, uint8_t value) {
+    asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
+}
+
+void DisableInterrupts() {
+    asm volatile("cli" ::: "memory");
+}
+void EnableInterrupts() {
+    asm volatile("sti" ::: "memory");
+}
+
+uint8_t TextPeek(uint16_t offset) {
+    return FarPeek(TextSegment, offset);
+}
+void TextPoke(uint16_t offset, uint8_t value) {
+    FarPoke(TextSegment, offset, value);
+}
+uint8_t VideoPeek(uint16_t offset) {
+    return FarPeek(GraphicsSegment, offset);
+}
+void VideoPoke(uint16_t offset, uint8_t value) {
+    FarPoke(GraphicsSegment, offset, value);
+}
+
+// --- BIOS video -----------------------------------------------------------------
+
+void BiosSetVideoMode(uint8_t mode) {
+    Registers r = Ax(mode);
+    Interrupt<0x10>(r);
+}
+
+namespace {
+
+struct TextModeRecipe {
+    uint8_t rows;
+    uint8_t scanLines; // INT 10h AH = 12h, BL = 30h: 0 = 200, 1 = 350, 2 = 400
+    uint16_t fontLoad; // INT 10h AX after the mode set, 0 = none
+};
+
+// 28 rows: the 8x14 font on 400 lines; 43: the 8x8 font on 350 lines; 50:
+// the 8x8 font on 400 lines.
+const TextModeRecipe TextModes[] = {
+    {25, 2, 0},
+    {28, 2, 0x1111},
+    {43, 1, 0x1112},
+    {50, 2, 0x1112},
+};
+
+} // namespace
+
+void BiosSetTextMode(uint8_t rows) {
+    const TextModeRecipe* recipe = &TextModes[0];
+    for (const TextModeRecipe& m : TextModes)
+        if (m.rows == rows)
+            recipe = &m;
+    Registers r = Ax(static_cast<uint16_t>(0x1200 | recipe->scanLines));
+    r.bx = 0x30;
+    Interrupt<0x10>(r);
+    BiosSetVideoMode(3);
+    if (recipe->fontLoad != 0) {
+        r = Ax(recipe->fontLoad);
+        Interrupt<0x10>(r);
+    }
+}
+
+uint8_t BiosVideoMode() {
+    return FarPeek(BiosDataSegment, 0x49);
+}
+uint8_t BiosTextRows() {
+    return static_cast<uint8_t>(FarPeek(BiosDataSegment, 0x84) + 1);
+}
+
+void BiosSetCursorShape(uint8_t startLine, uint8_t endLine) {
+    Registers r = Ax(0x0100);
+    r.cx = static_cast<uint16_t>(startLine << 8 | endLine);
+    Interrupt<0x10>(r);
+}
+
+void BiosSetCursorPosition(uint8_t column, uint8_t row) {
+    Registers r = Ax(0x0200);
+    r.dx = static_cast<uint16_t>(row << 8 | column);
+    Interrupt<0x10>(r);
+}
+
+void BiosGetCursorPosition(uint8_t& column, uint8_t& row) {
+    Registers r = Ax(0x0300);
+    Interrupt<0x10>(r);
+    column = static_cast<uint8_t>(r.dx);
+    row = static_cast<uint8_t>(r.dx >> 8);
+}
+
+namespace {
+
+uint16_t Vesa(uint16_t function, uint16_t bx, uint16_t dx) {
+    Registers r = Ax(function);
+    r.bx = bx;
+    r.dx = dx;
+    Interrupt<0x10>(r);
+    return r.ax;
+}
+
+} // namespace
+
+uint16_t VesaSetMode(uint16_t mode) {
+    return Vesa(0x4F02, mode, 0);
+}
+uint16_t VesaSetBank(uint16_t bank) {
+    return Vesa(0x4F05, 0, bank);
+}
+uint16_t VesaSetPowerState(uint16_t state) {
+    return Vesa(0x4F10, state, 0);
+}
+
+// --- Keyboard ---------------------------------------------------------------------
+
+bool KeyWaiting() {
+    Registers r = Ax(0x0100);
+    return !InterruptZero<0x16>(r);
+}
+
+uint16_t KeyRead() {
+    Registers r = Ax(0x0000);
+    Interrupt<0x16>(r);
+    return r.ax;
+}
+
+uint8_t KeyShiftState() {
+    Registers r = Ax(0x0200);
+    Interrupt<0x16>(r);
+    return static_cast<uint8_t>(r.ax);
+}
+
+// --- Time and speaker ----------------------------------------------------------------
+
+TimeOfDay DosGetTime() {
+    Registers r = Ax(0x2C00);
+    Interrupt<0x21>(r);
+    return TimeOfDay{static_cast<uint8_t>(r.cx >> 8), static_cast<uint8_t>(r.cx),
+                     static_cast<uint8_t>(r.dx >> 8), static_cast<uint8_t>(r.dx)};
+}
+
+void DelayMs(uint16_t milliseconds) {
+    PitWaitMs(milliseconds);
+}
+
+void SpeakerOn(uint16_t frequency) {
+    if (frequency == 0) {
+        SpeakerOff();
+        return;
+    }
+    uint32_t divisor = PitFrequency / frequency;
+    if (divisor > 0xFFFF)
+        divisor = 0xFFFF;
+    PortOut(0x43, 0xB6); // channel 2, lo/hi, square wave
+    PortOut(0x42, static_cast<uint8_t>(divisor));
+    PortOut(0x42, static_cast<uint8_t>(divisor >> 8));
+    PortOut(0x61, static_cast<uint8_t>(PortIn(0x61) | 0x03));
+}
+
+void SpeakerOff() {
+    PortOut(0x61, static_cast<uint8_t>(PortIn(0x61) & 0xFC));
+}
+
+// --- Heap: DOS memory blocks, the handle is the segment ---------------------------------
+
+uint32_t HeapLargestFree() {
+    Registers r = Ax(0x4800);
+    r.bx = 0xFFFF;
+    if (!Interrupt<0x21>(r)) {
+        // Granted (1 MB free cannot happen, but give it back all the same).
+        HeapFree(r.ax, 0);
+        return 0xFFFF0;
+    }
+    return static_cast<uint32_t>(r.bx) * 16;
+}
+
+HeapBlock HeapAllocate(uint16_t size) {
+    if (size == 0)
+        return 0;
+    Registers r = Ax(0x4800);
+    r.bx = static_cast<uint16_t>((static_cast<uint32_t>(size) + 15) >> 4);
+    if (Interrupt<0x21>(r))
+        return 0;
+    return r.ax;
+}
+
+void HeapFree(HeapBlock block, uint16_t) {
+    if (block == 0)
+        return;
+    uint16_t ax = 0x4900;
+    asm volatile("pushw %%es\n\t"
+                 "movw %w1, %%es\n\t"
+                 "int $0x21\n\t"
+                 "popw %%es"
+                 : "+a"(ax)
+                 : "r"(block)
+                 : "memory", "cc");
+}
+
+void HeapFromText(HeapBlock block, uint16_t blockOffset, uint16_t textOffset, uint16_t length) {
+    if (block != 0)
+        FarCopy(block, blockOffset, TextSegment, textOffset, length);
+}
+
+void HeapToText(HeapBlock block, uint16_t blockOffset, uint16_t textOffset, uint16_t length) {
+    if (block != 0)
+        FarCopy(TextSegment, textOffset, block, blockOffset, length);
+}
+
+// --- Ctrl-Break vector ------------------------------------------------------------------
+
+uint32_t BreakVectorGet() {
+    uint16_t ax = 0x3500 | BreakInterrupt, bx = 0, segment;
+    asm volatile("pushw %%es\n\t"
+                 "int $0x21\n\t"
+                 "movw %%es, %w2\n\t"
+                 "popw %%es"
+                 : "+a"(ax), "+b"(bx), "=r"(segment)
+                 :
+                 : "memory", "cc");
+    return static_cast<uint32_t>(segment) << 16 | bx;
+}
+
+void BreakVectorSet(uint32_t vector) {
+    VectorSet(BreakInterrupt, vector);
+}
+
+void BreakHandlerInstall(BreakHandler handler) {
+    replacedBreakVector = BreakVectorGet();
+    DosSetBreakHandler(handler);
+    BreakVectorSet(StubVector());
+    VectorSet(CtrlCInterrupt, CodeVector(DosIgnoreCtrlC));
+}
+
+// --- MSCDEX -------------------------------------------------------------------------------
+
+void MultiplexCall(MultiplexRegisters& registers, void* buffer) {
+    Registers r{registers.ax, registers.bx, registers.cx, registers.dx, 0, 0};
+    if (buffer != nullptr)
+        r.bx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(buffer));
+    Interrupt<0x2F>(r);
+    registers = MultiplexRegisters{r.ax, r.bx, r.cx, r.dx};
+}
+
+uint32_t FarAddressOf(const void* object) {
+    return static_cast<uint32_t>(DataSegment()) << 16 |
+           static_cast<uint16_t>(reinterpret_cast<uintptr_t>(object));
+}
+
+// --- Program ----------------------------------------------------------------------------------
+
+uint8_t CommandTail(char tail[128]) {
+    uint8_t length = FarPeek(dosPspSegment, 0x80);
+    if (length > 127)
+        length = 127;
+    for (uint8_t i = 0; i < length; ++i)
+        tail[i] = static_cast<char>(FarPeek(dosPspSegment, static_cast<uint16_t>(0x81 + i)));
+    tail[length] = 0;
+    return length;
+}
+
+void ProgramExit(uint8_t code) {
+    // DOS puts back INT 22h-24h on exit, not INT 1Bh: never leave the vector
+    // pointing into memory that is about to be freed.
+    if (replacedBreakVector != 0 && BreakVectorGet() == StubVector())
+        BreakVectorSet(replacedBreakVector);
+    Registers r = Ax(static_cast<uint16_t>(0x4C00 | code));
+    Interrupt<0x21>(r);
+    for (;;) {
+    }
+}

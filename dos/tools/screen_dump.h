@@ -1,0 +1,16 @@
+// A screen dump file: a 16-byte header, then the whole 32 KB colour text
+// buffer as it stands.
+//
+//   0  "TVSD"
+//   4  text rows (BIOS 40:84h + 1)
+//   5  cursor column, 0-based
+//   6  cursor row, 0-based
+//   7  video mode (BIOS 40:49h)
+//   8  largest free DOS block, paragraphs (little-endian word)
+//   10 six zero bytes
+//   16 32768 bytes of B800:0000
+//
+// The host launcher's --dump-cells writes the same format.
+#pragma once
+
+bool WriteScreenDump(const char* fileName);

@@ -1,0 +1,37 @@
+#include "host/launcher/launcher_cell_dump.h"
+
+#include "console/platform.h"
+#include "host/sim/sim.h"
+
+#include <algorithm>
+#include <fstream>
+
+std::string CellDump() {
+    std::string dump(16 + TextBufferSize, '\0');
+    dump.replace(0, 4, "TVSD");
+    uint8_t column, row;
+    SimCursor(column, row);
+    uint32_t freeParagraphs = std::min<uint32_t>(SimHeapLargestFree() / 16, 0xFFFF);
+    dump[4] = static_cast<char>(SimTextRows());
+    dump[5] = static_cast<char>(column);
+    dump[6] = static_cast<char>(row);
+    dump[7] = static_cast<char>(SimVideoMode());
+    dump[8] = static_cast<char>(freeParagraphs & 0xFF);
+    dump[9] = static_cast<char>(freeParagraphs >> 8);
+    for (uint32_t i = 0; i < TextBufferSize; ++i)
+        dump[16 + i] = static_cast<char>(SimTextByte(static_cast<uint16_t>(i)));
+    return dump;
+}
+
+bool WriteCellDump(const std::string& path) {
+    std::ofstream file(path, std::ios::binary);
+    std::string dump = CellDump();
+    file.write(dump.data(), static_cast<std::streamsize>(dump.size()));
+    return static_cast<bool>(file);
+}
+
+std::string ShotDumpPath(const std::string& finalDumpPath, int n) {
+    size_t slash = finalDumpPath.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : finalDumpPath.substr(0, slash + 1);
+    return folder + "SHOT" + std::to_string(n) + ".SCR";
+}

@@ -1,0 +1,13 @@
+// The text screen as raw cells, in the file format of the DOS tool SCRDUMP
+// (dos/tools/screen_dump.h), so the end-to-end harness can compare a host
+// run with a DOSBox run cell by cell.
+#pragma once
+
+#include <string>
+
+std::string CellDump();
+// Answers false when the file cannot be written.
+bool WriteCellDump(const std::string& path);
+// Where shot number n (from 1) of a key script goes: SHOTn.SCR in the
+// folder of the end-of-run dump, as the DOS key feeder names them.
+std::string ShotDumpPath(const std::string& finalDumpPath, int n);

@@ -1,0 +1,419 @@
+#!/usr/bin/env python3
+"""End-to-end scenarios: each runs on the host's simulated PC and in DOSBox,
+and the two screens are compared cell by cell (character and attribute).
+
+    e2e.py --tavlin HOST_TAVLIN --dos-dir DOS_BUILD [--key-steps TOOL]
+           [--keep DIR] [--list] [NAME ...]
+
+With no NAME every scenario of scenarios.json runs. See README.md.
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+SCENARIOS = os.path.join(HERE, "scenarios.json")
+DIFFERENCES = os.path.join(ROOT, "docs", "device-differences.md")
+DOS_TOOLS = ["KEYFEED.COM", "SCRDUMP.COM", "BRKVEC.COM", "ROWS.COM"]
+DOSBOX_SECONDS = 60
+HOST_SECONDS = 60
+HEADER = 16
+SCRIPT_ENDED = 3  # exit code when a program waits for a key nobody types
+
+
+class Failure(Exception):
+    pass
+
+
+# --- Screen dumps (format: dos/tools/screen_dump.h) ---------------------------------
+
+class Screen:
+    def __init__(self, data, origin):
+        if len(data) != HEADER + 32768 or data[:4] != b"TVSD":
+            raise Failure(f"{origin}: not a screen dump ({len(data)} bytes)")
+        self.rows, self.column, self.row, self.mode = data[4], data[5], data[6], data[7]
+        self.cells = data[HEADER:]
+        self.origin = origin
+
+    def cell(self, column, row):  # 1-based
+        offset = (row - 1) * 160 + (column - 1) * 2
+        return self.cells[offset], self.cells[offset + 1]
+
+    def text(self, row):
+        return bytes(self.cells[(row - 1) * 160:(row - 1) * 160 + 160:2]).decode("cp437")
+
+
+def read_screen(path, origin):
+    try:
+        with open(path, "rb") as f:
+            return Screen(f.read(), origin)
+    except FileNotFoundError:
+        raise Failure(f"{origin}: no screen dump {os.path.basename(path)}")
+
+
+# --- Listed device differences -----------------------------------------------------
+
+def load_differences():
+    """Each '## id' section of docs/device-differences.md with a line
+    'Tolerated: row starting "TEXT", columns A-B' lets those cells differ."""
+    rules = {}
+    current = None
+    with open(DIFFERENCES, encoding="utf-8") as f:
+        for line in f:
+            heading = re.match(r"^## (\S+)", line)
+            if heading:
+                current = heading.group(1)
+                rules[current] = []
+                continue
+            rule = re.match(r'^Tolerated: row starting "(.*)", columns (\d+)-(\d+)', line)
+            if rule and current:
+                rules[current].append((rule.group(1), int(rule.group(2)), int(rule.group(3))))
+    return rules
+
+
+def tolerated_cells(screen, names, rules):
+    cells = set()
+    for name in names:
+        if name not in rules:
+            raise Failure(f"unknown device difference {name} (see docs/device-differences.md)")
+        for prefix, first, last in rules[name]:
+            for row in range(1, screen.rows + 1):
+                if screen.text(row).startswith(prefix):
+                    cells.update((c, row) for c in range(first, last + 1))
+    return cells
+
+
+def compare(host, dos, what, tolerate, rules):
+    problems = []
+    if (host.rows, host.mode) != (dos.rows, dos.mode):
+        problems.append(f"{what}: rows/mode host {host.rows}/{host.mode:02X}h, "
+                        f"DOSBox {dos.rows}/{dos.mode:02X}h")
+    if (host.column, host.row) != (dos.column, dos.row):
+        problems.append(f"{what}: cursor host ({host.column},{host.row}), "
+                        f"DOSBox ({dos.column},{dos.row}) (0-based)")
+    skip = tolerated_cells(host, tolerate, rules)
+    differing = []
+    for row in range(1, min(host.rows, dos.rows) + 1):
+        for column in range(1, 81):
+            if (column, row) in skip:
+                continue
+            if host.cell(column, row) != dos.cell(column, row):
+                differing.append((column, row))
+    if differing:
+        lines = [f"{what}: {len(differing)} cells differ"]
+        for column, row in differing[:12]:
+            (hc, ha), (dc, da) = host.cell(column, row), dos.cell(column, row)
+            lines.append(f"  ({column},{row}) host {hc:02X}/{ha:02X} DOSBox {dc:02X}/{da:02X}")
+        for row in sorted({r for _, r in differing})[:6]:
+            lines.append(f"  host   {row:2}|{host.text(row).rstrip()}")
+            lines.append(f"  DOSBox {row:2}|{dos.text(row).rstrip()}")
+        problems.append("\n".join(lines))
+    return problems
+
+
+# --- Scenario runs -----------------------------------------------------------------------
+
+def machine_of(scenario):
+    machine = {"card": "220", "cd": "", "rows": 25}
+    machine.update(scenario.get("machine", {}))
+    return machine
+
+
+def host_arguments(machine):
+    args = ["--state=none", f"--rows={machine['rows']}"]
+    args.append("--no-card" if machine["card"] == "none" else f"--card-port={machine['card']}")
+    args.append(f"--cd-drives={machine['cd']}" if machine["cd"] else "--no-cd")
+    return args
+
+
+def key_steps(scenario, tool):
+    script = scenario.get("keys", "")
+    if not script:
+        return ""
+    if not tool:
+        raise Failure("this scenario has a key script; the host key-steps tool is needed")
+    result = subprocess.run([tool, script], capture_output=True, text=True, timeout=30)
+    if result.returncode != 0:
+        raise Failure(f"key script refused: {result.stderr.strip()}")
+    return result.stdout
+
+
+def run_host(scenario, options, folder):
+    machine = machine_of(scenario)
+    os.makedirs(folder)
+    command = [options.tavlin] + host_arguments(machine)
+    if scenario.get("keys"):
+        command += [f"--keys={scenario['keys']}"]
+    # Shots come as SHOTn.SCR next to the end-of-run FINAL.SCR.
+    command += [f"--dump-cells={os.path.join(folder, 'FINAL.SCR')}"]
+    command += scenario.get("params", "").split()
+    result = subprocess.run(command, capture_output=True, timeout=HOST_SECONDS)
+    return result.returncode
+
+
+EXIT_CODES = [0, 1, 2, 3, 255]
+
+
+def batch_file(scenario, machine):
+    params = scenario.get("params", "")
+    lines = ["@echo off", f"ROWS {machine['rows']}", "BRKVEC BRK1.TXT",
+             f"KEYFEED STEPS.TXT TAVLIN.EXE {params}".rstrip()]
+    for code in sorted(EXIT_CODES, reverse=True):
+        lines.append(f"if errorlevel {code} goto code{code}")
+    for code in sorted(EXIT_CODES, reverse=True):
+        lines += [f":code{code}", f"echo {code} >EXIT.TXT", "goto done"]
+    lines += [":done", "SCRDUMP FINAL.SCR", "BRKVEC BRK2.TXT"]
+    return "\r\n".join(lines) + "\r\n"
+
+
+def dosbox_config(machine, drive_c, drive_cd):
+    card = machine["card"]
+    sound = "sbtype=none" if card == "none" else f"sbtype=sb16\nsbbase={card}"
+    mounts = [f'mount c "{drive_c}"']
+    for letter in machine["cd"]:
+        mounts.append(f'mount {letter.lower()} "{drive_cd}" -t cdrom')
+    return f"""[sdl]
+output=surface
+[dosbox]
+machine=svga_s3
+memsize=16
+[cpu]
+core=normal
+cycles=fixed 20000
+[sblaster]
+{sound}
+irq=7
+dma=1
+hdma=5
+[speaker]
+pcspeaker=false
+[autoexec]
+{chr(10).join(mounts)}
+c:
+call RUN.BAT
+exit
+"""
+
+
+def run_dosbox(scenario, options, folder, steps):
+    machine = machine_of(scenario)
+    drive_c = os.path.join(folder, "c")
+    drive_cd = os.path.join(folder, "cd")
+    os.makedirs(drive_c)
+    os.makedirs(drive_cd)
+    for name in ["TAVLIN.EXE"] + DOS_TOOLS:
+        shutil.copy(os.path.join(options.dos_dir, name), drive_c)
+    with open(os.path.join(drive_c, "STEPS.TXT"), "w", newline="\r\n") as f:
+        f.write(steps)
+    with open(os.path.join(drive_c, "RUN.BAT"), "w", newline="") as f:
+        f.write(batch_file(scenario, machine))
+    config = os.path.join(folder, "dosbox.conf")
+    with open(config, "w") as f:
+        f.write(dosbox_config(machine, drive_c, drive_cd))
+    run_dosbox_config(config, folder)
+    return drive_c
+
+
+def run_dosbox_config(config, folder):
+    # HOME: DOSBox writes its own settings file there on its first run.
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=folder)
+    try:
+        subprocess.run(["dosbox", "-conf", config, "-noconsole", "-exit"], env=env,
+                       capture_output=True, timeout=DOSBOX_SECONDS, cwd=folder)
+    except FileNotFoundError:
+        raise Failure("dosbox is not installed (Debian package dosbox)")
+    except subprocess.TimeoutExpired:
+        raise Failure(f"DOSBox did not finish within {DOSBOX_SECONDS} s")
+
+
+def read_text(path, origin):
+    try:
+        with open(path, encoding="ascii", errors="replace") as f:
+            return f.read()
+    except FileNotFoundError:
+        raise Failure(f"{origin}: {os.path.basename(path)} was not written")
+
+
+def check_dos_run(drive_c, host_code, problems):
+    exit_line = read_text(os.path.join(drive_c, "EXIT.TXT"), "DOSBox").strip()
+    report = dict(line.split(" ", 1) for line in
+                  read_text(os.path.join(drive_c, "RUN.TXT"), "DOSBox").splitlines() if " " in line)
+    if exit_line != str(host_code):
+        problems.append(f"exit code: host {host_code}, DOSBox errorlevel {exit_line}")
+    if report.get("exit") != exit_line:
+        problems.append(f"exit code: errorlevel {exit_line}, feeder saw {report.get('exit')}")
+    if host_code != SCRIPT_ENDED and report.get("end") != "exit":
+        problems.append(f"the program did not end through INT 21h 4Ch ({report.get('end')})")
+    before = read_text(os.path.join(drive_c, "BRK1.TXT"), "DOSBox").strip()
+    after = read_text(os.path.join(drive_c, "BRK2.TXT"), "DOSBox").strip()
+    if before != after:
+        problems.append(f"INT 1Bh vector not put back: {before} before, {after} after")
+    return report
+
+
+def shot_names(folder):
+    return sorted((f for f in os.listdir(folder) if re.fullmatch(r"SHOT\d+\.SCR", f)),
+                  key=lambda f: int(f[4:-4]))
+
+
+def run_scenario(scenario, options, rules, work):
+    folder = os.path.join(work, scenario["name"])
+    steps = key_steps(scenario, options.key_steps)
+    host_code = run_host(scenario, options, os.path.join(folder, "host"))
+    drive_c = run_dosbox(scenario, options, os.path.join(folder, "dosbox"), steps)
+    problems = []
+    expected = scenario.get("exit")
+    if expected is not None and host_code != expected:
+        problems.append(f"host exit code {host_code}, scenario expects {expected}")
+    check_dos_run(drive_c, host_code, problems)
+    tolerate = scenario.get("tolerate", [])
+    host_folder = os.path.join(folder, "host")
+    host_shots, dos_shots = shot_names(host_folder), shot_names(drive_c)
+    if host_shots != dos_shots:
+        problems.append(f"shots: host {host_shots}, DOSBox {dos_shots}")
+    for name in [s for s in host_shots if s in dos_shots] + ["FINAL.SCR"]:
+        host = read_screen(os.path.join(host_folder, name), "host")
+        dos = read_screen(os.path.join(drive_c, name), "DOSBox")
+        problems += compare(host, dos, name, tolerate, rules)
+    return problems
+
+
+def run_dos_batch(options, name, files, texts, batch):
+    """Runs batch lines in DOSBox (card at 220h, CD-ROM drive D:) with the
+    named files of the DOS build and the given text files; answers drive
+    C's folder."""
+    folder = os.path.join(options.work, name)
+    drive_c = os.path.join(folder, "c")
+    drive_cd = os.path.join(folder, "cd")
+    os.makedirs(drive_c)
+    os.makedirs(drive_cd)
+    for file in files:
+        shutil.copy(os.path.join(options.dos_dir, file), drive_c)
+    for file, text in texts.items():
+        with open(os.path.join(drive_c, file), "w", newline="\r\n") as f:
+            f.write(text)
+    with open(os.path.join(drive_c, "RUN.BAT"), "w", newline="") as f:
+        f.write("\r\n".join(["@echo off"] + batch) + "\r\n")
+    config = os.path.join(folder, "dosbox.conf")
+    with open(config, "w") as f:
+        f.write(dosbox_config({"card": "220", "cd": "D", "rows": 25}, drive_c, drive_cd))
+    run_dosbox_config(config, folder)
+    return drive_c
+
+
+def run_platform_checks(options):
+    """PLATEST.EXE in DOSBox: the platform layer's own checks."""
+    drive_c = run_dos_batch(options, "platform-checks", ["PLATEST.EXE"], {},
+                            ["PLATEST alpha /B:7"])
+    report = read_text(os.path.join(drive_c, "PLATEST.TXT"), "DOSBox")
+    print(report.replace("\r", ""), end="")
+    lines = report.splitlines()
+    failed = [line for line in lines if not line.startswith("ok ")]
+    if failed or len(lines) < 30:
+        return [f"{len(failed)} of {len(lines)} platform checks failed"]
+    return []
+
+
+def read_report(path):
+    return dict(line.split(" ", 1) for line in read_text(path, "DOSBox").splitlines()
+                if " " in line)
+
+
+def expect(problems, what, got, wanted):
+    if got != wanted:
+        problems.append(f"{what}: {got!r}, expected {wanted!r}")
+
+
+def run_feeder_checks(options):
+    """KEYFEED with the stand-in program KEYECHO (dos/tools/keyecho.cpp):
+    keys in order, a shot at its mark, the exit code passed on, and a
+    script that runs out while the program waits."""
+    texts = {"STEPS.TXT": "K 1E61\nW 300\nK 3B00\nS\nK 011B\n", "SHORT.TXT": "K 1E61\n"}
+    drive_c = run_dos_batch(
+        options, "key-feeder", ["KEYFEED.COM", "KEYECHO.COM", "ROWS.COM", "SCRDUMP.COM"], texts,
+        ["ROWS 25", "KEYFEED STEPS.TXT KEYECHO.COM", "SCRDUMP FINAL.SCR", "copy RUN.TXT FULL.TXT",
+         "ROWS 25", "KEYFEED SHORT.TXT KEYECHO.COM", "SCRDUMP ENDED.SCR"])
+    problems = []
+    full = read_report(os.path.join(drive_c, "FULL.TXT"))
+    expect(problems, "exit code after three keys", full.get("exit"), "3")
+    expect(problems, "way out", full.get("end"), "exit")
+    expect(problems, "shots", full.get("shots"), "1")
+    final = read_screen(os.path.join(drive_c, "FINAL.SCR"), "DOSBox")
+    expect(problems, "keys echoed", final.text(1).rstrip(), "1E61 3B00 011B")
+    shot = read_screen(os.path.join(drive_c, "SHOT1.SCR"), "DOSBox")
+    expect(problems, "keys at the shot", shot.text(1).rstrip(), "1E61 3B00")
+    ended = read_report(os.path.join(drive_c, "RUN.TXT"))
+    expect(problems, "exit code when the script runs out", ended.get("exit"), str(SCRIPT_ENDED))
+    expect(problems, "way out when the script runs out", ended.get("end"), "script")
+    screen = read_screen(os.path.join(drive_c, "ENDED.SCR"), "DOSBox")
+    expect(problems, "keys before the script ran out", screen.text(1).rstrip(), "1E61")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--tavlin", help="the host launcher tavlin")
+    parser.add_argument("--dos-dir", help="the DOS build tree (TAVLIN.EXE and the tools)")
+    parser.add_argument("--key-steps", help="host tool turning a key script into steps")
+    parser.add_argument("--keep", help="keep the runs' files in this folder")
+    parser.add_argument("--list", action="store_true", help="list the scenarios")
+    parser.add_argument("--platform-checks", action="store_true",
+                        help="run PLATEST.EXE (the DOS platform layer's checks) instead")
+    parser.add_argument("--feeder-checks", action="store_true",
+                        help="check KEYFEED with the stand-in program KEYECHO instead")
+    parser.add_argument("names", nargs="*")
+    options = parser.parse_args()
+    with open(SCENARIOS, encoding="utf-8") as f:
+        scenarios = json.load(f)
+    if options.list:
+        for s in scenarios:
+            print(s["name"])
+        return 0
+    if options.platform_checks or options.feeder_checks:
+        if not options.dos_dir:
+            parser.error("--dos-dir is needed")
+        options.work = tempfile.mkdtemp(prefix="tavlin-e2e-")
+        check = run_platform_checks if options.platform_checks else run_feeder_checks
+        try:
+            problems = check(options)
+        except Failure as error:
+            problems = [str(error)]
+        shutil.rmtree(options.work, ignore_errors=True)
+        for p in problems:
+            print("FAIL " + p)
+        return 1 if problems else 0
+    if not options.tavlin or not options.dos_dir:
+        parser.error("--tavlin and --dos-dir are needed")
+    chosen = [s for s in scenarios if not options.names or s["name"] in options.names]
+    unknown = set(options.names) - {s["name"] for s in scenarios}
+    if unknown:
+        parser.error(f"no such scenario: {', '.join(sorted(unknown))}")
+    rules = load_differences()
+    work = options.keep or tempfile.mkdtemp(prefix="tavlin-e2e-")
+    if options.keep and os.path.isdir(work):
+        for s in chosen:
+            shutil.rmtree(os.path.join(work, s["name"]), ignore_errors=True)
+    failed = 0
+    for scenario in chosen:
+        try:
+            problems = run_scenario(scenario, options, rules, work)
+        except (Failure, subprocess.TimeoutExpired) as error:
+            problems = [str(error)]
+        print(f"{'FAIL' if problems else 'ok  '} {scenario['name']}")
+        for p in problems:
+            print("     " + p.replace("\n", "\n     "))
+        failed += bool(problems)
+    if not options.keep:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
