@@ -62,6 +62,9 @@ void AttributeWrite(uint8_t value) {
 
 uint8_t InputStatus() {
     vga.attributeData = false;
+    // A program that waits for the retrace must see it 70 times a second
+    // of real time too, not as fast as the host can poll.
+    SimPaceRealTime();
     uint64_t phase = SimNow() % FramePeriod;
     uint8_t status = 0;
     if (phase >= FramePeriod - RetracePulse)

@@ -41,3 +41,31 @@ TEST_F(RealTimePaceTest, ShortDelaysRunAheadALittleBeforeWaiting) {
 }
 
 } // namespace
+
+namespace {
+
+// The sampling loops and retrace waits of the graphic screens keep to real
+// time as delays do: a port read that finds the clock a second ahead waits.
+TEST_F(RealTimePaceTest, RetracePollsAndAdcSamplesWaitForTheHost) {
+    struct Access {
+        const char* what;
+        void (*run)();
+    };
+    const Access accesses[] = {
+        {"3DAh read", [] { PortIn(0x3DA); }},
+        {"ADC sample", [] { PortOut(0x22C, 0x20); }},
+    };
+    for (const Access& access : accesses) {
+        SetUp();
+        access.run();
+        EXPECT_TRUE(waits.empty()) << access.what << " on the virtual clock";
+        SimFollowRealTime(true);
+        SimAdvance(1000000);
+        access.run();
+        ASSERT_EQ(waits.size(), 1u) << access.what;
+        EXPECT_GT(waits[0], 500000u) << access.what;
+        SimFollowRealTime(false);
+    }
+}
+
+} // namespace
