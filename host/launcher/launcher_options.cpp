@@ -3,6 +3,7 @@
 #include "host/launcher/launcher_cue_sheet.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -94,6 +95,25 @@ bool SetDumpCells(LaunchOptions& o, const std::string& v) {
     return true;
 }
 
+// silence, test, or a WAV file read now, so a bad file is reported before
+// the machine starts.
+bool SetInput(LaunchOptions& o, const std::string& v) {
+    if (v == "silence" || v == "test") {
+        o.machine.input = v == "silence" ? SimInputKind::Silence : SimInputKind::TestSignal;
+        o.machine.recording.reset();
+        return true;
+    }
+    auto recording = std::make_shared<SimRecording>();
+    std::string error;
+    if (v.empty() || !SimReadWavFile(v, *recording, error)) {
+        o.error = "bad option --input=" + v + (error.empty() ? "" : ": " + error);
+        return false;
+    }
+    o.machine.input = SimInputKind::Recording;
+    o.machine.recording = recording;
+    return true;
+}
+
 bool SetKeys(LaunchOptions& o, const std::string& v) {
     std::string error;
     if (!ParseKeyScript(v, o.keys, error)) {
@@ -122,6 +142,9 @@ const OptionRow Options[] = {
     {"card-port", true, SetCardPort, "--card-port=2x0   the sound card's base port (210..290)"},
     {"no-cd", false, SetNoCd, "--no-cd           no MSCDEX (no CD-ROM drives)"},
     {"cd-drives", true, SetCdDrives, "--cd-drives=DE    MSCDEX with CD-ROM drives D: and E:"},
+    {"input", true, SetInput,
+     "--input=SOURCE    line in and microphone: test (built-in signal, default), silence,\n"
+     "                    or FILE.wav (8/16-bit PCM, mono or stereo)"},
     {"no-disc", false, SetNoDisc, "--no-disc         the CD-ROM drives are empty"},
     {"cd-image", true, SetCdImage,
      "--cd-image=FILE   the disc of CUE sheet FILE (BIN beside it) in the first CD-ROM drive"},
@@ -155,6 +178,7 @@ void ApplyOption(LaunchOptions& options, const std::string& argument) {
         options.error = "unknown option " + argument;
         return;
     }
+    // A setter may give its own, more telling message.
     if (row->takesValue != (equals != std::string::npos) || !row->set(options, value)) {
         if (options.error.empty())
             options.error = "bad option " + argument;

@@ -19,6 +19,7 @@ void SimPowerOn(const MachineConfig& config) {
     SimInterruptsReset(config);
     SimCdReset(config); // after the interrupts: it installs its request handler
     SimSoundCardReset(config);
+    SimInputReset(config);
     SimSetCommandTail(config.commandTail);
 }
 

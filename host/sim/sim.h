@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,6 +36,14 @@ CdDisc SimDefaultAudioDisc();
 bool SimCdDiscValid(const CdDisc& disc);
 
 // --- Machine set-up ------------------------------------------------------------
+// What the line-in and microphone inputs carry (the CD input is silent).
+enum class SimInputKind { TestSignal, Silence, Recording };
+// A recording as the ADC sees it: 8-bit unsigned mono, 128 at rest.
+struct SimRecording {
+    uint32_t sampleRate = 0;
+    std::vector<uint8_t> samples;
+};
+
 struct MachineConfig {
     bool cardPresent = true;
     uint16_t cardPort = 0x220;
@@ -48,6 +57,8 @@ struct MachineConfig {
     // Time of day at power-on.
     uint8_t startHour = 12, startMinute = 0, startSecond = 0, startHundredths = 0;
     std::string commandTail; // as DOS delivers it
+    SimInputKind input = SimInputKind::TestSignal;
+    std::shared_ptr<const SimRecording> recording; // for SimInputKind::Recording
 };
 
 // A fresh machine: every device at its power-on state.
@@ -115,6 +126,22 @@ typedef uint8_t (*AdcSource)();
 void SimSetAdcSource(AdcSource source);
 // A DSP whose reset never answers, or whose write port stays busy.
 void SimDspFaults(bool resetSilent, uint8_t resetAnswer, bool writeBusy);
+
+// --- Analogue inputs -------------------------------------------------------------------
+// The source the ADC converts follows mixer register 0Ch bits 1-2: 00 and
+// 10 a microphone, 01 the CD, 11 line in. Installed as the card's
+// AdcSource at power-on.
+void SimInputReset(const MachineConfig& config);
+uint8_t SimInputSample(); // the selected input at the current virtual time
+enum class SimInputJack { Microphone, Cd, LineIn };
+// The built-in test signal of a jack at a moment: rises, full-scale peaks
+// and quiet passages, repeating every SimTestSignalPeriod microseconds.
+uint8_t SimTestSignal(SimInputJack jack, uint64_t micros);
+const uint64_t SimTestSignalPeriod = 10000000;
+// Reads an 8- or 16-bit PCM WAV file, mono or stereo, into a recording.
+// Answers false with a one-line reason for anything else.
+bool SimReadWavFile(const std::string& path, SimRecording& recording, std::string& error);
+bool SimParseWav(const std::vector<uint8_t>& bytes, SimRecording& recording, std::string& error);
 
 void SimVgaReset();
 

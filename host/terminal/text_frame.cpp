@@ -8,6 +8,9 @@
 
 namespace {
 
+const Rgb NoteGrey{85, 85, 85};
+const Rgb LedLit{85, 255, 85};
+
 bool DisplayDark() {
     return SimScreenOff() || (SimVesaPowerState() & 0xFF00) != 0;
 }
@@ -85,6 +88,42 @@ void DrawCells(std::string& out, const TextFrame* before, const TextFrame& now, 
     }
 }
 
+// A sleeping monitor is dark; a grey note in the middle says why.
+void WritePowerNote(TextFrame& frame) {
+    std::string note = MonitorPowerNote(SimVesaPowerState());
+    if (note.empty() || frame.rows == 0)
+        return;
+    int row = frame.rows / 2;
+    int column = (TextFrame::Columns - static_cast<int>(note.size())) / 2;
+    for (size_t i = 0; i < note.size(); ++i)
+        frame.cells[row * TextFrame::Columns + column + static_cast<int>(i)] =
+            FrameCell{static_cast<char32_t>(note[i]), NoteGrey, Rgb{0, 0, 0}};
+}
+
+// The LEDs sit at the right end of the terminal's last line, when the
+// screen leaves that line free.
+void DrawLedStrip(std::string& out, const TextFrame& now, const TerminalGeometry& terminal,
+                  Pen& pen, ColourMode mode) {
+    if (terminal.lines <= now.rows)
+        return;
+    std::string strip = LedStrip;
+    MoveTo(out, terminal.columns - static_cast<int>(strip.size()), terminal.lines - 1);
+    static const uint8_t bits[3] = {2, 4, 1}; // Num, Caps, Scroll
+    size_t at = 0;
+    for (uint8_t bit : bits) {
+        size_t end = strip.find(' ', at);
+        if (end == std::string::npos)
+            end = strip.size();
+        pen.Set(out, (now.leds & bit) ? LedLit : NoteGrey, now.border, mode);
+        out += strip.substr(at, end - at);
+        if (end < strip.size()) {
+            out += ' ';
+            ++end;
+        }
+        at = end;
+    }
+}
+
 void PlaceCursor(std::string& out, const TextFrame& now, int left, int top) {
     if (now.cursorVisible && now.cursorRow < now.rows) {
         MoveTo(out, left + now.cursorColumn, top + now.cursorRow);
@@ -119,8 +158,26 @@ TextFrame CaptureTextFrame() {
     frame.cursorVisible = !dark && CursorVisible();
     frame.cursorColumn = column < TextFrame::Columns ? column : TextFrame::Columns - 1;
     frame.cursorRow = row;
+    frame.leds = SimKeyboardLeds();
+    if (dark)
+        WritePowerNote(frame);
     return frame;
 }
+
+std::string MonitorPowerNote(uint16_t vesaPowerState) {
+    switch (vesaPowerState >> 8) {
+    case 0x01:
+        return "monitor in standby";
+    case 0x02:
+        return "monitor in suspend";
+    case 0x04:
+        return "monitor off";
+    default:
+        return "";
+    }
+}
+
+const char* const LedStrip = "Num Caps Scroll";
 
 std::string TooSmallMessage(int neededColumns, int neededLines, const TerminalGeometry& terminal) {
     char text[160];
@@ -142,8 +199,11 @@ std::string DrawTextFrame(const TextFrame* before, const TextFrame& now,
     int top = (terminal.lines - now.rows) / 2;
     std::string out;
     Pen pen;
-    if (before == nullptr || !(before->border == now.border))
+    bool borderChanged = before == nullptr || !(before->border == now.border);
+    if (borderChanged)
         DrawBorder(out, now, terminal, left, top, pen, mode);
+    if (borderChanged || before->leds != now.leds)
+        DrawLedStrip(out, now, terminal, pen, mode);
     DrawCells(out, before, now, left, top, pen, mode);
     PlaceCursor(out, now, left, top);
     return out;

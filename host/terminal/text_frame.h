@@ -22,13 +22,14 @@ struct TextFrame {
     Rgb border{0, 0, 0};
     bool cursorVisible = false;
     int cursorColumn = 0, cursorRow = 0; // 0-based
+    uint8_t leds = 0;                    // keyboard LEDs: bit 0 Scroll, 1 Num, 2 Caps Lock
     bool operator==(const TextFrame&) const = default;
     const FrameCell& At(int column, int row) const { return cells[row * Columns + column]; }
 };
 
 // The simulated machine's text screen now; all black while the display is
 // switched off (sequencer screen-off bit, or a VESA power state other than
-// on).
+// on), with a small note in the middle when the monitor sleeps.
 TextFrame CaptureTextFrame();
 
 struct TerminalGeometry {
@@ -42,5 +43,11 @@ struct TerminalGeometry {
 // message instead.
 std::string DrawTextFrame(const TextFrame* before, const TextFrame& now,
                           const TerminalGeometry& terminal, ColourMode mode);
+// The note a sleeping monitor shows, or "" while it is on.
+std::string MonitorPowerNote(uint16_t vesaPowerState);
+// The keyboard LEDs' names as the strip below the screen shows them, each
+// lit or dark.
+extern const char* const LedStrip;
+
 // The message a terminal too small for the screen gets.
 std::string TooSmallMessage(int neededColumns, int neededLines, const TerminalGeometry& terminal);

@@ -1,6 +1,36 @@
 #include "mixer/app/interactive.h"
 
-// The interactive environment is opened here once the screen layout and
-// the key loop exist; until then a run that asks for it goes straight on to
-// the end of the run.
-void RunInteractiveEnvironment() {}
+#include "console/console.h"
+#include "mixer/sound/mixer_chip.h"
+#include "mixer/textwin/screen_save.h"
+#include "mixer/textwin/screen_utils.h"
+#include "mixer/ui/main_loop.h"
+#include "mixer/ui/saver_state.h"
+#include "mixer/ui/screen_layout.h"
+
+namespace {
+
+const uint8_t CdAudioDevice = 3;
+
+// The LEDs as the BIOS keeps the lock keys.
+uint8_t LockKeyLeds() {
+    return static_cast<uint8_t>((ReadShiftState() >> 4) & 7);
+}
+
+} // namespace
+
+void RunInteractiveEnvironment() {
+    ScreenSaveInit(screenSave);
+    currentDevice = CdAudioDevice;
+    DrawScreenLayout();
+    DetectCard();
+    RunInteractiveLoop();
+    CloseScreenLayout();
+    if (crazyMode)
+        SetKeyboardLeds(LockKeyLeds());
+    SetBorderColor(0);
+    SetTextAttribute(0x07);
+    ScreenSaveRestore(screenSave);
+    ScreenSaveDone(screenSave);
+    ShowNormalCursor();
+}

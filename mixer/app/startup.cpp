@@ -12,14 +12,15 @@
 #include "mixer/textwin/break_guard.h"
 #include "mixer/textwin/screen_utils.h"
 #include "mixer/ui/help_texts.h"
+#include "mixer/ui/idle_clock.h"
+#include "mixer/ui/level_monitor.h"
+#include "mixer/ui/main_loop.h"
 #include "mixer/ui/saver_state.h"
+#include "mixer/ui/screen_layout.h"
+#include "mixer/ui/spinners.h"
 #include "palette/palette_full.h"
 
-namespace {
-
-enum : uint8_t { LightMagenta = 13 };
-
-void InitModules() {
+void InitTavlinModules() {
     ConsoleInit();
     ParamsInit();
     MixerInit();
@@ -29,7 +30,16 @@ void InitModules() {
     CommandLineInit();
     PaletteInit();
     SaverStateInit();
+    IdleClockInit();
+    SpinnersInit();
+    LevelMonitorInit();
+    MainLoopInit();
+    ScreenLayoutInit();
 }
+
+namespace {
+
+enum : uint8_t { LightMagenta = 13 };
 
 void ListDrives() {
     ConsoleWrite("found ");
@@ -56,7 +66,7 @@ void LookForCdDrives() {
 }
 
 void StartUp() {
-    InitModules();
+    InitTavlinModules();
     SaveScreenWindow();
     Randomize();
     SetTextAttribute(0x0B);

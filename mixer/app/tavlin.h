@@ -4,5 +4,7 @@
 #include <stdint.h>
 
 void TavlinMain();
+// Every module back to its start values, in the fixed order of start-up.
+void InitTavlinModules();
 // Every way out: the Ctrl-Break vector back in place, then exit.
 [[noreturn]] void EndProgram(uint8_t exitCode);

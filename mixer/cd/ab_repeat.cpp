@@ -4,6 +4,7 @@
 #include "mixer/cd/cd_player.h"
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
+#include "mixer/textwin/write_at.h"
 
 TextWindow abRepeatWindow = {};
 

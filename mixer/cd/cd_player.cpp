@@ -7,6 +7,7 @@
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/textwin/text_window.h"
+#include "mixer/textwin/write_at.h"
 
 namespace {
 
@@ -47,12 +48,6 @@ uint8_t CurrentTrack() {
 
 uint16_t DiskSeconds() {
     return static_cast<uint16_t>(cdPosition.diskMinute * 60 + cdPosition.diskSecond);
-}
-
-void WriteRightAligned(const char* text, uint8_t width) {
-    for (uint16_t length = TextLength(text); length < width; ++length)
-        ConsoleWrite(" ");
-    ConsoleWrite(text);
 }
 
 void ShowCdInfoWindow() {

@@ -23,5 +23,3 @@ void SelectNextCdDrive();
 // The current track of the last Q-channel reading, and its disk seconds.
 uint8_t CurrentTrack();
 uint16_t DiskSeconds();
-// Writes text right-aligned in width columns at the cursor.
-void WriteRightAligned(const char* text, uint8_t width);

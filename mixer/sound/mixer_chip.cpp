@@ -71,7 +71,15 @@ void WriteMixerVolume(uint8_t device) {
 }
 
 uint8_t ReadMixerRegister(uint8_t mixerRegister) {
+    SelectMixerRegister(mixerRegister);
+    return ReadMixerData();
+}
+
+void SelectMixerRegister(uint8_t mixerRegister) {
     PortOut(IndexPort(), mixerRegister);
+}
+
+uint8_t ReadMixerData() {
     return PortIn(DataPort());
 }
 

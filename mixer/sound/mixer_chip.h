@@ -36,6 +36,10 @@ void MixerInit();
 void ReadMixerVolumes(uint8_t device); // 0: all six
 void WriteMixerVolume(uint8_t device);
 uint8_t ReadMixerRegister(uint8_t mixerRegister);
+// The two halves of a register read, for readers that select a register
+// once and read its data port several times.
+void SelectMixerRegister(uint8_t mixerRegister);
+uint8_t ReadMixerData();
 void WriteMixerRegister(uint8_t mixerRegister, uint8_t value);
 
 // The edits of the switch registers, each a change of the byte read back.

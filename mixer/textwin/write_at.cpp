@@ -1,6 +1,7 @@
 #include "mixer/textwin/write_at.h"
 
 #include "console/console.h"
+#include "console/text_util.h"
 
 void WriteAt(uint8_t column, uint8_t row, const char* text) {
     GotoXY(column, row);
@@ -10,6 +11,12 @@ void WriteAt(uint8_t column, uint8_t row, const char* text) {
 void WriteCharAt(uint8_t column, uint8_t row, char character) {
     GotoXY(column, row);
     ConsoleWriteChar(character);
+}
+
+void WriteRightAligned(const char* text, uint8_t width) {
+    for (uint16_t i = TextLength(text); i < width; ++i)
+        ConsoleWriteChar(' ');
+    ConsoleWrite(text);
 }
 
 void DrawBar(uint8_t column, uint8_t row, uint8_t width, uint8_t percent, uint8_t fill,

@@ -4,6 +4,7 @@
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/screen_utils.h"
 #include "mixer/textwin/text_window.h"
+#include "mixer/textwin/write_at.h"
 #include "mixer/ui/help_texts.h"
 
 namespace {
@@ -42,15 +43,6 @@ void WritePiece(const Piece& piece) {
     if (piece.colour != 0)
         SetForeground(piece.colour);
     ConsoleWrite(piece.text);
-}
-
-void WriteRightAligned(const char* text, uint8_t width) {
-    uint8_t length = 0;
-    while (text[length] != 0)
-        ++length;
-    for (uint8_t i = length; i < width; ++i)
-        ConsoleWriteChar(' ');
-    ConsoleWrite(text);
 }
 
 void WaitAndDiscardKeys() {

@@ -13,6 +13,10 @@ IdleTime Now() {
 
 } // namespace
 
+void IdleClockInit() {
+    idleReferenceTime = IdleTime{0, 0, 0};
+}
+
 void SetIdleReference() {
     idleReferenceTime = Now();
 }

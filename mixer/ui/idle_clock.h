@@ -12,6 +12,7 @@ struct IdleTime {
 
 extern IdleTime idleReferenceTime;
 
+void IdleClockInit();    // reference back to 00:00.00
 void SetIdleReference(); // now
 // Hundredths of a second from reference to now, modulo one hour.
 uint32_t IdleHundredths(const IdleTime& reference, const IdleTime& now);

@@ -4,6 +4,7 @@
 #include "mixer/textwin/screen_utils.h"
 #include "mixer/textwin/text_window.h"
 #include "mixer/ui/idle_clock.h"
+#include "mixer/ui/level_monitor.h"
 #include "mixer/ui/saver_state.h"
 #include "palette/palette_full.h"
 
@@ -82,7 +83,7 @@ void ScreenSaverStep() {
             SetIdleReference();
         }
         // From the first power stage on, nothing else runs until a key comes.
-    } while (!KeyPressed() && idleStage >= FirstPowerStage);
+    } while (idleStage >= FirstPowerStage && !KeyPressed());
     if (idleStage > 10) {
         SetDisplayPowerState(PowerOn);
         Beep(99, 500);
@@ -129,4 +130,15 @@ uint8_t CrazyLedMask(int16_t level) {
     if (level >= 20)
         return 2;
     return 0;
+}
+
+void CrazyModeStep() {
+    int16_t level = levelHoldPositive > -levelHoldNegative
+                        ? levelHoldPositive
+                        : static_cast<int16_t>(-levelHoldNegative);
+    if (level < 0)
+        level = 0;
+    WritePaletteScaled(CrazyPaletteFactor(level), PaletteSnapshot);
+    SetKeyboardLeds(CrazyLedMask(level));
+    Delay(3);
 }

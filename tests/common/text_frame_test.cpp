@@ -71,7 +71,9 @@ TEST_F(TextFrameTest, TheBorderColourFillsTheRoomAroundTheScreen) {
     std::string expected = "\x1b[38;2;170;0;0m\x1b[48;2;170;0;0m\x1b[1;1H" + std::string(84, ' ');
     for (int line = 2; line <= 26; ++line)
         expected += "\x1b[" + std::to_string(line) + ";1H  \x1b[" + std::to_string(line) + ";83H  ";
-    expected += "\x1b[27;1H" + std::string(84, ' ') + "\x1b[2;3H\x1b[?25h";
+    expected += "\x1b[27;1H" + std::string(84, ' ');
+    // The keyboard LEDs at the right end of the free last line, all dark.
+    expected += "\x1b[27;70H\x1b[38;2;85;85;85mNum Caps Scroll\x1b[2;3H\x1b[?25h";
     EXPECT_EQ(DrawTextFrame(&before, now, TerminalGeometry{84, 27}, ColourMode::TrueColour),
               expected);
 }
@@ -80,7 +82,8 @@ TEST_F(TextFrameTest, AFullRedrawDrawsEveryCellOnce) {
     TextFrame now = CaptureTextFrame();
     std::string full =
         DrawTextFrame(nullptr, now, TerminalGeometry{80, 50}, ColourMode::TrueColour);
-    EXPECT_EQ(Count(full, " "), 80u * 25 + 80u * 25); // 25 cells' rows and 25 border lines
+    // 25 cells' rows, 25 border lines and the two blanks of the LED strip.
+    EXPECT_EQ(Count(full, " "), 80u * 25 + 80u * 25 + 2);
     EXPECT_EQ(full.substr(full.size() - 13), "\x1b[13;1H\x1b[?25h");
 }
 
@@ -165,6 +168,56 @@ TEST(SgrColour, NoColourModeWritesNothing) {
     EXPECT_EQ(out, "");
     AppendSgrColour(out, true, Rgb{1, 2, 3}, ColourMode::TrueColour);
     EXPECT_EQ(out, "\x1b[48;2;1;2;3m");
+}
+
+} // namespace
+
+namespace {
+
+class MonitorCareFrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SimPowerOn(MachineConfig{}); }
+};
+
+TEST_F(MonitorCareFrameTest, ASleepingMonitorShowsWhyItIsDark) {
+    struct Case {
+        uint16_t state;
+        const char* note;
+    } cases[] = {
+        {0x0101, "monitor in standby"}, {0x0201, "monitor in suspend"}, {0x0401, "monitor off"}};
+    for (const Case& c : cases) {
+        VesaSetPowerState(c.state);
+        TextFrame frame = CaptureTextFrame();
+        std::string row;
+        for (int column = 0; column < TextFrame::Columns; ++column)
+            row.push_back(static_cast<char>(frame.At(column, 12).glyph));
+        EXPECT_NE(row.find(c.note), std::string::npos) << c.note;
+        EXPECT_EQ(frame.At(0, 0).background, (Rgb{0, 0, 0}));
+    }
+    VesaSetPowerState(0x0001);
+    EXPECT_EQ(MonitorPowerNote(0x0001), "");
+    TextFrame lit = CaptureTextFrame();
+    EXPECT_EQ(lit.At(35, 12).glyph, U' ');
+}
+
+TEST_F(MonitorCareFrameTest, LedsShowBelowTheScreenWhenThereIsRoom) {
+    TextFrame before = CaptureTextFrame();
+    std::string full =
+        DrawTextFrame(nullptr, before, TerminalGeometry{90, 30}, ColourMode::TrueColour);
+    EXPECT_NE(full.find("\x1b[30;76H"), std::string::npos); // last line, right end
+    EXPECT_NE(full.find("Num"), std::string::npos);
+    // A change of the LEDs alone redraws the strip, lit in green.
+    SimPortOut(0x60, 0xED);
+    SimPortOut(0x60, 0x02);
+    TextFrame now = CaptureTextFrame();
+    EXPECT_EQ(now.leds, 2);
+    std::string update =
+        DrawTextFrame(&before, now, TerminalGeometry{90, 30}, ColourMode::TrueColour);
+    EXPECT_NE(update.find("\x1b[38;2;85;255;85m\x1b[48;2;0;0;0mNum"), std::string::npos);
+    // An exact fit leaves no room: no strip.
+    std::string exact =
+        DrawTextFrame(nullptr, now, TerminalGeometry{80, 25}, ColourMode::TrueColour);
+    EXPECT_EQ(exact.find("Caps"), std::string::npos);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The start-up drive listing and the '#' switches, run as the program.
 #include "mixer/app/command_line.h"
 #include "mixer/app/tavlin.h"
+#include "tests/common/tavlin_session.h"
 #include "tests/tavlin/cd_test_machine.h"
 
 namespace {
@@ -91,7 +92,12 @@ TEST_F(CdSwitchRequestsTest, QuietSwitchOpensTheEnvironmentWithoutTheInfoWindow)
     Run(" /v:9");
     EXPECT_TRUE(cdInfoWindowShown) << "a drive was found";
     EXPECT_FALSE(interactiveRequested);
-    Run(" #q");
+    // #q opens the environment, left here with Esc.
+    MachineConfig config;
+    config.commandTail = " #q";
+    TavlinSession session(config);
+    session.Key(0x011B);
+    EXPECT_EQ(session.Run(), 0);
     EXPECT_FALSE(cdInfoWindowShown);
     EXPECT_TRUE(interactiveRequested);
 }

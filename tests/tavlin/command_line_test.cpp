@@ -2,6 +2,7 @@
 #include "mixer/app/command_line.h"
 #include "mixer/app/tavlin.h"
 #include "tests/common/sim_run.h"
+#include "tests/common/tavlin_session.h"
 
 #include <gtest/gtest.h>
 
@@ -193,8 +194,6 @@ TEST(CommandLine, OddParameterTextIsHandledSafely) {
         std::string tail;
         std::string errorLine;
     } cases[] = {
-        {"", ""},
-        {"   ", ""},
         {" /v:\xE9", "Error in parameter (1: /v:\xCE\x98) !\n"},
         {" \xFE\xFF", "Error in parameter (1: \xE2\x96\xA0\xC2\xA0) !\n"},
         {" /" + longest, ""},
@@ -205,6 +204,14 @@ TEST(CommandLine, OddParameterTextIsHandledSafely) {
         if (!c.errorLine.empty()) {
             EXPECT_EQ(ScreenText(3, 3), c.errorLine);
         }
+    }
+    // No parameter at all opens the interactive environment, left with Esc.
+    for (const char* tail : {"", "   "}) {
+        MachineConfig config = NoCd();
+        config.commandTail = tail;
+        TavlinSession session(config);
+        session.Key(0x011B);
+        EXPECT_EQ(session.Run(), 0) << "tail \"" << tail << "\"";
     }
     // The longest tail DOS delivers: one parameter of 127 characters, shown whole
     // across two rows.

@@ -159,6 +159,7 @@ TEST_F(SoundCardTest, SamplesComeFromTheAdc) {
 }
 
 TEST_F(SoundCardTest, BusyWritePortGivesWayToEsc) {
+    SimSetAdcSource([]() -> uint8_t { return 0x7F; }); // whatever the inputs carry
     ASSERT_TRUE(DspReset(2));
     SimDspFaults(false, 0xAA, true);
     SimPressKey(0x01);

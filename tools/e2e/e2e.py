@@ -5,7 +5,7 @@ and the two screens are compared cell by cell (character and attribute).
     e2e.py --tavlin HOST_TAVLIN --dos-dir DOS_BUILD [--key-steps TOOL]
            [--keep DIR] [--list] [NAME ...]
 
-With no NAME every scenario of scenarios.json runs. See README.md.
+With no NAME every scenario of scenarios/*.json runs. See README.md.
 """
 import argparse
 import json
@@ -18,7 +18,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-SCENARIOS = os.path.join(HERE, "scenarios.json")
+SCENARIOS = os.path.join(HERE, "scenarios")
 DIFFERENCES = os.path.join(ROOT, "docs", "device-differences.md")
 DOS_TOOLS = ["KEYFEED.COM", "SCRDUMP.COM", "BRKVEC.COM", "ROWS.COM"]
 DOSBOX_SECONDS = 60
@@ -58,6 +58,16 @@ def read_screen(path, origin):
 
 
 # --- Listed device differences -----------------------------------------------------
+
+def load_scenarios():
+    """Every scenario of the scenario files (one file per area), in file order."""
+    scenarios = []
+    for name in sorted(os.listdir(SCENARIOS)):
+        if name.endswith(".json"):
+            with open(os.path.join(SCENARIOS, name), encoding="utf-8") as f:
+                scenarios.extend(json.load(f))
+    return scenarios
+
 
 def load_differences():
     """Each '## id' section of docs/device-differences.md with a line
@@ -370,8 +380,7 @@ def main():
                         help="check KEYFEED with the stand-in program KEYECHO instead")
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
-    with open(SCENARIOS, encoding="utf-8") as f:
-        scenarios = json.load(f)
+    scenarios = load_scenarios()
     if options.list:
         for s in scenarios:
             print(s["name"])

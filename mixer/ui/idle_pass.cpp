@@ -1,0 +1,39 @@
+#include "mixer/ui/idle_pass.h"
+
+#include "console/console.h"
+#include "mixer/ui/level_monitor.h"
+#include "mixer/ui/saver_state.h"
+#include "mixer/ui/screen_saver.h"
+#include "mixer/ui/spinners.h"
+
+namespace {
+
+// A step runs when its flag is on, or always when it has none.
+struct IdleStep {
+    const bool* when;
+    void (*run)();
+};
+
+void WaitOneMillisecond() {
+    Delay(1);
+}
+
+// The order is the screen's: each step draws over what the one before
+// left, in the attribute it left. The monitor's two parts stay apart so
+// that the CD position display can stand between them.
+const IdleStep IdleSteps[] = {
+    {&screenSaverEnabled, ScreenSaverStep},
+    {nullptr, DrawSpinners},
+    {nullptr, LevelMonitorUpToRightColumn},
+    {nullptr, LevelMonitorLowerMeter},
+    {&crazyMode, CrazyModeStep},
+    {nullptr, WaitOneMillisecond},
+};
+
+} // namespace
+
+void RunIdlePass() {
+    for (const IdleStep& step : IdleSteps)
+        if (step.when == nullptr || *step.when)
+            step.run();
+}

@@ -1,0 +1,123 @@
+#include "mixer/ui/level_monitor.h"
+
+#include "console/console.h"
+#include "mixer/sound/dsp.h"
+#include "mixer/sound/mixer_chip.h"
+#include "mixer/textwin/screen_utils.h"
+#include "mixer/textwin/write_at.h"
+#include "mixer/ui/level_columns.h"
+
+int16_t levelHoldPositive = 0;
+int16_t levelHoldNegative = 0;
+uint8_t levelLeft = 0;
+uint8_t levelRight = 0;
+
+namespace {
+
+const uint8_t SamplesPerPass = 9;
+const int16_t RestSample = 127;
+const uint8_t LevelsPerColumnCell = 12;
+const uint8_t MeterColumn = 10;
+const uint8_t MeterWidth = 65;
+const uint8_t MeterFill = 0x16;
+const uint8_t MeterRest = '.';
+const uint8_t ClipAbove = 78;
+const uint8_t ClearBelow = 48;
+const uint8_t ClipBorder = 36;
+
+struct ClipMarker {
+    uint8_t column;
+    uint8_t row;
+    const char* clear;
+};
+
+const ClipMarker LeftMarker = {3, 23, " \x11"};
+const ClipMarker RightMarker = {77, 24, "\x10 "};
+
+uint8_t peakMax = 0;
+uint8_t peakMin = 255;
+
+void TakeSamples() {
+    peakMax = 0;
+    peakMin = 255;
+    if (!cardDetected)
+        return;
+    for (uint8_t i = 0; i < SamplesPerPass; ++i) {
+        uint8_t sample = ReadAdcSample();
+        if (sample > peakMax)
+            peakMax = sample;
+        if (sample < peakMin)
+            peakMin = sample;
+    }
+}
+
+// A new peak shows at once; otherwise the hold falls back by one a pass.
+// Both halves work on the positive side: the negative hold is mirrored.
+int16_t FollowPeak(int16_t candidate, int16_t& hold) {
+    if (candidate >= hold - 1)
+        hold = candidate;
+    else
+        hold = static_cast<int16_t>(hold - 1);
+    return hold < 0 ? 0 : hold;
+}
+
+uint8_t PositiveLevel() {
+    return static_cast<uint8_t>(
+        FollowPeak(static_cast<int16_t>(peakMax - RestSample), levelHoldPositive));
+}
+
+uint8_t NegativeLevel() {
+    int16_t mirrored = static_cast<int16_t>(-levelHoldNegative);
+    uint8_t level =
+        static_cast<uint8_t>(FollowPeak(static_cast<int16_t>(RestSample - peakMin), mirrored));
+    levelHoldNegative = static_cast<int16_t>(-mirrored);
+    return level;
+}
+
+uint8_t MeterPercent(uint8_t level) {
+    return static_cast<uint8_t>(level * 51 / 65);
+}
+
+// Between the two thresholds marker and border stay as they are.
+void ShowClipMarker(const ClipMarker& marker, uint8_t level) {
+    if (level > ClipAbove) {
+        WriteAt(marker.column, marker.row, "\xDB\xDB");
+        SetBorderColor(ClipBorder);
+    } else if (level < ClearBelow) {
+        WriteAt(marker.column, marker.row, marker.clear);
+        SetBorderColor(0);
+    }
+}
+
+} // namespace
+
+void LevelMonitorInit() {
+    levelHoldPositive = 0;
+    levelHoldNegative = 0;
+    levelLeft = 0;
+    levelRight = 0;
+}
+
+void LevelMonitorUpToRightColumn() {
+    TakeSamples();
+    levelLeft = PositiveLevel();
+    DrawLevelColumns(static_cast<uint8_t>(levelLeft / LevelsPerColumnCell), LeftColumn);
+    SetTextAttribute(0x1E);
+    DrawBar(MeterColumn, 23, MeterWidth, MeterPercent(levelLeft), MeterFill, MeterRest);
+    ShowClipMarker(LeftMarker, levelLeft);
+    levelRight = NegativeLevel();
+    DrawLevelColumns(static_cast<uint8_t>(levelRight / LevelsPerColumnCell), RightColumn);
+    SetTextAttribute(0x0A);
+}
+
+void LevelMonitorLowerMeter() {
+    SetTextAttribute(0x1D);
+    DrawBar(MeterColumn, 24, MeterWidth, static_cast<uint8_t>(100 - MeterPercent(levelRight)),
+            MeterRest, MeterFill);
+    ShowClipMarker(RightMarker, levelRight);
+}
+
+void UpdateLevelDisplay() {
+    LevelMonitorUpToRightColumn();
+    LevelMonitorLowerMeter();
+}

@@ -1,0 +1,68 @@
+#include "mixer/ui/main_loop.h"
+
+#include "console/console.h"
+#include "console/text_util.h"
+#include "mixer/ui/faders.h"
+#include "mixer/ui/idle_clock.h"
+#include "mixer/ui/idle_pass.h"
+#include "mixer/ui/key_dispatch.h"
+#include "mixer/ui/saver_state.h"
+#include "mixer/ui/status_panel.h"
+#include "mixer/ui/switch_lines.h"
+#include "palette/palette.h"
+
+uint8_t currentDevice = 3;
+
+namespace {
+
+const uint8_t CdAudioDevice = 3;
+const uint8_t KeyEsc = 0x1B;
+
+void Redraw() {
+    DrawStatusPanel();
+    DrawFaders();
+    SetIdleReference();
+    DrawSwitchLines();
+}
+
+void IdleUntilKey() {
+    do
+        RunIdlePass();
+    while (!KeyPressed());
+}
+
+// Every key, with or without a command, undoes any dimming and starts the
+// idle count again.
+void WakeUp() {
+    SetIdleReference();
+    RestorePalette();
+    idleStage = 0;
+}
+
+KeyPress ReadKeyPress() {
+    KeyPress key = {static_cast<uint8_t>(UpperCase(ReadKey())), 0};
+    if (key.character == 0)
+        key.scan = static_cast<uint8_t>(ReadKey());
+    return key;
+}
+
+} // namespace
+
+void MainLoopInit() {
+    currentDevice = CdAudioDevice;
+}
+
+void RunInteractiveLoop() {
+    KeyPress key;
+    do {
+        Redraw();
+        IdleUntilKey();
+        WakeUp();
+        key = ReadKeyPress();
+        DrawDeviceRow(currentDevice, DeviceRowStyle::Normal);
+        RunCharacterCommand(key);
+        if (key.character == 0)
+            RunExtendedCommand(key);
+        SetIdleReference();
+    } while (key.character != KeyEsc);
+}

@@ -1,0 +1,10 @@
+// The key loop of the interactive environment: a redraw per key, idle
+// passes while no key waits, then the key's command. Left with Esc.
+#pragma once
+
+#include <stdint.h>
+
+extern uint8_t currentDevice; // MixerDevice 1..6
+
+void MainLoopInit();
+void RunInteractiveLoop();

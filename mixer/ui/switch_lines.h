@@ -1,0 +1,4 @@
+// The two lines that show the SB16 output and input switches.
+#pragma once
+
+void DrawSwitchLines();

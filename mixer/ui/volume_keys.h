@@ -1,0 +1,20 @@
+// The keys that choose the current device and change levels.
+#pragma once
+
+#include "mixer/ui/key_dispatch.h"
+
+#include <stdint.h>
+
+// One channel's steps: up by 1 below 15; down by 2, or to 0 from 1 or less.
+uint8_t LevelStepUp(uint8_t level);
+uint8_t LevelStepDown(uint8_t level);
+
+void SelectDeviceKey(KeyPress& key);   // '1'..'6'
+void NextDeviceKey(KeyPress& key);     // Enter, Tab: after 6 comes 1
+void PreviousDeviceKey(KeyPress& key); // Space: before 1 comes 6
+// A..H raise, Z..N lower both channels of the device the letter names,
+// then the device's row flashes.
+void DeviceVolumeKey(KeyPress& key);
+// Up, Down, PgUp, PgDn, Home, End, Left, Right, Insert, Delete on the
+// current device.
+void CurrentVolumeKey(KeyPress& key);

@@ -1,0 +1,106 @@
+// The monitor-care keys in the running environment.
+#include "mixer/ui/level_monitor.h"
+#include "mixer/ui/saver_state.h"
+#include "tests/common/key_codes.h"
+#include "tests/common/tavlin_session.h"
+#include "tests/tavlin/tavlin_fixture.h"
+
+namespace {
+
+using namespace bios_key;
+
+const uint16_t ShiftF8 = Extended(0x5B);
+const uint16_t ShiftF10 = Extended(0x5D);
+
+int DacRed(uint8_t index) {
+    uint8_t r, g, b;
+    SimDacEntry(index, r, g, b);
+    return r;
+}
+
+TEST(SaverKeys, DimmingLastsUntilTheNextKey) {
+    TavlinSession session(NoCdMachine());
+    session.Key(F8)
+        .Then([] {
+            EXPECT_EQ(DacRed(0x3F), 63 - 10);
+            EXPECT_EQ(idleStage, 2);
+        })
+        .Key(ShiftF8)
+        .Then([] {
+            EXPECT_EQ(DacRed(0x3F), 63 - 21);
+            EXPECT_EQ(idleStage, 4);
+        })
+        .Key(Char('7'))
+        .Then([] {
+            EXPECT_EQ(DacRed(0x3F), 63);
+            EXPECT_EQ(idleStage, 0);
+        })
+        .Key(Esc);
+    EXPECT_EQ(session.Run(), 0);
+}
+
+TEST(SaverKeys, F10SwitchesTheSaverAndShiftF10TurnsTheMonitorOff) {
+    TavlinSession session(NoCdMachine());
+    session.Key(F10)
+        .Then([] { EXPECT_FALSE(screenSaverEnabled); })
+        .Key(F10)
+        .Then([] { EXPECT_TRUE(screenSaverEnabled); })
+        .Key(ShiftF10)
+        .Then([] {
+            EXPECT_TRUE(
+                TextAt(5, 16, "If U C this: Your System Doesn't Support Power Management."));
+            EXPECT_EQ(SimVesaPowerState(), 0x0401);
+        })
+        .Key(Char('x'))
+        .Then([] {
+            EXPECT_EQ(SimVesaPowerState(), 0x0001);
+            EXPECT_FALSE(TextAt(5, 16, "If U C"));
+        })
+        .Key(Esc);
+    EXPECT_EQ(session.Run(), 0);
+}
+
+TEST(SaverKeys, CrazyModeFollowsTheLevelAndGivesTheLedsBack) {
+    MachineConfig config = NoCdMachine();
+    TavlinSession session(config);
+    session
+        .Prepare([] {
+            SimSetShiftState(0x20); // Num Lock
+            SimSetAdcSource([]() -> uint8_t { return 255; });
+        })
+        .Key(F9)
+        .Idle(20)
+        .Then([] {
+            EXPECT_TRUE(crazyMode);
+            EXPECT_EQ(levelHoldPositive, 128);
+            // Factor 64 on the snapshot: 63 * 64 / 63 = 64, kept as 0.
+            EXPECT_EQ(DacRed(0x3F), 0);
+            EXPECT_EQ(DacRed(0x14), 42 * 64 / 63);
+            EXPECT_EQ(SimKeyboardLeds(), 7);
+        })
+        .Key(F9)
+        .Then([] {
+            EXPECT_FALSE(crazyMode);
+            EXPECT_EQ(SimKeyboardLeds(), 2);
+            EXPECT_EQ(DacRed(0x3F), 63);
+        })
+        .Key(Esc);
+    EXPECT_EQ(session.Run(), 0);
+}
+
+TEST(SaverKeys, CrazyModeInSilenceIsDimAndDark) {
+    TavlinSession session(NoCdMachine());
+    session.Prepare([] { SimSetAdcSource([]() -> uint8_t { return 127; }); })
+        .Key(F9)
+        .Idle(20)
+        .Then([] {
+            EXPECT_EQ(DacRed(0x3F), 63 * 22 / 63);
+            EXPECT_EQ(SimKeyboardLeds(), 0);
+        })
+        .Key(Esc);
+    // Esc with crazy mode on: the LEDs go back to the lock states.
+    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(SimLedLog().back(), 2);
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#include "mixer/ui/level_monitor.h"
+#include "tests/common/key_codes.h"
+#include "tests/common/tavlin_session.h"
+#include "tests/tavlin/tavlin_fixture.h"
+
+namespace {
+
+using namespace bios_key;
+
+// With the machine's default inputs, line in (F4) swings up to clipping and
+// falls quiet again: the meters, clip markers and border follow it.
+TEST(TestSignal, LineInShowsPeaksClippingAndQuietOnTheMainScreen) {
+    TavlinSession session(NoCdMachine());
+    session.Key(F4)
+        .Idle(3300)
+        .Then([] {
+            ASSERT_GT(SimNow(), 3100000u);
+            ASSERT_LT(SimNow(), 3900000u);
+            EXPECT_GT(levelLeft, 78);
+            EXPECT_GT(levelRight, 78);
+            EXPECT_TRUE(TextAt(3, 23, "\xDB\xDB"));
+            EXPECT_TRUE(TextAt(77, 24, "\xDB\xDB"));
+            EXPECT_EQ(SimBorderColor(), 36);
+            EXPECT_TRUE(TextAt(2, 11, "\xDB\xDB"));
+        })
+        .Idle(6700)
+        .Then([] {
+            ASSERT_GT(SimNow(), 6300000u);
+            ASSERT_LT(SimNow(), 7900000u);
+            EXPECT_LT(levelLeft, 10);
+            EXPECT_LT(levelRight, 10);
+            EXPECT_TRUE(TextAt(3, 23, " \x11"));
+            EXPECT_TRUE(TextAt(77, 24, "\x10 "));
+            EXPECT_EQ(SimBorderColor(), 0);
+        })
+        .Key(Esc);
+    EXPECT_EQ(session.Run(), 0);
+}
+
+TEST(TestSignal, TheCdInputIsSilent) {
+    TavlinSession session(NoCdMachine());
+    session.Key(F3)
+        .Idle(3300)
+        .Then([] {
+            EXPECT_EQ(levelLeft, 0);
+            EXPECT_EQ(levelRight, 0);
+        })
+        .Key(Esc);
+    EXPECT_EQ(session.Run(), 0);
+}
+
+} // namespace
