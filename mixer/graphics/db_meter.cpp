@@ -2,12 +2,12 @@
 
 #include "console/console.h"
 #include "mixer/graphics/graphic_screen.h"
-#include "mixer/graphics/level_holds.h"
 #include "mixer/graphics/mode13.h"
 #include "mixer/graphics/round.h"
 #include "mixer/graphics/trig.h"
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
+#include "mixer/ui/level_monitor.h"
 #include "palette/palette.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "mixer/graphics/mode13.h"
+#include "mixer/ui/screen_layout.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ uint8_t textRows = 25;
 } // namespace
 
 void EnterGraphicScreen() {
+    CloseScreenLayout();
     textRows = ScreenRows();
     SetMode13();
 }
@@ -21,6 +23,7 @@ void EnterGraphicScreen() {
 void LeaveGraphicScreen() {
     DiscardKeys();
     SetTextMode(textRows);
+    DrawScreenLayout();
 }
 
 void ShowNoCardMessage(int16_t y) {

@@ -5,7 +5,8 @@
 
 #include <stdint.h>
 
-// Remembers the text mode's rows, then sets mode 13h.
+// Closes the layout's windows, remembers the text mode's rows, then sets
+// mode 13h.
 void EnterGraphicScreen();
 // Discards every key still waiting, sets the remembered text mode again and
 // rebuilds the layout.

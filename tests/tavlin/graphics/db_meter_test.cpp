@@ -1,7 +1,7 @@
 #include "mixer/graphics/db_meter.h"
 
 #include "graphic_screen_fixture.h"
-#include "mixer/graphics/level_holds.h"
+#include "mixer/ui/level_monitor.h"
 
 namespace {
 
