@@ -3,6 +3,22 @@
 #include "console/platform.h"
 #include "dos/tools/dos_file.h"
 
+namespace {
+
+const uint8_t Mode13 = 0x13;
+uint8_t dac[768];
+
+// The picture and the DAC behind it, for the graphic screens' scenarios.
+bool WriteGraphics(uint16_t file) {
+    PortOut(0x3C7, 0);
+    for (uint16_t i = 0; i < sizeof dac; ++i)
+        dac[i] = PortIn(0x3C9);
+    return FileWriteFar(file, 0xA000, 0, 32000) && FileWriteFar(file, 0xA000, 32000, 32000) &&
+           FileWrite(file, dac, sizeof dac);
+}
+
+} // namespace
+
 bool WriteScreenDump(const char* fileName) {
     uint8_t header[16] = {'T', 'V', 'S', 'D'};
     uint8_t column, row;
@@ -17,9 +33,9 @@ bool WriteScreenDump(const char* fileName) {
     uint16_t file = FileCreate(fileName);
     if (file == NoFile)
         return false;
-    bool written = FileWrite(file, header, sizeof header) &&
-                   FileWriteFar(file, 0xB800, 0, 0x4000) &&
-                   FileWriteFar(file, 0xB800, 0x4000, 0x4000);
+    bool written =
+        FileWrite(file, header, sizeof header) && FileWriteFar(file, 0xB800, 0, 0x4000) &&
+        FileWriteFar(file, 0xB800, 0x4000, 0x4000) && (header[7] != Mode13 || WriteGraphics(file));
     FileClose(file);
     return written;
 }

@@ -9,6 +9,8 @@
 //   8  largest free DOS block, paragraphs (little-endian word)
 //   10 six zero bytes
 //   16 32768 bytes of B800:0000
+//   in mode 13h only, then: 64000 bytes of A000:0000 (the picture) and the
+//   768 bytes of the DAC (red, green, blue of entries 0..255)
 //
 // The host launcher's --dump-cells writes the same format.
 #pragma once

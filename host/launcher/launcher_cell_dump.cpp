@@ -20,6 +20,16 @@ std::string CellDump() {
     dump[9] = static_cast<char>(freeParagraphs >> 8);
     for (uint32_t i = 0; i < TextBufferSize; ++i)
         dump[16 + i] = static_cast<char>(SimTextByte(static_cast<uint16_t>(i)));
+    if (SimVideoMode() == 0x13) {
+        // The picture and the DAC, as the DOS tool appends them.
+        const std::vector<uint8_t>& memory = SimVideoMemory();
+        dump.append(memory.begin(), memory.begin() + 64000);
+        for (int i = 0; i < 256; ++i) {
+            uint8_t rgb[3];
+            SimDacEntry(static_cast<uint8_t>(i), rgb[0], rgb[1], rgb[2]);
+            dump.append(reinterpret_cast<const char*>(rgb), 3);
+        }
+    }
     return dump;
 }
 

@@ -33,12 +33,20 @@ class Failure(Exception):
 
 # --- Screen dumps (format: dos/tools/screen_dump.h) ---------------------------------
 
+TEXT_BYTES = 32768
+PICTURE_BYTES = 64000  # mode 13h dumps add the picture and the DAC
+DAC_BYTES = 768
+
+
 class Screen:
     def __init__(self, data, origin):
-        if len(data) != HEADER + 32768 or data[:4] != b"TVSD":
+        graphic = HEADER + TEXT_BYTES + PICTURE_BYTES + DAC_BYTES
+        if len(data) not in (HEADER + TEXT_BYTES, graphic) or data[:4] != b"TVSD":
             raise Failure(f"{origin}: not a screen dump ({len(data)} bytes)")
         self.rows, self.column, self.row, self.mode = data[4], data[5], data[6], data[7]
-        self.cells = data[HEADER:]
+        self.cells = data[HEADER:HEADER + TEXT_BYTES]
+        self.picture = data[HEADER + TEXT_BYTES:HEADER + TEXT_BYTES + PICTURE_BYTES]
+        self.dac = data[HEADER + TEXT_BYTES + PICTURE_BYTES:]
         self.origin = origin
 
     def cell(self, column, row):  # 1-based
@@ -99,11 +107,39 @@ def tolerated_cells(screen, names, rules):
     return cells
 
 
-def compare(host, dos, what, tolerate, rules):
+def compare_picture(host, dos, what, scenario):
+    """Mode 13h: every pixel outside the scenario's live areas ("live":
+    [x1, y1, x2, y2] inclusive) and every DAC entry outside its "flowing"
+    ranges ([first, last])."""
+    if len(host.picture) != PICTURE_BYTES or len(dos.picture) != PICTURE_BYTES:
+        return [f"{what}: mode 13h without its picture in a dump"]
+    live = scenario.get("live", [])
+    differing = [(x, y) for y in range(200) for x in range(320)
+                 if host.picture[320 * y + x] != dos.picture[320 * y + x]
+                 and not any(a <= x <= c and b <= y <= d for a, b, c, d in live)]
+    problems = []
+    if differing:
+        lines = [f"{what}: {len(differing)} pixels differ"]
+        for x, y in differing[:12]:
+            lines.append(f"  ({x},{y}) host {host.picture[320 * y + x]} "
+                         f"DOSBox {dos.picture[320 * y + x]}")
+        problems.append("\n".join(lines))
+    flowing = scenario.get("flowing", [])
+    entries = [i for i in range(256) if host.dac[3 * i:3 * i + 3] != dos.dac[3 * i:3 * i + 3]
+               and not any(a <= i <= b for a, b in flowing)]
+    if entries:
+        problems.append(f"{what}: DAC entries differ: {entries[:16]}")
+    return problems
+
+
+def compare(host, dos, what, tolerate, rules, scenario=None):
     problems = []
     if (host.rows, host.mode) != (dos.rows, dos.mode):
         problems.append(f"{what}: rows/mode host {host.rows}/{host.mode:02X}h, "
                         f"DOSBox {dos.rows}/{dos.mode:02X}h")
+    elif host.mode == 0x13:
+        # The text buffer is not shown (nor mapped in DOSBox) in mode 13h.
+        return problems + compare_picture(host, dos, what, scenario or {})
     if (host.column, host.row) != (dos.column, dos.row):
         problems.append(f"{what}: cursor host ({host.column},{host.row}), "
                         f"DOSBox ({dos.column},{dos.row}) (0-based)")
@@ -290,7 +326,7 @@ def run_scenario(scenario, options, rules, work):
     for name in [s for s in host_shots if s in dos_shots] + ["FINAL.SCR"]:
         host = read_screen(os.path.join(host_folder, name), "host")
         dos = read_screen(os.path.join(drive_c, name), "DOSBox")
-        problems += compare(host, dos, name, tolerate, rules)
+        problems += compare(host, dos, name, tolerate, rules, scenario)
     return problems
 
 
