@@ -241,10 +241,7 @@ TEST_F(DbMeterTest, LeavingRestoresTheTextRows) {
         SetTextMode(rows);
         TypeAt(2, {keys::Enter, keys::Esc});
         DbMeterScreen();
-        EXPECT_EQ(SimVideoMode(), 3);
-        EXPECT_EQ(SimTextRows(), rows);
-        EXPECT_EQ(ScreenRows(), rows);
-        EXPECT_EQ(SimKeysWaiting(), 0u);
+        ExpectBackInTextMode(rows);
     }
 }
 

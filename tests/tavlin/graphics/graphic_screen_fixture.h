@@ -9,6 +9,7 @@
 #include "host/sim/sim.h"
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
+#include "mixer/ui/screen_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ class GraphicScreenTest : public ::testing::Test {
     void SetUp() override {
         SimPowerOn(MachineConfig{});
         ConsoleInit();
+        ScreenLayoutInit();
         DspInit();
         ASSERT_TRUE(DspReset(2));
         cardDetected = true;
@@ -56,6 +58,17 @@ class GraphicScreenTest : public ::testing::Test {
     // which the screen then finds at once.
     void At(int poll, std::function<void()> action) { actions[poll] = std::move(action); }
     void TypeAt(int poll, std::vector<uint16_t> keys) { keysAt[poll] = std::move(keys); }
+
+    // Back in colour text mode with the rows it had, no key left over, the
+    // text colours loaded again and the layout's frame drawn again.
+    static void ExpectBackInTextMode(uint8_t rows) {
+        EXPECT_EQ(SimVideoMode(), 3);
+        EXPECT_EQ(SimTextRows(), rows);
+        EXPECT_EQ(ScreenRows(), rows);
+        EXPECT_EQ(SimKeysWaiting(), 0u);
+        EXPECT_EQ(Dac(7), (std::array<int, 3>{42, 42, 42}));
+        EXPECT_EQ(SimCellChar(1, 1), 0xC9) << rows << " rows";
+    }
 
     static uint8_t Pixel(int x, int y) {
         return SimGraphicsByte(static_cast<uint32_t>((320 * y + x) & 0xFFFF));

@@ -259,11 +259,7 @@ TEST_F(OscilloscopeTest, LeavingDiscardsKeysAndRestoresTheTextRows) {
         SetTextMode(rows);
         TypeAt(1, {keys::LetterA, keys::Enter, keys::Esc});
         OscilloscopeScreen();
-        EXPECT_EQ(SimVideoMode(), 3);
-        EXPECT_EQ(SimTextRows(), rows);
-        EXPECT_EQ(ScreenRows(), rows);
-        EXPECT_EQ(SimKeysWaiting(), 0u);
-        EXPECT_EQ(Dac(7), (std::array<int, 3>{42, 42, 42}));
+        ExpectBackInTextMode(rows);
     }
 }
 
