@@ -87,8 +87,7 @@ TEST_F(GraphicsViewTest, SymbolsFillACentred4To3AreaInTrueColour) {
     EXPECT_NE(out.find("\x1b[43;1H"), std::string::npos); // last row
     EXPECT_EQ(out.find("\x1b[44;1H"), std::string::npos);
     // A wide terminal: the height decides, 80 columns wide, 60 empty each side.
-    out =
-        RenderGraphicsView(CurrentGraphicsPicture(), ViewSize{200, 30}, ImageProtocol::Symbols);
+    out = RenderGraphicsView(CurrentGraphicsPicture(), ViewSize{200, 30}, ImageProtocol::Symbols);
     EXPECT_NE(out.find("\x1b[1;61H"), std::string::npos);
 }
 

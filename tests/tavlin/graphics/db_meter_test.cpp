@@ -255,13 +255,9 @@ TEST_F(DbMeterTest, WithoutACardShowsTheMessageForTwoAndAHalfSeconds) {
         labelPixels = Count(23, 121, 46, 128, 48);
     });
     DbMeterScreen();
-    uint64_t elapsed = SimNow() - start;
+    ExpectNoCardWaitSince(start);
     EXPECT_GT(messagePixels, 200);
     EXPECT_GT(labelPixels, 8);
-    EXPECT_EQ(samplesRead, 0u);
-    EXPECT_GE(elapsed, 2560000u);
-    EXPECT_LT(elapsed, 2600000u);
-    EXPECT_EQ(SimKeysWaiting(), 0u);
 }
 
 } // namespace

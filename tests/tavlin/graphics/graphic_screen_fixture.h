@@ -70,6 +70,17 @@ class GraphicScreenTest : public ::testing::Test {
         EXPECT_EQ(SimCellChar(1, 1), 0xC9) << rows << " rows";
     }
 
+    // The no-card message's wait: 2.56 seconds since start, no sample read,
+    // the keys typed meanwhile gone.
+    static void ExpectNoCardWaitSince(uint64_t start) {
+        uint64_t elapsed = SimNow() - start;
+        EXPECT_GE(elapsed, 2560000u);
+        EXPECT_LT(elapsed, 2600000u);
+        EXPECT_EQ(samplesRead, 0u);
+        EXPECT_EQ(SimKeysWaiting(), 0u);
+        EXPECT_EQ(SimVideoMode(), 3);
+    }
+
     static uint8_t Pixel(int x, int y) {
         return SimGraphicsByte(static_cast<uint32_t>((320 * y + x) & 0xFFFF));
     }

@@ -273,14 +273,9 @@ TEST_F(OscilloscopeTest, WithoutACardShowsTheMessageForTwoAndAHalfSeconds) {
         firstPixel = Pixel(51, 97); // "S": 3C in the top row
     });
     OscilloscopeScreen();
-    uint64_t elapsed = SimNow() - start;
+    ExpectNoCardWaitSince(start);
     EXPECT_GT(messagePixels, 200);
     EXPECT_EQ(firstPixel, 4);
-    EXPECT_EQ(samplesRead, 0u);
-    EXPECT_GE(elapsed, 2560000u);
-    EXPECT_LT(elapsed, 2600000u);
-    EXPECT_EQ(SimKeysWaiting(), 0u);
-    EXPECT_EQ(SimVideoMode(), 3);
 }
 
 // A seed whose first number out of 30000 is 0: the greeting comes with the
