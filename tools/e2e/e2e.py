@@ -196,8 +196,9 @@ def run_host(scenario, options, folder):
     command = [options.tavlin] + host_arguments(machine)
     if scenario.get("keys"):
         command += [f"--keys={scenario['keys']}"]
-    # Shots come as SHOTn.SCR next to the end-of-run FINAL.SCR.
-    command += [f"--dump-cells={os.path.join(folder, 'FINAL.SCR')}"]
+    # Shots come as SHOTn.SCR next to the end-of-run FINAL.SCR (and, in a
+    # graphic mode, as shot-NNN.png beside them).
+    command += [f"--dump-cells={os.path.join(folder, 'FINAL.SCR')}", f"--shot-dir={folder}"]
     command += scenario.get("params", "").split()
     result = subprocess.run(command, capture_output=True, timeout=HOST_SECONDS)
     return result.returncode
