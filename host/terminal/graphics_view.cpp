@@ -97,6 +97,8 @@ std::string ChafaImage(const GraphicsPicture& picture, const ViewSize& size, con
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
     chafa_canvas_config_set_pixel_mode(config, PixelMode(protocol));
     chafa_canvas_config_set_symbol_map(config, symbols);
+    // A live picture 30 times a second: a cheaper symbol search is enough.
+    chafa_canvas_config_set_work_factor(config, 0.1f);
     chafa_canvas_config_set_cell_geometry(
         config, size.cellWidth > 0 ? size.cellWidth : DefaultCellWidth,
         size.cellHeight > 0 ? size.cellHeight : DefaultCellHeight);
