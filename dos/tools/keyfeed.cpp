@@ -9,6 +9,7 @@
 #include "dos/interrupts.h"
 #include "dos/tools/dos_file.h"
 #include "dos/tools/key_player.h"
+#include "dos/tools/picture_dump.h"
 #include "dos/tools/screen_dump.h"
 #include "dos/tools/tool_args.h"
 
@@ -187,6 +188,13 @@ void FeederTakeShot(uint8_t number) {
     for (uint8_t i = 0; i < 5; ++i)
         name[n + i] = extension[i];
     WriteScreenDump(name);
+    // In the demo's VESA mode the picture goes beside the text buffer.
+    if (InVesaPicture()) {
+        const char* picture = ".PIC";
+        for (uint8_t i = 0; i < 5; ++i)
+            name[n + i] = picture[i];
+        WritePictureDump(name);
+    }
 }
 
 void FeederEndProgram() {

@@ -12,6 +12,10 @@ const unsigned WaitingPolls = 2;
 // polls however long it is.
 const uint64_t LeastPollSpacing = 1000;
 const uint64_t MostPollsPerWait = 20000;
+// A key of the script stays down until the script's next key (the last one
+// stays down), so port 60h shows its make code meanwhile: "` wait:2000 Esc"
+// holds the grave-accent key for two seconds, then Esc.
+const uint64_t UntilNextKey = 24ull * 3600 * 1000000;
 
 } // namespace
 
@@ -31,6 +35,7 @@ void KeyScriptPlayer::OnKeyWait(bool blocking, unsigned emptyPolls) {
             shot();
         } else {
             SimTypeKey(step.key);
+            SimHoldTypedKey(step.key, UntilNextKey);
             ++next;
             return; // the program acts on this key before the next step
         }

@@ -7,7 +7,8 @@
 // lets program time pass: a blocked read skips straight to its end; a
 // program that polls gets the clock moved on between its polls, so a loop
 // that polls with no wait of its own (the deep screen saver) reaches
-// minutes of program time in a bounded number of polls.
+// minutes of program time in a bounded number of polls. A key stays down
+// (its make code at port 60h) until the script's next key.
 #pragma once
 
 #include "host/launcher/key_script.h"

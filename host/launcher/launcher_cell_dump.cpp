@@ -40,8 +40,37 @@ bool WriteCellDump(const std::string& path) {
     return static_cast<bool>(file);
 }
 
-std::string ShotDumpPath(const std::string& finalDumpPath, int n) {
+namespace {
+
+std::string ShotPath(const std::string& finalDumpPath, int n, const char* extension) {
     size_t slash = finalDumpPath.rfind('/');
     std::string folder = slash == std::string::npos ? "" : finalDumpPath.substr(0, slash + 1);
-    return folder + "SHOT" + std::to_string(n) + ".SCR";
+    return folder + "SHOT" + std::to_string(n) + extension;
+}
+
+} // namespace
+
+std::string ShotDumpPath(const std::string& finalDumpPath, int n) {
+    return ShotPath(finalDumpPath, n, ".SCR");
+}
+
+std::string ShotPicturePath(const std::string& finalDumpPath, int n) {
+    return ShotPath(finalDumpPath, n, ".PIC");
+}
+
+bool WritePictureDump(const std::string& path) {
+    if (SimVesaMode() != 0x101)
+        return false;
+    const uint32_t pictureBytes = 640 * 480;
+    std::string picture(pictureBytes, '\0');
+    uint16_t bank = SimVesaBank();
+    for (uint32_t offset = 0; offset < pictureBytes; ++offset) {
+        if (offset % 65536 == 0)
+            VesaSetBank(static_cast<uint16_t>(offset / 65536));
+        picture[offset] = static_cast<char>(VideoPeek(static_cast<uint16_t>(offset % 65536)));
+    }
+    VesaSetBank(bank);
+    std::ofstream file(path, std::ios::binary);
+    file.write(picture.data(), static_cast<std::streamsize>(picture.size()));
+    return static_cast<bool>(file);
 }

@@ -79,8 +79,10 @@ int RunScripted(const LaunchOptions& options, const char* program, void (*entry)
     int shots = 0;
     KeyScriptPlayer player(options.keys, [&] {
         TakeShot(program, options.shotDir, ++shots, mode);
-        if (!options.cellDumpPath.empty())
+        if (!options.cellDumpPath.empty()) {
             WriteCellDump(ShotDumpPath(options.cellDumpPath, shots));
+            WritePictureDump(ShotPicturePath(options.cellDumpPath, shots));
+        }
     });
     SimSetKeyWaitHook(
         [&player](bool blocking, unsigned polls) { player.OnKeyWait(blocking, polls); });

@@ -2,6 +2,8 @@
 // shift-state byte, and the controller's data port 60h, which shows the last
 // byte the keyboard sent: make and break codes, and FAh after a command.
 // Writing EDh to port 60h announces an LED mask, which the next write gives.
+// A key can be held for a span of time: its make code shows until the span
+// ends, then its break code (unless the keyboard has sent something since).
 #include "host/sim/sim.h"
 
 #include <deque>
@@ -17,18 +19,30 @@ struct Keyboard {
     std::vector<uint8_t> ledLog;
     KeyWaitHook hook;
     unsigned emptyPolls = 0;
+    uint8_t heldScan = 0; // 0: no timed hold under way
+    uint64_t releaseAt = 0;
 };
 
 Keyboard keyboard;
 
 const size_t BufferCapacity = 15;
-const uint64_t BiosCallCost = 5; // microseconds per INT 16h call
+const uint8_t LastPlainScan = 0x58; // F12
+const uint64_t BiosCallCost = 5;    // microseconds per INT 16h call
 // With nobody to type, a program that keeps polling would never end.
 const unsigned UnattendedPollLimit = 2000000;
+
+// The keyboard sends the break code of a timed hold once its span is over.
+void ReleaseWhenDue() {
+    if (keyboard.heldScan != 0 && SimNow() >= keyboard.releaseAt) {
+        keyboard.port60 = static_cast<uint8_t>(keyboard.heldScan | 0x80);
+        keyboard.heldScan = 0;
+    }
+}
 
 uint8_t KeyboardRead(uint16_t port) {
     if (port == 0x64)
         return 0x1C;
+    ReleaseWhenDue();
     return keyboard.port60;
 }
 
@@ -55,6 +69,7 @@ void SimKeyboardReset(const MachineConfig&) {
 
 bool SimTypeKey(uint16_t key) {
     uint8_t scan = static_cast<uint8_t>(key >> 8);
+    keyboard.heldScan = 0;
     keyboard.port60 = static_cast<uint8_t>(scan | 0x80);
     if (keyboard.buffer.size() >= BufferCapacity)
         return false;
@@ -63,10 +78,26 @@ bool SimTypeKey(uint16_t key) {
 }
 
 void SimPressKey(uint8_t scan) {
+    keyboard.heldScan = 0;
     keyboard.port60 = scan & 0x7F;
 }
 void SimReleaseKey(uint8_t scan) {
+    keyboard.heldScan = 0;
     keyboard.port60 = static_cast<uint8_t>(scan | 0x80);
+}
+void SimHoldKey(uint8_t scan, uint64_t microseconds) {
+    keyboard.port60 = scan & 0x7F;
+    keyboard.heldScan = scan & 0x7F;
+    keyboard.releaseAt = SimNow() + microseconds;
+}
+bool SimHoldTypedKey(uint16_t key, uint64_t microseconds) {
+    uint8_t scan = static_cast<uint8_t>(key >> 8);
+    // Codes the BIOS makes up for combinations (Alt+digit, Ctrl+arrow, F11
+    // and up) are no single make code of the keyboard.
+    if (scan == 0 || scan > LastPlainScan)
+        return false;
+    SimHoldKey(scan, microseconds);
+    return true;
 }
 size_t SimKeysWaiting() {
     return keyboard.buffer.size();
@@ -81,6 +112,7 @@ std::vector<uint8_t> SimLedLog() {
     return keyboard.ledLog;
 }
 uint8_t SimPort60() {
+    ReleaseWhenDue();
     return keyboard.port60;
 }
 void SimSetKeyWaitHook(KeyWaitHook hook) {

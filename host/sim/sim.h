@@ -160,9 +160,21 @@ void SimCursor(uint8_t& column, uint8_t& row); // 0-based
 void SimCursorShape(uint8_t& start, uint8_t& end);
 uint8_t SimGraphicsByte(uint32_t linearOffset);
 const std::vector<uint8_t>& SimVideoMemory();
+uint16_t SimVesaMode(); // the VESA mode in force, 0 in the VGA's own modes
 uint16_t SimVesaBank();
+uint32_t SimVesaBankCalls();  // 4F05h calls since power-on
 uint16_t SimVesaPowerState(); // last BX given to 4F10h (0001h: on)
 std::vector<uint16_t> SimVesaPowerLog();
+// Writes into the graphics window, in order, while logging is on; each
+// notes whether the screen was blanked at the time.
+struct VideoWrite {
+    uint32_t offset; // linear, bank included
+    uint8_t value;
+    bool screenOff;
+};
+void SimVideoLogging(bool on);
+const std::vector<VideoWrite>& SimVideoLog();
+void SimVideoClearLog();
 // The DAC (6-bit components) and the attribute controller's registers.
 void SimDacEntry(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue);
 void SimSetDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
@@ -174,6 +186,20 @@ bool SimScreenOff(); // sequencer register 01h bit 5
 void SimLoadDefault256Palette();
 void SimLoadTextPalette();
 
+// --- Display --------------------------------------------------------------------------
+// The picture the monitor shows in a graphics mode, seen through the DAC:
+// mode 13h is 320 x 200, VESA mode 101h 640 x 480; text modes give 0 x 0.
+// While the sequencer blanks the screen it is black, and whatever was drawn
+// meanwhile shows at once when the screen is back on.
+struct SimPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb; // width * height * 3, 8 bits a component
+};
+SimPicture SimDisplayedPicture();
+// The 8-bit form of a 6-bit DAC component (0 -> 0, 63 -> 255).
+uint8_t SimDacTo8Bit(uint8_t component);
+
 // --- Keyboard --------------------------------------------------------------------------
 void SimKeyboardReset(const MachineConfig& config);
 // Types a key into the BIOS buffer (scan code high, character low); answers
@@ -182,6 +208,12 @@ void SimKeyboardReset(const MachineConfig& config);
 bool SimTypeKey(uint16_t key);
 void SimPressKey(uint8_t scan);   // make code at port 60h, key held
 void SimReleaseKey(uint8_t scan); // break code at port 60h
+// Make code at port 60h now, its break code once the program time has
+// passed; pressing the key again (a repeat) starts the span anew.
+void SimHoldKey(uint8_t scan, uint64_t microseconds);
+// The same for a key just typed (BIOS code), when its scan code is one the
+// keyboard sends by itself; answers whether it is held.
+bool SimHoldTypedKey(uint16_t key, uint64_t microseconds);
 size_t SimKeysWaiting();
 void SimSetShiftState(uint8_t state);
 uint8_t SimKeyboardLeds();

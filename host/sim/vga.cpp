@@ -11,6 +11,7 @@
 #include "host/sim/sim.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -25,6 +26,7 @@ struct Vga {
     uint8_t attributeIndex = 0;
     std::array<uint8_t, 5> sequencer{};
     uint8_t sequencerIndex = 0;
+    uint64_t lastRetraceSeen = UINT64_MAX; // frame number
 };
 
 Vga vga;
@@ -62,13 +64,19 @@ void AttributeWrite(uint8_t value) {
 
 uint8_t InputStatus() {
     vga.attributeData = false;
-    // A program that waits for the retrace must see it 70 times a second
-    // of real time too, not as fast as the host can poll.
-    SimPaceRealTime();
     uint64_t phase = SimNow() % FramePeriod;
     uint8_t status = 0;
-    if (phase >= FramePeriod - RetracePulse)
+    if (phase >= FramePeriod - RetracePulse) {
         status |= 0x08 | 0x01;
+        // A program paced by the retrace runs at the display's 70 Hz in
+        // real time too: the first look at each retrace lets the host catch
+        // up (which may move the clock on).
+        uint64_t frame = SimNow() / FramePeriod;
+        if (frame != vga.lastRetraceSeen) {
+            vga.lastRetraceSeen = frame;
+            SimPaceRealTime();
+        }
+    }
     return status;
 }
 

@@ -18,6 +18,9 @@ struct Video {
     uint16_t bank = 0;
     uint16_t powerState = 0x0001;
     std::vector<uint16_t> powerLog;
+    uint32_t bankCalls = 0;
+    bool logging = false;
+    std::vector<VideoWrite> log;
 };
 
 Video video;
@@ -93,6 +96,9 @@ uint8_t SimGraphicsByte(uint32_t linearOffset) {
 const std::vector<uint8_t>& SimVideoMemory() {
     return video.memory;
 }
+uint16_t SimVesaMode() {
+    return video.vesaMode;
+}
 uint16_t SimVesaBank() {
     return video.bank;
 }
@@ -102,6 +108,18 @@ uint16_t SimVesaPowerState() {
 std::vector<uint16_t> SimVesaPowerLog() {
     return video.powerLog;
 }
+uint32_t SimVesaBankCalls() {
+    return video.bankCalls;
+}
+void SimVideoLogging(bool on) {
+    video.logging = on;
+}
+const std::vector<VideoWrite>& SimVideoLog() {
+    return video.log;
+}
+void SimVideoClearLog() {
+    video.log.clear();
+}
 
 // --- The platform's side -------------------------------------------------------
 uint8_t SimVideoPeek(uint16_t offset) {
@@ -109,7 +127,10 @@ uint8_t SimVideoPeek(uint16_t offset) {
 }
 
 void SimVideoPoke(uint16_t offset, uint8_t value) {
-    video.memory[WindowBase() + offset] = value;
+    uint32_t linear = WindowBase() + offset;
+    video.memory[linear] = value;
+    if (video.logging)
+        video.log.push_back(VideoWrite{linear, value, SimScreenOff()});
 }
 
 void SimBiosSetVideoMode(uint8_t mode) {
@@ -175,6 +196,10 @@ uint16_t SimVesaSetMode(uint16_t mode) {
 
 uint16_t SimVesaSetBank(uint16_t bank) {
     SimAdvance(BiosCallCost);
+    ++video.bankCalls;
+    // A drawing that switches banks pixel by pixel takes its time on a PC;
+    // in an interactive run it takes that time on the host too.
+    SimPaceRealTime();
     if (bank >= video.memory.size() / 65536)
         return 0x014F;
     video.bank = bank;

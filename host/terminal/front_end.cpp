@@ -1,6 +1,7 @@
 #include "host/terminal/front_end.h"
 
 #include "host/sim/sim.h"
+#include "host/terminal/key_hold.h"
 #include "host/terminal/screen_dump.h"
 #include "host/terminal/terminal_session.h"
 
@@ -110,7 +111,7 @@ void TerminalFrontEnd::Service(microseconds timeout) {
 void TerminalFrontEnd::Act(const TerminalKey& key) {
     switch (key.action) {
     case TerminalKey::Type:
-        SimTypeKey(key.code);
+        TypeAndHoldKey(key.code);
         break;
     case TerminalKey::CtrlBreak:
         // As the BIOS does: INT 1Bh, then an empty key word in the buffer.

@@ -84,6 +84,18 @@ void MillisecondPacedLoop() {
     seen.key = KeyRead();
 }
 
+// Port 60h after the first key, five seconds later, and after the second.
+std::vector<uint8_t> port60;
+
+void WatchPort60() {
+    KeyRead();
+    port60.push_back(PortIn(0x60));
+    DelayMs(5000);
+    port60.push_back(PortIn(0x60));
+    KeyRead();
+    port60.push_back(PortIn(0x60));
+}
+
 class KeyScriptPlayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -112,6 +124,12 @@ TEST_F(KeyScriptPlayerTest, AKeyWaitsForTheSecondEmptyTest) {
     EXPECT_EQ(seen.pollsBeforeKey, 2);
     EXPECT_EQ(seen.key, 0x1E61);
     EXPECT_TRUE(player->Finished());
+}
+
+TEST_F(KeyScriptPlayerTest, AKeyStaysDownUntilTheScriptsNextKey) {
+    port60.clear();
+    Play("` Esc", WatchPort60);
+    EXPECT_EQ(port60, (std::vector<uint8_t>{0x29, 0x29, 0x01}));
 }
 
 TEST_F(KeyScriptPlayerTest, ALoopThatOnlyDrainsTheBufferDoesNotSwallowTheKey) {

@@ -44,28 +44,57 @@ TEST_F(RealTimePaceTest, ShortDelaysRunAheadALittleBeforeWaiting) {
 
 namespace {
 
-// The sampling loops and retrace waits of the graphic screens keep to real
-// time as delays do: a port read that finds the clock a second ahead waits.
-TEST_F(RealTimePaceTest, RetracePollsAndAdcSamplesWaitForTheHost) {
-    struct Access {
+using RetracePaceTest = RealTimePaceTest;
+
+TEST_F(RetracePaceTest, TheRetraceAndTheBankSwitchLetTheHostCatchUp) {
+    struct Case {
         const char* what;
-        void (*run)();
+        void (*call)();
     };
-    const Access accesses[] = {
-        {"3DAh read", [] { PortIn(0x3DA); }},
-        {"ADC sample", [] { PortOut(0x22C, 0x20); }},
+    const Case cases[] = {
+        {"retrace",
+         [] {
+             while ((PortIn(0x3DA) & 0x08) == 0) {
+             }
+         }},
+        {"bank switch", [] { VesaSetBank(1); }},
     };
-    for (const Access& access : accesses) {
-        SetUp();
-        access.run();
-        EXPECT_TRUE(waits.empty()) << access.what << " on the virtual clock";
+    for (const Case& c : cases) {
+        waits.clear();
         SimFollowRealTime(true);
         SimAdvance(1000000);
-        access.run();
-        ASSERT_EQ(waits.size(), 1u) << access.what;
-        EXPECT_GT(waits[0], 500000u) << access.what;
+        c.call();
+        ASSERT_EQ(waits.size(), 1u) << c.what;
+        EXPECT_GT(waits[0], 500000u) << c.what;
         SimFollowRealTime(false);
     }
+}
+
+TEST_F(RetracePaceTest, AVirtualClockRunsThroughRetracesWithoutWaiting) {
+    for (int frame = 0; frame < 5; ++frame) {
+        while ((PortIn(0x3DA) & 0x08) != 0) {
+        }
+        while ((PortIn(0x3DA) & 0x08) == 0) {
+        }
+    }
+    EXPECT_TRUE(waits.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The oscilloscope's sampling loop keeps to real time as delays do: a
+// sample taken with the clock a second ahead waits; on the virtual clock it
+// never does.
+TEST_F(RealTimePaceTest, AdcSamplesLetTheHostCatchUp) {
+    PortOut(0x22C, 0x20);
+    EXPECT_TRUE(waits.empty());
+    SimFollowRealTime(true);
+    SimAdvance(1000000);
+    PortOut(0x22C, 0x20);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_GT(waits[0], 500000u);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 """End-to-end scenarios: each runs on the host's simulated PC and in DOSBox,
 and the two screens are compared cell by cell (character and attribute).
 
-    e2e.py --tavlin HOST_TAVLIN --dos-dir DOS_BUILD [--key-steps TOOL]
-           [--keep DIR] [--list] [NAME ...]
+    e2e.py --tavlin HOST_TAVLIN [--demo HOST_DEMO] --dos-dir DOS_BUILD
+           [--key-steps TOOL] [--keep DIR] [--list] [NAME ...]
 
 With no NAME every scenario of scenarios/*.json runs. See README.md.
 """
@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -25,6 +26,9 @@ DOSBOX_SECONDS = 60
 HOST_SECONDS = 60
 HEADER = 16
 SCRIPT_ENDED = 3  # exit code when a program waits for a key nobody types
+PICTURE_BYTES = 640 * 480  # a VESA picture dump (dos/tools/picture_dump.h)
+# The programs a scenario can run: host launcher option and DOS image.
+PROGRAMS = {"tavlin": "TAVLIN.EXE", "demo": "DEMO.EXE"}
 
 
 class Failure(Exception):
@@ -178,6 +182,15 @@ def host_arguments(machine):
     return args
 
 
+def dosbox_script(scenario):
+    """The feeder's script: the scenario's keys, then, where keys are held
+    at the keyboard, a long wait during which they come."""
+    script = scenario.get("keys", "")
+    if scenario.get("held_keys"):
+        script += f" wait:{DOSBOX_SECONDS * 1000}"
+    return dict(scenario, keys=script.strip())
+
+
 def key_steps(scenario, tool):
     script = scenario.get("keys", "")
     if not script:
@@ -190,12 +203,20 @@ def key_steps(scenario, tool):
     return result.stdout
 
 
+def program_of(scenario):
+    return scenario.get("program", "tavlin")
+
+
 def run_host(scenario, options, folder):
     machine = machine_of(scenario)
     os.makedirs(folder)
-    command = [options.tavlin] + host_arguments(machine)
-    if scenario.get("keys"):
-        command += [f"--keys={scenario['keys']}"]
+    launcher = getattr(options, program_of(scenario))
+    if not launcher:
+        raise Failure(f"the host launcher {program_of(scenario)} is needed (--{program_of(scenario)})")
+    command = [launcher] + host_arguments(machine)
+    script = " ".join(filter(None, [scenario.get("keys", ""), scenario.get("held_keys", "")]))
+    if script:
+        command += [f"--keys={script}"]
     # Shots come as SHOTn.SCR next to the end-of-run FINAL.SCR (and, in a
     # graphic mode, as shot-NNN.png beside them).
     command += [f"--dump-cells={os.path.join(folder, 'FINAL.SCR')}", f"--shot-dir={folder}"]
@@ -210,7 +231,7 @@ EXIT_CODES = [0, 1, 2, 3, 255]
 def batch_file(scenario, machine):
     params = scenario.get("params", "")
     lines = ["@echo off", f"ROWS {machine['rows']}", "BRKVEC BRK1.TXT",
-             f"KEYFEED STEPS.TXT TAVLIN.EXE {params}".rstrip()]
+             f"KEYFEED STEPS.TXT {PROGRAMS[program_of(scenario)]} {params}".rstrip()]
     for code in sorted(EXIT_CODES, reverse=True):
         lines.append(f"if errorlevel {code} goto code{code}")
     for code in sorted(EXIT_CODES, reverse=True):
@@ -254,7 +275,7 @@ def run_dosbox(scenario, options, folder, steps):
     drive_cd = os.path.join(folder, "cd")
     os.makedirs(drive_c)
     os.makedirs(drive_cd)
-    for name in ["TAVLIN.EXE"] + DOS_TOOLS:
+    for name in [PROGRAMS[program_of(scenario)]] + DOS_TOOLS:
         shutil.copy(os.path.join(options.dos_dir, name), drive_c)
     with open(os.path.join(drive_c, "STEPS.TXT"), "w", newline="\r\n") as f:
         f.write(steps)
@@ -263,8 +284,59 @@ def run_dosbox(scenario, options, folder, steps):
     config = os.path.join(folder, "dosbox.conf")
     with open(config, "w") as f:
         f.write(dosbox_config(machine, drive_c, drive_cd))
-    run_dosbox_config(config, folder)
+    if scenario.get("held_keys"):
+        run_dosbox_with_display(config, folder, drive_c, scenario)
+    else:
+        run_dosbox_config(config, folder)
     return drive_c
+
+
+# Keys held down at the keyboard itself (port 60h shows their make codes):
+# KEYFEED can only put keys into the BIOS buffer, and DOSBox 0.74 has no
+# controller command that fakes a keyboard byte, so these go in as real key
+# events, through a virtual X display, once the feeder has taken its shots.
+X_KEYS = {"Esc": "Escape", "`": "grave", "Space": "space", "Enter": "Return"}
+
+
+def shot_count(scenario):
+    return scenario.get("keys", "").split().count("shot")
+
+
+def run_dosbox_with_display(config, folder, drive_c, scenario):
+    for tool in ("Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            raise Failure(f"{tool} is needed for held keys (Debian packages xvfb, xdotool)")
+    # -displayfd: the server picks a free display and says which.
+    display = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    env = dict(os.environ, DISPLAY=":" + display.stdout.readline().strip(),
+               SDL_AUDIODRIVER="dummy", HOME=folder)
+    env.pop("SDL_VIDEODRIVER", None)
+    try:
+        dosbox = subprocess.Popen(["dosbox", "-conf", config, "-noconsole", "-exit"], env=env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=folder)
+        last_shot = os.path.join(drive_c, f"SHOT{shot_count(scenario)}.SCR")
+        deadline = time.time() + DOSBOX_SECONDS
+        while shot_count(scenario) and not os.path.exists(last_shot) and time.time() < deadline:
+            time.sleep(0.2)
+        time.sleep(0.5)  # the shot's files are complete
+        window = subprocess.run(["xdotool", "search", "--class", "dosbox"], env=env,
+                                capture_output=True, text=True).stdout.split()
+        if not window:
+            raise Failure("DOSBox opened no window on the virtual display")
+        subprocess.run(["xdotool", "windowfocus", window[0]], env=env)
+        for key in scenario["held_keys"].split():
+            name = X_KEYS.get(key, key)
+            subprocess.run(["xdotool", "keydown", name], env=env)
+            time.sleep(0.3)
+            subprocess.run(["xdotool", "keyup", name], env=env)
+        dosbox.wait(timeout=max(1, deadline - time.time()))
+    except subprocess.TimeoutExpired:
+        dosbox.kill()
+        raise Failure(f"DOSBox did not finish within {DOSBOX_SECONDS} s")
+    finally:
+        display.terminate()
+        display.wait()
 
 
 def run_dosbox_config(config, folder):
@@ -304,14 +376,34 @@ def check_dos_run(drive_c, host_code, problems):
     return report
 
 
-def shot_names(folder):
-    return sorted((f for f in os.listdir(folder) if re.fullmatch(r"SHOT\d+\.SCR", f)),
+def shot_names(folder, extension="SCR"):
+    return sorted((f for f in os.listdir(folder) if re.fullmatch(r"SHOT\d+\." + extension, f)),
                   key=lambda f: int(f[4:-4]))
+
+
+def read_picture(path, origin):
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) != PICTURE_BYTES:
+        raise Failure(f"{origin}: {os.path.basename(path)} is not a picture dump ({len(data)} bytes)")
+    return data
+
+
+def compare_pictures(host_path, dos_path, what):
+    host = read_picture(host_path, "host")
+    dos = read_picture(dos_path, "DOSBox")
+    differing = [i for i in range(PICTURE_BYTES) if host[i] != dos[i]]
+    if not differing:
+        return []
+    lines = [f"{what}: {len(differing)} pixels differ"]
+    for i in differing[:12]:
+        lines.append(f"  ({i % 640},{i // 640}) host {host[i]} DOSBox {dos[i]}")
+    return ["\n".join(lines)]
 
 
 def run_scenario(scenario, options, rules, work):
     folder = os.path.join(work, scenario["name"])
-    steps = key_steps(scenario, options.key_steps)
+    steps = key_steps(dosbox_script(scenario), options.key_steps)
     host_code = run_host(scenario, options, os.path.join(folder, "host"))
     drive_c = run_dosbox(scenario, options, os.path.join(folder, "dosbox"), steps)
     problems = []
@@ -324,7 +416,23 @@ def run_scenario(scenario, options, rules, work):
     host_shots, dos_shots = shot_names(host_folder), shot_names(drive_c)
     if host_shots != dos_shots:
         problems.append(f"shots: host {host_shots}, DOSBox {dos_shots}")
-    for name in [s for s in host_shots if s in dos_shots] + ["FINAL.SCR"]:
+    # A shot in the VESA mode is its picture (SHOTn.PIC): the text buffer is
+    # not on screen then.
+    host_pictures, dos_pictures = shot_names(host_folder, "PIC"), shot_names(drive_c, "PIC")
+    if host_pictures != dos_pictures:
+        problems.append(f"pictures: host {host_pictures}, DOSBox {dos_pictures}")
+    pictures = [p for p in host_pictures if p in dos_pictures]
+    for name in pictures:
+        problems += compare_pictures(os.path.join(host_folder, name),
+                                     os.path.join(drive_c, name), name)
+    for name, rows in scenario.get("host_text", {}).items():
+        host = read_screen(os.path.join(host_folder, name), "host")
+        for row, text in rows.items():
+            if host.text(int(row)).rstrip() != text:
+                problems.append(f"{name} row {row} on the host: {host.text(int(row)).rstrip()!r}, "
+                                f"expected {text!r}")
+    texts = [s for s in host_shots if s in dos_shots and s[:-3] + "PIC" not in pictures]
+    for name in texts + ["FINAL.SCR"]:
         host = read_screen(os.path.join(host_folder, name), "host")
         dos = read_screen(os.path.join(drive_c, name), "DOSBox")
         problems += compare(host, dos, name, tolerate, rules, scenario)
@@ -407,6 +515,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--tavlin", help="the host launcher tavlin")
+    parser.add_argument("--demo", help="the host launcher demo (for scenarios of the demo)")
     parser.add_argument("--dos-dir", help="the DOS build tree (TAVLIN.EXE and the tools)")
     parser.add_argument("--key-steps", help="host tool turning a key script into steps")
     parser.add_argument("--keep", help="keep the runs' files in this folder")

@@ -1,0 +1,66 @@
+#include "demo/spiral.h"
+
+#include "console/console.h"
+#include "console/platform.h"
+#include "demo/float_math.h"
+#include "demo/svga.h"
+#include "palette/palette_demo.h"
+
+uint16_t frameCounter;
+uint8_t lineColour;
+
+namespace {
+
+const uint16_t LastStrokeFrame = 2319;
+const int16_t CentreX = 140;
+const int16_t CentreY = 202;
+
+const uint16_t KeyboardData = 0x60;
+const uint8_t EscMake = 0x01;
+const uint8_t GraveAccentMake = 0x29;
+
+} // namespace
+
+void SpiralInit() {
+    lineColour = 58;
+    frameCounter = 0;
+}
+
+uint8_t NextLineColour(uint8_t colour) {
+    if (colour == 255)
+        colour = 0;
+    return static_cast<uint8_t>(colour + 1);
+}
+
+void SpiralPoint(uint16_t frame, int16_t& px, int16_t& py) {
+    double t = DemoRadians(frame % 360);
+    px = static_cast<int16_t>(Truncate(frame * Cosine(t) / 16) + CentreX);
+    py = static_cast<int16_t>(Truncate(frame * Sine(t) / 20) + CentreY);
+}
+
+void DrawSpiralStep() {
+    if (frameCounter <= LastStrokeFrame) {
+        int16_t px, py;
+        SpiralPoint(frameCounter, px, py);
+        SvgaLine(px, static_cast<int16_t>(py + 20), static_cast<int16_t>(px + 10),
+                 static_cast<int16_t>(py + 30), lineColour);
+    }
+    lineColour = NextLineColour(lineColour);
+    ++frameCounter;
+}
+
+void RunSpiral() {
+    for (;;) {
+        DrawSpiralStep();
+        RotatePalette();
+        // Keys are thrown away one a pass, so the BIOS buffer never fills.
+        if (KeyPressed())
+            ReadKey();
+        // The two steering keys count while they are held down: port 60h
+        // shows the last code the keyboard sent.
+        if (PortIn(KeyboardData) != GraveAccentMake)
+            WaitVerticalRetrace();
+        if (PortIn(KeyboardData) == EscMake)
+            return;
+    }
+}

@@ -1,0 +1,7 @@
+// demo on the simulated PC.
+#include "demo/demo.h"
+#include "host/launcher/launcher_run.h"
+
+int main(int argc, char** argv) {
+    return RunLauncher(argc, argv, "demo", DemoMain);
+}

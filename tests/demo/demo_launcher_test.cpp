@@ -1,0 +1,84 @@
+// The host launcher demo, scripted: Esc, the grave-accent key and the
+// picture dump of a shot.
+#include "demo/demo.h"
+#include "demo/spiral.h"
+#include "host/launcher/launcher_run.h"
+#include "host/sim/sim.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct LauncherRun {
+    int code;
+    std::string out, err;
+};
+
+LauncherRun Launch(const std::string& keys, const std::string& extra = "") {
+    std::string keysOption = "--keys=" + keys;
+    std::vector<const char*> argv = {"demo", "--state=none", keysOption.c_str()};
+    if (!extra.empty())
+        argv.push_back(extra.c_str());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int code = RunLauncher(static_cast<int>(argv.size()), argv.data(), "demo", DemoMain);
+    return LauncherRun{code, testing::internal::GetCapturedStdout(),
+                       testing::internal::GetCapturedStderr()};
+}
+
+TEST(DemoLauncherTest, EscEndsTheDemoInTextModeWithExitCodeZero) {
+    LauncherRun run = Launch("Esc");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(SimVideoMode(), 3);
+    // A script key waits for the second empty key test in a row: pass 2.
+    EXPECT_EQ(frameCounter, 2);
+}
+
+TEST(DemoLauncherTest, TheGraveAccentKeyHeldForAWaitRunsTheSpiralUnpaced) {
+    LauncherRun run = Launch("` wait:1000 Esc");
+    EXPECT_EQ(run.code, 0);
+    // Paced, a second is 70 frames; unpaced, each frame costs the rotation's
+    // 2 ms of port accesses.
+    EXPECT_GT(frameCounter, 300);
+}
+
+TEST(DemoLauncherTest, AWaitWithoutTheKeyStaysPaced) {
+    LauncherRun run = Launch("wait:1000 Esc");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_GE(frameCounter, 69);
+    EXPECT_LE(frameCounter, 72);
+}
+
+TEST(DemoLauncherTest, AScriptWithoutEscEndsTheRunWithCode3) {
+    LauncherRun run = Launch("wait:100");
+    EXPECT_EQ(run.code, 3);
+    EXPECT_EQ(run.err, "demo: the key script ended while the program waits for a key\n");
+}
+
+TEST(DemoLauncherTest, AShotWithCellDumpsWritesThePicture) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "demo_launcher_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    LauncherRun run = Launch("shot Esc", "--dump-cells=" + (folder / "FINAL.SCR").string());
+    EXPECT_EQ(run.code, 0);
+    std::ifstream file(folder / "SHOT1.PIC", std::ios::binary);
+    std::string picture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(picture.size(), 307200u);
+    auto at = [&picture](int x, int y) { return static_cast<uint8_t>(picture[y * 640 + x]); };
+    EXPECT_EQ(at(140, 222), 59); // the spiral's first two strokes
+    EXPECT_EQ(at(150, 232), 59);
+    EXPECT_EQ(at(321, 309), 159); // the lower fan's outermost line
+    EXPECT_EQ(at(0, 0), 0);
+    EXPECT_EQ(at(639, 479), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "SHOT1.SCR"));
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
