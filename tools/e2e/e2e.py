@@ -38,19 +38,19 @@ class Failure(Exception):
 # --- Screen dumps (format: dos/tools/screen_dump.h) ---------------------------------
 
 TEXT_BYTES = 32768
-PICTURE_BYTES = 64000  # mode 13h dumps add the picture and the DAC
+MODE13_BYTES = 64000  # mode 13h dumps add the picture and the DAC
 DAC_BYTES = 768
 
 
 class Screen:
     def __init__(self, data, origin):
-        graphic = HEADER + TEXT_BYTES + PICTURE_BYTES + DAC_BYTES
+        graphic = HEADER + TEXT_BYTES + MODE13_BYTES + DAC_BYTES
         if len(data) not in (HEADER + TEXT_BYTES, graphic) or data[:4] != b"TVSD":
             raise Failure(f"{origin}: not a screen dump ({len(data)} bytes)")
         self.rows, self.column, self.row, self.mode = data[4], data[5], data[6], data[7]
         self.cells = data[HEADER:HEADER + TEXT_BYTES]
-        self.picture = data[HEADER + TEXT_BYTES:HEADER + TEXT_BYTES + PICTURE_BYTES]
-        self.dac = data[HEADER + TEXT_BYTES + PICTURE_BYTES:]
+        self.picture = data[HEADER + TEXT_BYTES:HEADER + TEXT_BYTES + MODE13_BYTES]
+        self.dac = data[HEADER + TEXT_BYTES + MODE13_BYTES:]
         self.origin = origin
 
     def cell(self, column, row):  # 1-based
@@ -115,7 +115,7 @@ def compare_picture(host, dos, what, scenario):
     """Mode 13h: every pixel outside the scenario's live areas ("live":
     [x1, y1, x2, y2] inclusive) and every DAC entry outside its "flowing"
     ranges ([first, last])."""
-    if len(host.picture) != PICTURE_BYTES or len(dos.picture) != PICTURE_BYTES:
+    if len(host.picture) != MODE13_BYTES or len(dos.picture) != MODE13_BYTES:
         return [f"{what}: mode 13h without its picture in a dump"]
     live = scenario.get("live", [])
     differing = [(x, y) for y in range(200) for x in range(320)
