@@ -1,7 +1,10 @@
 // KEYFEED STEPS PROGRAM [PARAMETERS]: runs PROGRAM with PARAMETERS and plays
 // the key script of the steps file STEPS into it (see key_player.h). When
 // the program ends, RUN.TXT gets its exit code, how it ended and the
-// conventional memory it held at that moment. KEYFEED's own exit code is
+// conventional memory it held at that moment, and for each shot the BIOS
+// tick count and the number of key tests the program had made by then (one
+// per idle pass of the interactive loop, so two shots give its pass rate).
+// KEYFEED's own exit code is
 // the program's; 3 when the script ran out while the program waited for a
 // key (the feeder then ends the program, as the host launcher does).
 #include "console/platform.h"
@@ -40,7 +43,17 @@ struct EndReport {
     uint16_t largestFree;    // paragraphs
 };
 
+// Where a shot stood: BIOS ticks (40:6Ch) and key tests (INT 16h 01h/11h).
+struct ShotMark {
+    uint32_t ticks;
+    uint32_t keyTests;
+};
+
+const uint8_t MarkedShots = 32;
+
 char stepsText[8192];
+ShotMark shotMarks[MarkedShots];
+uint32_t keyTests;
 char programTail[128];
 uint8_t emptyFcb[16];
 uint8_t emptyPolls;
@@ -113,6 +126,21 @@ uint16_t HeldParagraphs(uint16_t owner) {
     return held;
 }
 
+// "shotN TICKS TESTS"
+void WriteShotMark(uint16_t file, uint8_t i) {
+    char number[11];
+    FileWriteText(file, "shot");
+    FormatDecimal(number, i + 1u);
+    FileWriteText(file, number);
+    FileWriteText(file, " ");
+    FormatDecimal(number, shotMarks[i].ticks);
+    FileWriteText(file, number);
+    FileWriteText(file, " ");
+    FormatDecimal(number, shotMarks[i].keyTests);
+    FileWriteText(file, number);
+    FileWriteText(file, "\r\n");
+}
+
 void WriteReport(uint8_t code, const char* how) {
     char number[11];
     uint16_t file = FileCreate("RUN.TXT");
@@ -133,6 +161,8 @@ void WriteReport(uint8_t code, const char* how) {
     FormatDecimal(number, ShotsTaken());
     FileWriteText(file, number);
     FileWriteText(file, "\r\n");
+    for (uint8_t i = 0; i < ShotsTaken() && i < MarkedShots; ++i)
+        WriteShotMark(file, i);
     FileClose(file);
 }
 
@@ -151,6 +181,8 @@ extern "C" void FeederKeyboardCall(uint16_t ax) {
     if (function != 0x00 && function != 0x01 && function != 0x10 && function != 0x11)
         return;
     bool blocking = function == 0x00 || function == 0x10;
+    if (!blocking)
+        ++keyTests;
     uint8_t empty;
     CallOldInt16(function >= 0x10 ? 0x1100 : 0x0100, 0, &empty);
     if (!empty) {
@@ -179,6 +211,11 @@ void FeederTypeKey(uint16_t key) {
 }
 
 void FeederTakeShot(uint8_t number) {
+    if (number >= 1 && number <= MarkedShots) {
+        shotMarks[number - 1].ticks =
+            static_cast<uint32_t>(FarPeekWord(0x40, 0x6E)) << 16 | FarPeekWord(0x40, 0x6C);
+        shotMarks[number - 1].keyTests = keyTests;
+    }
     char name[16] = "SHOT";
     FormatDecimal(name + 4, number);
     uint8_t n = 4;

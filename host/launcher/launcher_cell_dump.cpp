@@ -7,7 +7,7 @@
 #include <fstream>
 
 std::string CellDump() {
-    std::string dump(16 + TextBufferSize, '\0');
+    std::string dump(16 + TextBufferSize + 768, '\0');
     dump.replace(0, 4, "TVSD");
     uint8_t column, row;
     SimCursor(column, row);
@@ -20,15 +20,18 @@ std::string CellDump() {
     dump[9] = static_cast<char>(freeParagraphs >> 8);
     for (uint32_t i = 0; i < TextBufferSize; ++i)
         dump[16 + i] = static_cast<char>(SimTextByte(static_cast<uint16_t>(i)));
+    char* dac = &dump[16 + TextBufferSize];
+    for (int i = 0; i < 256; ++i) {
+        uint8_t red, green, blue;
+        SimDacEntry(static_cast<uint8_t>(i), red, green, blue);
+        dac[i * 3] = static_cast<char>(red);
+        dac[i * 3 + 1] = static_cast<char>(green);
+        dac[i * 3 + 2] = static_cast<char>(blue);
+    }
     if (SimVideoMode() == 0x13) {
-        // The picture and the DAC, as the DOS tool appends them.
+        // The picture, as the DOS tool appends it.
         const std::vector<uint8_t>& memory = SimVideoMemory();
         dump.append(memory.begin(), memory.begin() + 64000);
-        for (int i = 0; i < 256; ++i) {
-            uint8_t rgb[3];
-            SimDacEntry(static_cast<uint8_t>(i), rgb[0], rgb[1], rgb[2]);
-            dump.append(reinterpret_cast<const char*>(rgb), 3);
-        }
     }
     return dump;
 }

@@ -1,4 +1,4 @@
-// The text screen as raw cells, in the file format of the DOS tool SCRDUMP
+// The text screen as raw cells and the DAC, in the file format of the DOS tool SCRDUMP
 // (dos/tools/screen_dump.h), so the end-to-end harness can compare a host
 // run with a DOSBox run cell by cell.
 #pragma once

@@ -121,6 +121,8 @@ void SimSetMixerRegister(uint8_t index, uint8_t value);
 const uint8_t* SimMixerRegisters(); // 256 bytes, for the state file
 void SimLoadMixerRegisters(const uint8_t registers[256]);
 void SimMixerDefaults(uint8_t registers[256]);
+// What writing mixer register 00h leaves: the SB16's documented defaults.
+void SimMixerResetValues(uint8_t registers[256]);
 // Answers the DSP's ADC for command 20h; replaceable by the input models.
 typedef uint8_t (*AdcSource)();
 void SimSetAdcSource(AdcSource source);

@@ -9,7 +9,9 @@
 //
 // The mixer is a plain register file of full bytes (real chips keep fewer
 // bits per level; DOSBox's differences are listed with the scenarios).
-// Writing register 00h resets the mixer to its power-on levels.
+// Writing register 00h restores every register to the SB16 mixer's
+// documented defaults; at power-on the levels stand where a driver leaves
+// them at boot (master, wave and FM full).
 #include "host/sim/sim.h"
 
 #include <array>
@@ -86,7 +88,7 @@ void CardWrite(uint16_t port, uint8_t value) {
         break;
     case 0x05:
         if (card.index == 0x00)
-            SimMixerDefaults(card.registers.data());
+            SimMixerResetValues(card.registers.data());
         else
             card.registers[card.index] = value;
         break;
@@ -106,10 +108,29 @@ void CardWrite(uint16_t port, uint8_t value) {
 void SimMixerDefaults(uint8_t registers[256]) {
     for (int i = 0; i < 256; ++i)
         registers[i] = 0;
-    // Master, wave and FM at full level; the rest silent, as after a reset.
+    // Master, wave and FM at full level; the rest silent.
     registers[0x22] = 0xFF;
     registers[0x04] = 0xFF;
     registers[0x26] = 0xFF;
+}
+
+void SimMixerResetValues(uint8_t registers[256]) {
+    // Creative's SB16 (CT1745) defaults: master, voice and MIDI at 12 of 15
+    // (24 of 31 in the 5-bit registers), CD, line and mic at 0, every output
+    // switch on, the input switches of both sides at their routing
+    // defaults, tone controls at the middle.
+    static const struct {
+        uint8_t index;
+        uint8_t value;
+    } Defaults[] = {
+        {0x04, 0xCC}, {0x22, 0xCC}, {0x26, 0xCC}, {0x30, 0xC0}, {0x31, 0xC0}, {0x32, 0xC0},
+        {0x33, 0xC0}, {0x34, 0xC0}, {0x35, 0xC0}, {0x3C, 0x1F}, {0x3D, 0x15}, {0x3E, 0x0B},
+        {0x44, 0x80}, {0x45, 0x80}, {0x46, 0x80}, {0x47, 0x80},
+    };
+    for (int i = 0; i < 256; ++i)
+        registers[i] = 0;
+    for (const auto& d : Defaults)
+        registers[d.index] = d.value;
 }
 
 void SimSoundCardReset(const MachineConfig& config) {

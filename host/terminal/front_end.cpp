@@ -17,7 +17,12 @@ const std::chrono::milliseconds FrameInterval(16);
 // further test sleeps on the terminal for a millisecond.
 const unsigned IdlePolls = 4;
 const microseconds IdleSleep(1000);
-const microseconds InputCheckInterval(1000);
+// Program time between two key tests that counts as a wait of the program's
+// own (its delays are whole milliseconds; port accesses cost 1 us each).
+const uint64_t MinimumPacingWait = 1000;
+// A quarter of a frame: keys stay prompt, and a loop that tests for a key
+// a thousand times a second costs a quarter of the terminal reads.
+const microseconds InputCheckInterval(4000);
 
 } // namespace
 
@@ -54,14 +59,15 @@ void TerminalFrontEnd::Stop() {
 }
 
 void TerminalFrontEnd::OnKeyWait(bool blocking, unsigned emptyPolls) {
-    SimSyncRealTime();
     // A loop that waits between its polls (the mixer's 1 ms per idle pass)
-    // is paced by those waits already; only a loop that polls and nothing
-    // else gets a sleep here.
-    bool pacedSinceLastPoll = paced;
+    // is paced by those waits already, whether the clock slept for them or
+    // let them run a little ahead of real time; only a loop that polls and
+    // nothing else gets a sleep here.
+    bool pacedSinceLastPoll = paced || SimNow() - lastPollTime >= MinimumPacingWait;
     paced = false;
+    SimSyncRealTime();
     // A loop that polls a thousand times a second need not look at the
-    // terminal each time: once a millisecond keeps keys prompt.
+    // terminal each time (InputCheckInterval).
     if (blocking || Clock::now() - lastService >= InputCheckInterval)
         Service(microseconds(0));
     if (blocking) {
@@ -72,6 +78,7 @@ void TerminalFrontEnd::OnKeyWait(bool blocking, unsigned emptyPolls) {
         Service(std::min(IdleSleep, TimeToNextFrame()));
         SimSyncRealTime();
     }
+    lastPollTime = SimNow();
 }
 
 void TerminalFrontEnd::OnRealTimeWait(uint64_t ahead) {

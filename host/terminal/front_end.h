@@ -48,6 +48,7 @@ class TerminalFrontEnd {
     TerminalGeometry terminal{0, 0}; // read again after a resize
     Clock::time_point pendingSince;
     bool wasPending = false;
-    bool paced = false; // the program waited for real time since its last poll
+    bool paced = false;        // the program waited for real time since its last poll
+    uint64_t lastPollTime = 0; // virtual time at the end of the last key test
     bool started = false;
 };

@@ -105,7 +105,10 @@ void MonitorOff() {
     TextWindowInit(dialogWindow, 3, 15, 75, 3, 15, 4, "Message:");
     ConsoleWrite("If U C this: Your System Doesn't Support Power Management. Press A Key.");
     ConsoleWriteLine();
-    ReadKey();
+    // The whole key is taken: an arrow key's scan code left behind would
+    // otherwise run as a letter command.
+    if (ReadKey() == 0)
+        ReadKey();
     TextWindowDone(dialogWindow);
     SetDisplayPowerState(PowerOn);
 }

@@ -25,7 +25,7 @@ TEST(CellDump, HeaderHoldsRowsCursorModeAndFreeMemory) {
     SimPowerOn(config);
     SimBiosSetCursorPosition(7, 41);
     std::string dump = CellDump();
-    ASSERT_EQ(dump.size(), 32784u);
+    ASSERT_EQ(dump.size(), 33552u);
     EXPECT_EQ(dump.substr(0, 4), "TVSD");
     EXPECT_EQ(Byte(dump, 4), 50);
     EXPECT_EQ(Byte(dump, 5), 7);
@@ -48,6 +48,22 @@ TEST(CellDump, CellsFollowTheHeaderAcrossTheWhole32KB) {
     EXPECT_EQ(Byte(dump, 16 + 32767), 0x5A);
 }
 
+TEST(CellDump, DacFollowsTheCellsAsSixBitComponents) {
+    SimPowerOn(MachineConfig{});
+    SimSetDacEntry(0, 1, 2, 3);
+    SimSetDacEntry(0x14, 0xFF, 0x41, 0x80);
+    SimSetDacEntry(255, 63, 0, 62);
+    std::string dump = CellDump();
+    const size_t dac = 16 + 32768;
+    const uint8_t expected[][4] = {
+        {0x00, 1, 2, 3}, {0x14, 0x3F, 0x01, 0x00}, {0x07, 42, 42, 42}, {0xFF, 63, 0, 62}};
+    for (const auto& entry : expected)
+        for (int component = 0; component < 3; ++component)
+            EXPECT_EQ(Byte(dump, dac + entry[0] * 3u + static_cast<size_t>(component)),
+                      entry[1 + component])
+                << int(entry[0]) << "/" << component;
+}
+
 TEST(CellDump, LauncherWritesTheEndOfRunScreen) {
     char pattern[] = "/tmp/tavlin-cells-XXXXXX";
     std::string path = std::string(mkdtemp(pattern)) + "/FINAL.SCR";
@@ -58,7 +74,7 @@ TEST(CellDump, LauncherWritesTheEndOfRunScreen) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::ifstream file(path, std::ios::binary);
     std::string dump((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(dump.size(), 32784u);
+    ASSERT_EQ(dump.size(), 33552u);
     // Row 3 (0-based 2): "Error in parameter (2: /x) !" in light red.
     const size_t row3 = 16 + 2 * 160;
     EXPECT_EQ(Byte(dump, row3), 'E');
@@ -96,7 +112,7 @@ TEST(CellDump, LauncherWritesACellDumpAtEachShot) {
     ASSERT_TRUE(WIFEXITED(status));
     std::ifstream file(folder + "/FINAL.SCR", std::ios::binary);
     std::string dump((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(dump.size(), 32784u);
+    ASSERT_EQ(dump.size(), 33552u);
     // A command-line run never waits for a key, so the shot never comes.
     std::ifstream shot(folder + "/SHOT1.SCR");
     EXPECT_FALSE(shot.good());
@@ -117,8 +133,8 @@ TEST(CellDump, ShotsOfAWaitingProgramAreDumpedInOrder) {
                            std::istreambuf_iterator<char>());
     };
     std::string first = read("SHOT1.SCR"), second = read("SHOT2.SCR");
-    ASSERT_EQ(first.size(), 32784u);
-    ASSERT_EQ(second.size(), 32784u);
+    ASSERT_EQ(first.size(), 33552u);
+    ASSERT_EQ(second.size(), 33552u);
     EXPECT_EQ(first.substr(0, 4), "TVSD");
     EXPECT_NE(first, second); // the probe shows the key it read
     EXPECT_TRUE(read("SHOT3.SCR").empty());

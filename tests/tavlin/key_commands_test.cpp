@@ -151,9 +151,9 @@ TEST(KeyCommands, AltRResetsTheMixerAndRedrawsFromTheChip) {
         .Then([&] {
             EXPECT_EQ(SimMixerRegister(0x28), 0x00);
             EXPECT_EQ(SimMixerRegister(0x0C), 0x00);
-            EXPECT_EQ(VolumeTable[5].left, 15); // re-read: wave is full after a reset
+            EXPECT_EQ(VolumeTable[5].left, 12); // re-read: wave at its reset default
             EXPECT_TRUE(TextAt(26, 16, " 3: CD Audio Volume   0   0 "));
-            EXPECT_TRUE(TextAt(26, 18, "  5: Wave Vol (DSP)   15  15"));
+            EXPECT_TRUE(TextAt(26, 18, "  5: Wave Vol (DSP)   12  12"));
             EXPECT_TRUE(TextAt(43, 9, "Ix $0C Set:      0"));
             EXPECT_EQ(SimHeapBlocks(), blocks);
         })

@@ -60,6 +60,20 @@ TEST(SaverKeys, F10SwitchesTheSaverAndShiftF10TurnsTheMonitorOff) {
     EXPECT_EQ(session.Run(), 0);
 }
 
+TEST(SaverKeys, AnExtendedKeyClosingTheMonitorMessageIsTakenWhole) {
+    TavlinSession session(NoCdMachine());
+    uint8_t micBefore = 0;
+    session.Then([&] { micBefore = SimMixerRegister(0x0A); })
+        .Key(ShiftF10)
+        .Key(Up) // closes the message; its scan code 48h must not act as 'H'
+        .Then([&] {
+            EXPECT_EQ(SimMixerRegister(0x0A), micBefore);
+            EXPECT_EQ(SimVesaPowerState(), 0x0001);
+        })
+        .Key(Esc);
+    EXPECT_EQ(session.Run(), 0);
+}
+
 TEST(SaverKeys, CrazyModeFollowsTheLevelAndGivesTheLedsBack) {
     MachineConfig config = NoCdMachine();
     TavlinSession session(config);

@@ -1,5 +1,6 @@
 // Mixer chip access and the DSP, against the simulated card.
 #include "console/console.h"
+#include "console/platform.h"
 #include "host/sim/sim.h"
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
@@ -103,6 +104,34 @@ TEST_F(SoundCardTest, ResetMixerWritesZeroToRegisterZero) {
     EXPECT_EQ(SimBusLog()[0].value, 0x00);
     EXPECT_EQ(SimBusLog()[1].port, 0x225);
     EXPECT_EQ(SimBusLog()[1].value, 0x00);
+}
+
+// Creative documents a write to register 00h as restoring every register to
+// its default; on the SB16 those are 12/12 for master, voice and FM.
+TEST_F(SoundCardTest, MixerResetRestoresTheDocumentedDefaults) {
+    const struct {
+        uint8_t index, before, after;
+    } cases[] = {
+        {0x22, 0x37, 0xCC}, {0x04, 0x00, 0xCC}, {0x26, 0xFF, 0xCC}, {0x28, 0x77, 0x00},
+        {0x2E, 0x5A, 0x00}, {0x0A, 0x07, 0x00}, {0x0C, 0x2A, 0x00}, {0x0E, 0x22, 0x00},
+        {0x3C, 0x00, 0x1F}, {0x3D, 0x00, 0x15}, {0x3E, 0xFF, 0x0B}, {0x30, 0x00, 0xC0},
+    };
+    for (const auto& c : cases)
+        SimSetMixerRegister(c.index, c.before);
+    PortOut(0x224, 0x00);
+    PortOut(0x225, 0x5A); // any value resets
+    for (const auto& c : cases)
+        EXPECT_EQ(SimMixerRegister(c.index), c.after) << std::hex << int(c.index);
+    PortOut(0x224, 0x00);
+    EXPECT_EQ(PortIn(0x225), 0x00);
+}
+
+TEST_F(SoundCardTest, PowerOnLeavesMasterWaveAndFmFull) {
+    EXPECT_EQ(SimMixerRegister(0x22), 0xFF);
+    EXPECT_EQ(SimMixerRegister(0x04), 0xFF);
+    EXPECT_EQ(SimMixerRegister(0x26), 0xFF);
+    EXPECT_EQ(SimMixerRegister(0x28), 0x00);
+    EXPECT_EQ(SimMixerRegister(0x3C), 0x00);
 }
 
 TEST_F(SoundCardTest, MissingCardWarnsAndLeavesTheKey) {

@@ -25,6 +25,8 @@ DOS_TOOLS = ["KEYFEED.COM", "SCRDUMP.COM", "BRKVEC.COM", "ROWS.COM"]
 DOSBOX_SECONDS = 60
 HOST_SECONDS = 60
 HEADER = 16
+TEXT_BUFFER = 32768
+DAC_BYTES = 768
 SCRIPT_ENDED = 3  # exit code when a program waits for a key nobody types
 PICTURE_BYTES = 640 * 480  # a VESA picture dump (dos/tools/picture_dump.h)
 # The programs a scenario can run: host launcher option and DOS image.
@@ -37,21 +39,22 @@ class Failure(Exception):
 
 # --- Screen dumps (format: dos/tools/screen_dump.h) ---------------------------------
 
-TEXT_BYTES = 32768
-MODE13_BYTES = 64000  # mode 13h dumps add the picture and the DAC
-DAC_BYTES = 768
+MODE13_BYTES = 64000  # mode 13h dumps add the picture after the DAC
 
 
 class Screen:
     def __init__(self, data, origin):
-        graphic = HEADER + TEXT_BYTES + MODE13_BYTES + DAC_BYTES
-        if len(data) not in (HEADER + TEXT_BYTES, graphic) or data[:4] != b"TVSD":
+        graphic = HEADER + TEXT_BUFFER + DAC_BYTES + MODE13_BYTES
+        if len(data) not in (HEADER + TEXT_BUFFER + DAC_BYTES, graphic) or data[:4] != b"TVSD":
             raise Failure(f"{origin}: not a screen dump ({len(data)} bytes)")
         self.rows, self.column, self.row, self.mode = data[4], data[5], data[6], data[7]
-        self.cells = data[HEADER:HEADER + TEXT_BYTES]
-        self.picture = data[HEADER + TEXT_BYTES:HEADER + TEXT_BYTES + MODE13_BYTES]
-        self.dac = data[HEADER + TEXT_BYTES + MODE13_BYTES:]
+        self.cells = data[HEADER:HEADER + TEXT_BUFFER]
+        self.dac = data[HEADER + TEXT_BUFFER:HEADER + TEXT_BUFFER + DAC_BYTES]
+        self.picture = data[HEADER + TEXT_BUFFER + DAC_BYTES:]
         self.origin = origin
+
+    def dac_entry(self, index):
+        return tuple(self.dac[index * 3:index * 3 + 3])
 
     def cell(self, column, row):  # 1-based
         offset = (row - 1) * 160 + (column - 1) * 2
@@ -82,8 +85,9 @@ def load_scenarios():
 
 
 def load_differences():
-    """Each '## id' section of docs/device-differences.md with a line
-    'Tolerated: row starting "TEXT", columns A-B' lets those cells differ."""
+    """Each '## id' section of docs/device-differences.md with lines
+    'Tolerated: row starting "TEXT", columns A-B' (or 'row containing "TEXT"',
+    or 'rows R-S') lets those cells differ."""
     rules = {}
     current = None
     with open(DIFFERENCES, encoding="utf-8") as f:
@@ -93,10 +97,22 @@ def load_differences():
                 current = heading.group(1)
                 rules[current] = []
                 continue
-            rule = re.match(r'^Tolerated: row starting "(.*)", columns (\d+)-(\d+)', line)
+            rule = re.match(r'^Tolerated: row (starting|containing) "(.*)", columns (\d+)-(\d+)',
+                            line)
             if rule and current:
-                rules[current].append((rule.group(1), int(rule.group(2)), int(rule.group(3))))
+                rules[current].append((rule.group(1), rule.group(2), int(rule.group(3)),
+                                       int(rule.group(4))))
+            rows = re.match(r'^Tolerated: rows (\d+)-(\d+), columns (\d+)-(\d+)', line)
+            if rows and current:
+                rules[current].append(("rows", (int(rows.group(1)), int(rows.group(2))),
+                                       int(rows.group(3)), int(rows.group(4))))
     return rules
+
+
+def row_matches(line, row, how, text):
+    if how == "rows":
+        return text[0] <= row <= text[1]
+    return line.startswith(text) if how == "starting" else text in line
 
 
 def tolerated_cells(screen, names, rules):
@@ -104,9 +120,9 @@ def tolerated_cells(screen, names, rules):
     for name in names:
         if name not in rules:
             raise Failure(f"unknown device difference {name} (see docs/device-differences.md)")
-        for prefix, first, last in rules[name]:
+        for how, text, first, last in rules[name]:
             for row in range(1, screen.rows + 1):
-                if screen.text(row).startswith(prefix):
+                if row_matches(screen.text(row), row, how, text):
                     cells.update((c, row) for c in range(first, last + 1))
     return cells
 
@@ -129,7 +145,7 @@ def compare_picture(host, dos, what, scenario):
                          f"DOSBox {dos.picture[320 * y + x]}")
         problems.append("\n".join(lines))
     flowing = scenario.get("flowing", [])
-    entries = [i for i in range(256) if host.dac[3 * i:3 * i + 3] != dos.dac[3 * i:3 * i + 3]
+    entries = [i for i in range(256) if host.dac_entry(i) != dos.dac_entry(i)
                and not any(a <= i <= b for a, b in flowing)]
     if entries:
         problems.append(f"{what}: DAC entries differ: {entries[:16]}")
@@ -155,6 +171,12 @@ def compare(host, dos, what, tolerate, rules, scenario=None):
                 continue
             if host.cell(column, row) != dos.cell(column, row):
                 differing.append((column, row))
+    dac = [i for i in range(256) if host.dac_entry(i) != dos.dac_entry(i)]
+    if dac:
+        lines = [f"{what}: {len(dac)} DAC entries differ"]
+        lines += [f"  DAC {i:02X}h host {host.dac_entry(i)} DOSBox {dos.dac_entry(i)}"
+                  for i in dac[:8]]
+        problems.append("\n".join(lines))
     if differing:
         lines = [f"{what}: {len(differing)} cells differ"]
         for column, row in differing[:12]:
@@ -170,13 +192,14 @@ def compare(host, dos, what, tolerate, rules, scenario=None):
 # --- Scenario runs -----------------------------------------------------------------------
 
 def machine_of(scenario):
-    machine = {"card": "220", "cd": "", "rows": 25}
+    machine = {"card": "220", "cd": "", "rows": 25, "sbtype": "sb16", "cycles": 20000}
     machine.update(scenario.get("machine", {}))
     return machine
 
 
 def host_arguments(machine):
-    args = ["--state=none", f"--rows={machine['rows']}"]
+    # DOSBox's ADC answers every conversion with 7Fh, the level at rest.
+    args = ["--state=none", "--input=silence", f"--rows={machine['rows']}"]
     args.append("--no-card" if machine["card"] == "none" else f"--card-port={machine['card']}")
     args.append(f"--cd-drives={machine['cd']}" if machine["cd"] else "--no-cd")
     return args
@@ -242,7 +265,7 @@ def batch_file(scenario, machine):
 
 def dosbox_config(machine, drive_c, drive_cd):
     card = machine["card"]
-    sound = "sbtype=none" if card == "none" else f"sbtype=sb16\nsbbase={card}"
+    sound = "sbtype=none" if card == "none" else f"sbtype={machine['sbtype']}\nsbbase={card}"
     mounts = [f'mount c "{drive_c}"']
     for letter in machine["cd"]:
         mounts.append(f'mount {letter.lower()} "{drive_cd}" -t cdrom')
@@ -253,7 +276,7 @@ machine=svga_s3
 memsize=16
 [cpu]
 core=normal
-cycles=fixed 20000
+cycles=fixed {machine['cycles']}
 [sblaster]
 {sound}
 irq=7
@@ -457,7 +480,7 @@ def run_dos_batch(options, name, files, texts, batch):
         f.write("\r\n".join(["@echo off"] + batch) + "\r\n")
     config = os.path.join(folder, "dosbox.conf")
     with open(config, "w") as f:
-        f.write(dosbox_config({"card": "220", "cd": "D", "rows": 25}, drive_c, drive_cd))
+        f.write(dosbox_config(machine_of({"machine": {"cd": "D"}}), drive_c, drive_cd))
     run_dosbox_config(config, folder)
     return drive_c
 
