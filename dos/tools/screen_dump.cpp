@@ -5,6 +5,8 @@
 
 namespace {
 
+const uint8_t Mode13 = 0x13;
+
 // Read through the DAC's own ports: the program always sets an index
 // before it touches the DAC, so moving the read index here is harmless.
 bool WriteDac(uint16_t file) {
@@ -13,6 +15,11 @@ bool WriteDac(uint16_t file) {
     for (uint16_t i = 0; i < sizeof dac; ++i)
         dac[i] = PortIn(0x3C9);
     return FileWrite(file, dac, sizeof dac);
+}
+
+// The graphic screens' picture, in two halves of the 64 KB window.
+bool WritePicture(uint16_t file) {
+    return FileWriteFar(file, 0xA000, 0, 32000) && FileWriteFar(file, 0xA000, 32000, 32000);
 }
 
 } // namespace
@@ -33,7 +40,8 @@ bool WriteScreenDump(const char* fileName) {
         return false;
     bool written = FileWrite(file, header, sizeof header) &&
                    FileWriteFar(file, 0xB800, 0, 0x4000) &&
-                   FileWriteFar(file, 0xB800, 0x4000, 0x4000) && WriteDac(file);
+                   FileWriteFar(file, 0xB800, 0x4000, 0x4000) && WriteDac(file) &&
+                   (header[7] != Mode13 || WritePicture(file));
     FileClose(file);
     return written;
 }

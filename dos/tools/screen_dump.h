@@ -10,6 +10,7 @@
 //   10 six zero bytes
 //   16 32768 bytes of B800:0000
 //   32784 768 bytes: DAC entries 0-255, red, green, blue, six bits each
+//   33552 in mode 13h only: 64000 bytes of A000:0000, the picture
 //
 // The host launcher's --dump-cells writes the same format.
 #pragma once

@@ -28,6 +28,11 @@ std::string CellDump() {
         dac[i * 3 + 1] = static_cast<char>(green);
         dac[i * 3 + 2] = static_cast<char>(blue);
     }
+    if (SimVideoMode() == 0x13) {
+        // The picture, as the DOS tool appends it.
+        const std::vector<uint8_t>& memory = SimVideoMemory();
+        dump.append(memory.begin(), memory.begin() + 64000);
+    }
     return dump;
 }
 

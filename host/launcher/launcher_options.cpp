@@ -146,6 +146,13 @@ bool SetKeys(LaunchOptions& o, const std::string& v) {
     return true;
 }
 
+bool SetShotDir(LaunchOptions& o, const std::string& v) {
+    if (v.empty())
+        return false;
+    o.shotDir = v;
+    return true;
+}
+
 bool SetHelp(LaunchOptions& o, const std::string&) {
     o.help = true;
     return true;
@@ -171,6 +178,8 @@ const OptionRow Options[] = {
      "--state=FILE      keep the machine's device state in FILE (none: keep nothing)"},
     {"keys", true, SetKeys,
      "--keys=SCRIPT     type the keys of SCRIPT (F1 Alt+R wait:500 shot ...), unattended"},
+    {"shot-dir", true, SetShotDir,
+     "--shot-dir=DIR    where a shot in a graphic mode writes shot-NNN.png (default: .)"},
     // For the end-to-end harness; not listed in the help.
     {"dump-cells", true, SetDumpCells, nullptr},
     {"help", false, SetHelp, "--help            this text"},

@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::vector<std::string> dosParameters;
     bool scripted = false;        // --keys given: an unattended run
     std::vector<ScriptStep> keys; // its steps
+    std::string shotDir = ".";    // where shots of graphic screens go as PNG files
     std::string cellDumpPath;     // end-of-run screen as raw cells (harness)
     std::string error;            // set when an option was not understood
 };

@@ -6,6 +6,7 @@
 #include "host/launcher/launcher_state.h"
 #include "host/sim/sim.h"
 #include "host/terminal/front_end.h"
+#include "host/terminal/graphics_picture.h"
 #include "host/terminal/screen_dump.h"
 
 #include <cstdio>
@@ -59,13 +60,27 @@ int RunGuarded(const char* program, void (*entry)()) {
     return NoInputExitCode;
 }
 
+// A shot of a text mode is the screen's text; of a graphic mode, a PNG file
+// named by the shot's number, whose path is printed.
+void TakeShot(const char* program, const std::string& shotDir, int number, ColourMode mode) {
+    if (!InGraphicsMode()) {
+        WriteOut(ShotText(DumpWholeScreen(mode)));
+        return;
+    }
+    std::string error;
+    std::string path = SaveGraphicsShot(shotDir, number, error);
+    if (path.empty())
+        Warn(program, error);
+    WriteOut(ShotText(path.empty() ? "" : path + "\n"));
+}
+
 int RunScripted(const LaunchOptions& options, const char* program, void (*entry)()) {
     ColourMode mode = ColourModeForStdout();
     int shots = 0;
     KeyScriptPlayer player(options.keys, [&] {
-        WriteOut(ShotText(DumpWholeScreen(mode)));
+        TakeShot(program, options.shotDir, ++shots, mode);
         if (!options.cellDumpPath.empty()) {
-            WriteCellDump(ShotDumpPath(options.cellDumpPath, ++shots));
+            WriteCellDump(ShotDumpPath(options.cellDumpPath, shots));
             WritePictureDump(ShotPicturePath(options.cellDumpPath, shots));
         }
     });

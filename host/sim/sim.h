@@ -112,7 +112,7 @@ void SimSyncRealTime();
 // (the front end does its work meanwhile), else by sleeping.
 typedef std::function<void(uint64_t microseconds)> RealTimeWait;
 void SimSetRealTimeWait(RealTimeWait wait);
-void SimPaceRealTime(); // after a delay
+void SimPaceRealTime(); // after a delay, a retrace poll, an ADC sample
 
 // --- Sound card -----------------------------------------------------------------------
 void SimSoundCardReset(const MachineConfig& config);

@@ -41,7 +41,12 @@ uint8_t RestSample() {
 }
 
 void DspCommand(uint8_t command) {
-    if (command == 0x20 && card.output.size() < DspQueueLimit)
+    // Sampling loops (the oscilloscope) run at the machine's pace, not the
+    // host's, when the clock follows real time.
+    if (command != 0x20)
+        return;
+    SimPaceRealTime();
+    if (card.output.size() < DspQueueLimit)
         card.output.push_back(card.adc ? card.adc() : RestSample());
 }
 

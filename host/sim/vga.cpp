@@ -143,6 +143,38 @@ void EgaColour(uint8_t index, uint8_t* rgb) {
     rgb[2] = static_cast<uint8_t>((index & 1) * 42 + ((index >> 3) & 1) * 21);
 }
 
+// The VGA BIOS's 256-colour palette: the 16 CGA colours, 16 greys, then
+// nine rings of 24 hues (blue, magenta, red, yellow, green, cyan and back)
+// at three intensities times three saturations, then 8 blacks.
+const uint8_t CgaColours[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                   {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                   {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                   {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+const uint8_t Greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+// Each ring's five component levels, lowest first: high, medium and low
+// intensity, each at high, medium and low saturation.
+const uint8_t RingLevels[9][5] = {{0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+                                  {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+                                  {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+// The ring as level numbers (0 lowest, 4 highest) of red, green, blue.
+const uint8_t Ring[24][3] = {{0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3},
+                             {4, 0, 2}, {4, 0, 1}, {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0},
+                             {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0}, {0, 4, 0}, {0, 4, 1},
+                             {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
+
+void DefaultColour(uint8_t index, uint8_t* rgb) {
+    for (int c = 0; c < 3; ++c) {
+        if (index < 16)
+            rgb[c] = CgaColours[index][c];
+        else if (index < 32)
+            rgb[c] = Greys[index - 16];
+        else if (index < 248)
+            rgb[c] = RingLevels[(index - 32) / 24][Ring[(index - 32) % 24][c]];
+        else
+            rgb[c] = 0;
+    }
+}
+
 const uint8_t TextAttributeDefaults[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                            0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
@@ -168,12 +200,12 @@ void SimLoadTextPalette() {
 }
 
 void SimLoadDefault256Palette() {
-    // The first 64 entries as in text mode; the graphics palette proper is
-    // filled in by the mode-13h model.
-    for (uint8_t i = 0; i < 64; ++i)
-        EgaColour(i, &vga.dac[i * 3]);
+    for (uint16_t i = 0; i < 256; ++i)
+        DefaultColour(static_cast<uint8_t>(i), &vga.dac[i * 3]);
     for (uint8_t i = 0; i < 16; ++i)
         vga.attribute[i] = i;
+    vga.attribute[0x10] = 0x41;
+    vga.attribute[0x11] = 0x00;
 }
 
 void SimDacEntry(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {

@@ -141,6 +141,8 @@ void SimBiosSetVideoMode(uint8_t mode) {
     if (video.mode == 0x13) {
         if ((mode & 0x80) == 0)
             std::fill(video.memory.begin(), video.memory.begin() + 65536, 0);
+        // 25 rows of 8x8 characters as far as the BIOS data area goes.
+        video.rows = 25;
         SimLoadDefault256Palette();
     } else {
         video.rows = 25;

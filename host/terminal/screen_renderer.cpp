@@ -1,5 +1,7 @@
 #include "host/terminal/screen_renderer.h"
 
+#include "host/terminal/graphics_view.h"
+
 #include <cstdio>
 
 namespace {
@@ -22,8 +24,7 @@ class TextRenderer : public ScreenRenderer {
     bool shown = false;
 };
 
-// Graphic modes have no picture in the terminal yet: a line says which mode
-// the machine is in.
+// Modes the terminal cannot show: a line says which mode the machine is in.
 class ModeNoticeRenderer : public ScreenRenderer {
   public:
     explicit ModeNoticeRenderer(uint8_t videoMode) : mode(videoMode) {}
@@ -50,6 +51,8 @@ bool IsTextMode(uint8_t mode) {
 std::unique_ptr<ScreenRenderer> RendererForVideoMode(uint8_t mode) {
     if (IsTextMode(mode))
         return std::make_unique<TextRenderer>();
+    if (IsGraphicsMode(mode))
+        return MakeGraphicsRenderer();
     return std::make_unique<ModeNoticeRenderer>(mode);
 }
 

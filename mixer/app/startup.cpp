@@ -7,6 +7,7 @@
 #include "mixer/app/tavlin.h"
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
+#include "mixer/graphics/oscilloscope.h"
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/break_guard.h"
@@ -35,6 +36,7 @@ void InitTavlinModules() {
     LevelMonitorInit();
     MainLoopInit();
     ScreenLayoutInit();
+    OscilloscopeInit();
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include "mixer/cd/cd_player.h"
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/seek_time.h"
+#include "mixer/graphics/db_meter.h"
+#include "mixer/graphics/oscilloscope.h"
 #include "mixer/ui/help_pages.h"
 #include "mixer/ui/level_columns.h"
 #include "mixer/ui/mixer_keys.h"
@@ -33,6 +35,7 @@ enum : uint8_t {
     ScanF4 = 0x3E,
     ScanF5 = 0x3F,
     ScanF6 = 0x40,
+    ScanF7 = 0x41,
     ScanHome = 0x47,
     ScanUp = 0x48,
     ScanPgUp = 0x49,
@@ -45,6 +48,7 @@ enum : uint8_t {
     ScanDelete = 0x53,
     ScanShiftF5 = 0x58,
     ScanShiftF6 = 0x59,
+    ScanShiftF7 = 0x5A,
     ScanF8 = 0x42,
     ScanF9 = 0x43,
     ScanF10 = 0x44,
@@ -73,6 +77,12 @@ void LevelColumnTest(KeyPress&) {
 }
 void HelpPages(KeyPress&) {
     ShowHelpPages();
+}
+void OscilloscopeKey(KeyPress&) {
+    OscilloscopeScreen();
+}
+void DbMeterKey(KeyPress&) {
+    DbMeterScreen();
 }
 void DimKey(KeyPress&) {
     DimScreen();
@@ -174,6 +184,8 @@ const KeyRow ExtendedCommands[] = {
     {ScanShiftF5, ScanShiftF5, Sb16InputDownKey},
     {ScanF6, ScanF6, Sb16OutputUpKey},
     {ScanShiftF6, ScanShiftF6, Sb16OutputDownKey},
+    {ScanF7, ScanF7, OscilloscopeKey},
+    {ScanShiftF7, ScanShiftF7, DbMeterKey},
     {ScanF8, ScanF8, DimKey},
     {ScanShiftF8, ScanShiftF8, DimMoreKey},
     {ScanF9, ScanF9, CrazyModeKey},

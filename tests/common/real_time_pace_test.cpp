@@ -81,3 +81,20 @@ TEST_F(RetracePaceTest, AVirtualClockRunsThroughRetracesWithoutWaiting) {
 }
 
 } // namespace
+
+namespace {
+
+// The oscilloscope's sampling loop keeps to real time as delays do: a
+// sample taken with the clock a second ahead waits; on the virtual clock it
+// never does.
+TEST_F(RealTimePaceTest, AdcSamplesLetTheHostCatchUp) {
+    PortOut(0x22C, 0x20);
+    EXPECT_TRUE(waits.empty());
+    SimFollowRealTime(true);
+    SimAdvance(1000000);
+    PortOut(0x22C, 0x20);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_GT(waits[0], 500000u);
+}
+
+} // namespace

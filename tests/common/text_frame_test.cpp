@@ -132,10 +132,18 @@ TEST_F(TextFrameTest, TheRendererFollowsTheVideoMode) {
     Poke(1, 1, 'n', 0x07);
     EXPECT_EQ(text->Update(exact, ColourMode::TrueColour, false),
               "\x1b[1;1H\x1b[38;2;170;170;170m\x1b[48;2;0;0;0mn\x1b[1;1H\x1b[?25h");
+    // Mode 13h shows its picture (black here), once until something changes.
+    BiosSetVideoMode(0x13);
     std::unique_ptr<ScreenRenderer> graphic = RendererForVideoMode(0x13);
-    EXPECT_EQ(graphic->Update(exact, ColourMode::TrueColour, true),
-              "\x1b[0m\x1b[H\x1b[2J\x1b[?25lgraphics mode 13h");
+    std::string picture = graphic->Update(exact, ColourMode::TrueColour, true);
+    EXPECT_EQ(picture.rfind("\x1b[0m\x1b[2J", 0), 0u);
+    EXPECT_NE(picture.find("0;0;0"), std::string::npos);
     EXPECT_EQ(graphic->Update(exact, ColourMode::TrueColour, false), "");
+    // A mode the terminal has no picture for is named.
+    std::unique_ptr<ScreenRenderer> other = RendererForVideoMode(0x12);
+    EXPECT_EQ(other->Update(exact, ColourMode::TrueColour, true),
+              "\x1b[0m\x1b[H\x1b[2J\x1b[?25lgraphics mode 12h");
+    EXPECT_EQ(other->Update(exact, ColourMode::TrueColour, false), "");
 }
 
 struct NearestCase {

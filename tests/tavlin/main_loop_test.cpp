@@ -245,6 +245,12 @@ TEST(MainLoop, EveryKeyCodeTakesItsPathWithoutHarm) {
     };
     session.Prepare(FillPattern).Then([&] { steadyBlocks = SimHeapBlocks(); });
     auto add = [&](uint16_t key) {
+        // The graphic screens (F7, Shift+F7) take a key to leave; the
+        // layout is checked once they have.
+        if (key == Extended(0x41) || key == Extended(0x5A)) {
+            session.Keys({key, Char('q')}).Then(check(key));
+            return;
+        }
         session.Key(key).Then(check(key));
         if (key == F1) // the help pages each take a key
             session.Keys({Space, Space, Space}).Then(check(key));

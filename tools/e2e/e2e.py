@@ -41,13 +41,18 @@ class Failure(Exception):
 
 # --- Screen dumps (format: dos/tools/screen_dump.h) ---------------------------------
 
+MODE13_BYTES = 64000  # mode 13h dumps add the picture after the DAC
+
+
 class Screen:
     def __init__(self, data, origin):
-        if len(data) != HEADER + TEXT_BUFFER + DAC_BYTES or data[:4] != b"TVSD":
+        graphic = HEADER + TEXT_BUFFER + DAC_BYTES + MODE13_BYTES
+        if len(data) not in (HEADER + TEXT_BUFFER + DAC_BYTES, graphic) or data[:4] != b"TVSD":
             raise Failure(f"{origin}: not a screen dump ({len(data)} bytes)")
         self.rows, self.column, self.row, self.mode = data[4], data[5], data[6], data[7]
         self.cells = data[HEADER:HEADER + TEXT_BUFFER]
-        self.dac = data[HEADER + TEXT_BUFFER:]
+        self.dac = data[HEADER + TEXT_BUFFER:HEADER + TEXT_BUFFER + DAC_BYTES]
+        self.picture = data[HEADER + TEXT_BUFFER + DAC_BYTES:]
         self.origin = origin
 
     def dac_entry(self, index):
@@ -124,11 +129,39 @@ def tolerated_cells(screen, names, rules):
     return cells
 
 
-def compare(host, dos, what, tolerate, rules):
+def compare_picture(host, dos, what, scenario):
+    """Mode 13h: every pixel outside the scenario's live areas ("live":
+    [x1, y1, x2, y2] inclusive) and every DAC entry outside its "flowing"
+    ranges ([first, last])."""
+    if len(host.picture) != MODE13_BYTES or len(dos.picture) != MODE13_BYTES:
+        return [f"{what}: mode 13h without its picture in a dump"]
+    live = scenario.get("live", [])
+    differing = [(x, y) for y in range(200) for x in range(320)
+                 if host.picture[320 * y + x] != dos.picture[320 * y + x]
+                 and not any(a <= x <= c and b <= y <= d for a, b, c, d in live)]
+    problems = []
+    if differing:
+        lines = [f"{what}: {len(differing)} pixels differ"]
+        for x, y in differing[:12]:
+            lines.append(f"  ({x},{y}) host {host.picture[320 * y + x]} "
+                         f"DOSBox {dos.picture[320 * y + x]}")
+        problems.append("\n".join(lines))
+    flowing = scenario.get("flowing", [])
+    entries = [i for i in range(256) if host.dac_entry(i) != dos.dac_entry(i)
+               and not any(a <= i <= b for a, b in flowing)]
+    if entries:
+        problems.append(f"{what}: DAC entries differ: {entries[:16]}")
+    return problems
+
+
+def compare(host, dos, what, tolerate, rules, scenario=None):
     problems = []
     if (host.rows, host.mode) != (dos.rows, dos.mode):
         problems.append(f"{what}: rows/mode host {host.rows}/{host.mode:02X}h, "
                         f"DOSBox {dos.rows}/{dos.mode:02X}h")
+    elif host.mode == 0x13:
+        # The text buffer is not shown (nor mapped in DOSBox) in mode 13h.
+        return problems + compare_picture(host, dos, what, scenario or {})
     if (host.column, host.row) != (dos.column, dos.row):
         problems.append(f"{what}: cursor host ({host.column},{host.row}), "
                         f"DOSBox ({dos.column},{dos.row}) (0-based)")
@@ -248,8 +281,9 @@ def run_host(scenario, options, folder):
     script = " ".join(filter(None, [scenario.get("keys", ""), scenario.get("held_keys", "")]))
     if script:
         command += [f"--keys={script}"]
-    # Shots come as SHOTn.SCR next to the end-of-run FINAL.SCR.
-    command += [f"--dump-cells={os.path.join(folder, 'FINAL.SCR')}"]
+    # Shots come as SHOTn.SCR next to the end-of-run FINAL.SCR (and, in a
+    # graphic mode, as shot-NNN.png beside them).
+    command += [f"--dump-cells={os.path.join(folder, 'FINAL.SCR')}", f"--shot-dir={folder}"]
     command += scenario.get("params", "").split()
     result = subprocess.run(command, capture_output=True, timeout=HOST_SECONDS)
     return result.returncode
@@ -469,7 +503,7 @@ def run_scenario(scenario, options, rules, work):
     for name in texts + ["FINAL.SCR"]:
         host = read_screen(os.path.join(host_folder, name), "host")
         dos = read_screen(os.path.join(drive_c, name), "DOSBox")
-        problems += compare(host, dos, name, tolerate, rules)
+        problems += compare(host, dos, name, tolerate, rules, scenario)
     return problems
 
 

@@ -1,0 +1,231 @@
+#include "mixer/graphics/db_meter.h"
+
+#include "console/console.h"
+#include "mixer/graphics/graphic_screen.h"
+#include "mixer/graphics/mode13.h"
+#include "mixer/graphics/round.h"
+#include "mixer/graphics/trig.h"
+#include "mixer/sound/dsp.h"
+#include "mixer/sound/mixer_chip.h"
+#include "mixer/ui/level_monitor.h"
+#include "palette/palette.h"
+
+namespace {
+
+const int16_t LeftCentre = 90;
+const int16_t RightCentre = 230;
+const int16_t CentreRow = 120;
+const int16_t PivotRow = 134;
+const int16_t BarRow = 170;
+const uint8_t Black = 0;
+const uint8_t White = 15;
+const uint8_t BarColour = 13;
+const uint8_t LeftColour = 51;
+const uint8_t RightColour = 53;
+const uint8_t SamplesPerFrame = 9;
+const int16_t RestSample = 127;
+
+struct Label {
+    int16_t x, y;
+    const char* text;
+    uint8_t colour;
+};
+
+const Label Labels[] = {
+    {22, 120, "-20", 48}, {54, 78, "dB", 51},    {106, 78, "0", 44}, {130, 120, "+6", 40},
+    {194, 78, "dB", 53},  {163, 120, "-20", 48}, {246, 78, "0", 44}, {271, 120, "+6", 40},
+};
+
+double needleLeft;
+double needleRight;
+
+double Degrees(int16_t degrees) {
+    return degrees * Pi / 180;
+}
+double LevelAngle(double level) {
+    return level / 127 * Pi;
+}
+
+int16_t Offset(double radius, double unit) {
+    return Truncate(radius * unit);
+}
+
+void DrawBands() {
+    for (int16_t k = 0; k < 64; ++k) {
+        uint8_t lower = static_cast<uint8_t>(k < 32 ? 16 + k / 2 : 47 - k / 2);
+        DrawLine(0, static_cast<int16_t>(138 + k), 319, static_cast<int16_t>(138 + k), lower);
+        DrawLine(0, static_cast<int16_t>(74 - k), 319, static_cast<int16_t>(74 - k),
+                 static_cast<uint8_t>(16 + k / 2));
+    }
+}
+
+void DrawBevel() {
+    for (int16_t k = 0; k < 32; ++k) {
+        uint8_t colour = static_cast<uint8_t>(16 + k / 2);
+        int16_t right = static_cast<int16_t>(319 - k);
+        int16_t top = static_cast<int16_t>(k / 3);
+        DrawLine(k, static_cast<int16_t>(138 + k), k, static_cast<int16_t>(201 - k), colour);
+        DrawLine(k, static_cast<int16_t>(74 - k), k, top, colour);
+        DrawLine(right, static_cast<int16_t>(74 - k), right, top, colour);
+        DrawLine(right, static_cast<int16_t>(138 + k), right, static_cast<int16_t>(201 - k),
+                 colour);
+        DrawLine(k, top, right, top, colour);
+    }
+}
+
+void DrawTitle() {
+    DrawSpacedFontText(33, 25, "Mova Kestrophone", 2);
+    DrawSpacedFontText(32, 24, "Mova Kestrophone", 48);
+    DrawFontText(56, 14, "Graphic dB Meter Screen of", 0);
+}
+
+uint8_t ScaleColour(int16_t k) {
+    return k <= 100 ? 48 : k <= 150 ? 44 : 40;
+}
+
+// Two dotted arcs a meter: 12 green, 6 yellow and 3 red dots each.
+void DrawScaleDots() {
+    for (int16_t k = 8; k <= 168; k = static_cast<int16_t>(k + 8)) {
+        double c = Cosine(Degrees(k)), s = Sine(Degrees(k));
+        uint8_t colour = ScaleColour(k);
+        int16_t innerX = Offset(50, c), innerY = Offset(31.8, s);
+        int16_t outerX = Offset(54, c), outerY = Offset(35.2, s);
+        PutPixel(static_cast<int16_t>(LeftCentre - innerX),
+                 static_cast<int16_t>(CentreRow - innerY), colour);
+        PutPixel(static_cast<int16_t>(RightCentre - innerX),
+                 static_cast<int16_t>(CentreRow - innerY), colour);
+        PutPixel(static_cast<int16_t>(LeftCentre - outerX),
+                 static_cast<int16_t>(CentreRow - outerY), colour);
+        PutPixel(static_cast<int16_t>(RightCentre - outerX),
+                 static_cast<int16_t>(CentreRow - outerY), colour);
+    }
+}
+
+// A small ring round each pivot, open at the top.
+void DrawPivots() {
+    for (int16_t k = 0; k <= 255; ++k) {
+        double a = Degrees(static_cast<int16_t>(k - 38));
+        int16_t dx = Offset(5, Cosine(a)), dy = Offset(4, Sine(a));
+        PutPixel(static_cast<int16_t>(LeftCentre - dx), static_cast<int16_t>(PivotRow + dy),
+                 LeftColour);
+        PutPixel(static_cast<int16_t>(RightCentre - dx), static_cast<int16_t>(PivotRow + dy),
+                 RightColour);
+    }
+}
+
+void DrawBackdrop() {
+    DrawBands();
+    DrawBevel();
+    DrawTitle();
+    DrawScaleDots();
+    DrawPivots();
+    for (const Label& label : Labels)
+        DrawFontText(label.x, label.y, label.text, label.colour);
+}
+
+// The marker's two pixels (radii 33 and 33.9, or 34 for the trails).
+void PutMarker(int16_t centre, double level, double lowerRadius, uint8_t colour) {
+    double a = LevelAngle(level);
+    double s = Sine(a);
+    int16_t x = static_cast<int16_t>(centre - Offset(52, Cosine(a)));
+    PutPixel(x, static_cast<int16_t>(CentreRow - Offset(33, s)), colour);
+    PutPixel(x, static_cast<int16_t>(CentreRow - Offset(lowerRadius, s)), colour);
+}
+
+// Clears what earlier markers left on the arc on both sides of each marker.
+void ClearMarkerTrails() {
+    for (double t = 1.8; t < 12.1; t += 0.1) {
+        PutMarker(LeftCentre, needleLeft + t, 34, Black);
+        PutMarker(LeftCentre, needleLeft - t, 34, Black);
+        PutMarker(RightCentre, needleRight + t, 34, Black);
+        PutMarker(RightCentre, needleRight - t, 34, Black);
+    }
+}
+
+void DrawPointer(int16_t centre, double cosineAngle, double sineAngle, uint8_t colour) {
+    DrawLine(centre, PivotRow, static_cast<int16_t>(centre - Offset(40, Cosine(cosineAngle))),
+             static_cast<int16_t>(CentreRow - Offset(20, Sine(sineAngle))), colour);
+}
+
+struct Peaks {
+    int16_t highest, lowest;
+};
+
+Peaks SamplePeaks() {
+    uint8_t maxSample = 0, minSample = 255;
+    for (uint8_t i = 0; i < SamplesPerFrame; ++i) {
+        uint8_t v = ReadAdcSample();
+        if (v > maxSample)
+            maxSample = v;
+        if (v < minSample)
+            minSample = v;
+    }
+    return Peaks{static_cast<int16_t>(maxSample - RestSample),
+                 static_cast<int16_t>(minSample - RestSample)};
+}
+
+void DrawFrame() {
+    Peaks peaks = SamplePeaks();
+    int16_t left = FollowPositivePeak(levelHoldPositive, peaks.highest);
+    CreepMarker(needleLeft, left);
+    WaitVerticalRetrace();
+    FillBox(50, 101, 130, 131, Black);
+    DrawLine(31, BarRow, 288, BarRow, White);
+    DrawPointer(LeftCentre, LevelAngle(left), LevelAngle(left), LeftColour);
+    DrawLine(static_cast<int16_t>(159 - left), BarRow, 160, BarRow, BarColour);
+    PutMarker(LeftCentre, needleLeft, 33.9, White);
+    int16_t right = FollowNegativePeak(levelHoldNegative, peaks.lowest);
+    CreepMarker(needleRight, static_cast<int16_t>(-right));
+    FillBox(190, 101, 270, 131, Black);
+    DrawPointer(RightCentre, LevelAngle(right), LevelAngle(-right), RightColour);
+    DrawLine(159, BarRow, static_cast<int16_t>(160 - right), BarRow, BarColour);
+    PutMarker(RightCentre, needleRight, 33.9, White);
+    ClearMarkerTrails();
+}
+
+} // namespace
+
+int16_t FollowPositivePeak(int16_t& hold, int16_t peak) {
+    int16_t level;
+    if (hold - 2 > peak) {
+        hold = static_cast<int16_t>(hold - 2);
+        level = hold;
+    } else {
+        level = peak;
+        hold = peak;
+    }
+    return level < 0 ? 0 : level;
+}
+
+int16_t FollowNegativePeak(int16_t& hold, int16_t peak) {
+    int16_t level;
+    if (hold + 2 < peak) {
+        hold = static_cast<int16_t>(hold + 2);
+        level = hold;
+    } else {
+        level = peak;
+        hold = peak;
+    }
+    return level > 0 ? 0 : level;
+}
+
+void CreepMarker(double& marker, int16_t level) {
+    if (marker + 1 < level)
+        marker += 0.5;
+    if (marker - 1 > level)
+        marker -= 0.5;
+}
+
+void DbMeterScreen() {
+    EnterGraphicScreen();
+    needleLeft = needleRight = 64.0;
+    DrawBackdrop();
+    if (!cardDetected) {
+        ShowNoCardMessage(155);
+    } else {
+        do
+            DrawFrame();
+        while (!KeyPressed());
+    }
+    LeaveGraphicScreen();
+}

@@ -1,0 +1,14 @@
+// The oscilloscope (F7): a dotted trace of the ADC input swept across a
+// 255-column window, with a decaying peak envelope, a grid and a band of
+// greys that flows through the palette while the signal is loud.
+#pragma once
+
+#include <stdint.h>
+
+// Kept from one visit to the next for as long as the program runs.
+extern uint8_t scopeThreshold; // 4, 8, 16, 32 or 64
+extern bool scopeGrid;
+extern bool scopeEnvelope;
+
+void OscilloscopeInit();
+void OscilloscopeScreen();

@@ -1,0 +1,97 @@
+// Speed of the graphic screens on the host's simulated PC: sweep steps a
+// second of the oscilloscope, frames a second of the dB meter (host time,
+// and virtual frames per virtual second, which the retrace paces), and the
+// cost of one terminal frame of each picture.
+//
+//   graphics_probe [SECONDS]
+#include "console/console.h"
+#include "host/sim/sim.h"
+#include "host/terminal/graphics_view.h"
+#include "mixer/graphics/db_meter.h"
+#include "mixer/graphics/oscilloscope.h"
+#include "mixer/sound/dsp.h"
+#include "mixer/sound/mixer_chip.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+uint32_t adcStep = 0;
+
+// A 440 Hz-like wave with a slow swell, so trace, envelope and palette flow.
+uint8_t Wave() {
+    ++adcStep;
+    double level = 0.5 + 0.5 * std::sin(adcStep / 40000.0);
+    return static_cast<uint8_t>(127 + 120 * level * std::sin(adcStep / 7.0));
+}
+
+struct Run {
+    double hostSeconds;
+    unsigned polls;
+    uint64_t virtualMicroseconds;
+    double renderMilliseconds;
+};
+
+// Runs screen until seconds of host time have passed, then presses Esc.
+Run Measure(void (*screen)(), double seconds) {
+    SimPowerOn(MachineConfig{});
+    ConsoleInit();
+    DspInit();
+    DspReset(2);
+    cardDetected = true;
+    SimSetAdcSource(Wave);
+    unsigned polls = 0;
+    Clock::time_point start = Clock::now();
+    uint64_t virtualStart = SimNow();
+    Run run{};
+    bool done = false;
+    SimSetKeyWaitHook([&](bool, unsigned) {
+        ++polls;
+        if (done || std::chrono::duration<double>(Clock::now() - start).count() < seconds)
+            return;
+        done = true;
+        run.hostSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        run.polls = polls;
+        run.virtualMicroseconds = SimNow() - virtualStart;
+        GraphicsPicture picture = CurrentGraphicsPicture();
+        Clock::time_point renderStart = Clock::now();
+        const int renders = 20;
+        size_t bytes = 0;
+        for (int i = 0; i < renders; ++i)
+            bytes += RenderGraphicsView(picture, ViewSize{100, 30}, ImageProtocol::Symbols).size();
+        run.renderMilliseconds =
+            std::chrono::duration<double, std::milli>(Clock::now() - renderStart).count() / renders;
+        std::printf("  terminal frame (100x30 symbols): %.2f ms, %zu bytes\n",
+                    run.renderMilliseconds, bytes / renders);
+        SimTypeKey(0x011B);
+    });
+    screen();
+    SimSetKeyWaitHook(nullptr);
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+    std::printf("oscilloscope:\n");
+    Run scope = Measure(OscilloscopeScreen, seconds);
+    double steps = scope.polls * 255.0;
+    std::printf("  sweep steps per second (host): %.0f\n", steps / scope.hostSeconds);
+    std::printf("  sweeps per second (host): %.0f\n", scope.polls / scope.hostSeconds);
+    std::printf("  virtual microseconds per step: %.2f\n",
+                static_cast<double>(scope.virtualMicroseconds) / steps);
+    std::printf("dB meter:\n");
+    Run meter = Measure(DbMeterScreen, seconds);
+    std::printf("  frames per second (host, unpaced): %.0f\n",
+                meter.virtualMicroseconds > 0 ? meter.polls / meter.hostSeconds : 0.0);
+    std::printf("  frames per virtual second (retrace): %.2f\n",
+                meter.polls / (static_cast<double>(meter.virtualMicroseconds) / 1e6));
+    std::printf("  host milliseconds per frame: %.3f\n", 1000 * meter.hostSeconds / meter.polls);
+    return 0;
+}
