@@ -362,6 +362,7 @@ def run_dosbox(scenario, options, folder, steps):
 # KEYFEED can only put keys into the BIOS buffer, and DOSBox 0.74 has no
 # controller command that fakes a keyboard byte, so these go in as real key
 # events, through a virtual X display, once the feeder has taken its shots.
+DISPLAY_ATTEMPTS = 2
 X_KEYS = {"Esc": "Escape", "`": "grave", "Space": "space", "Enter": "Return"}
 
 
@@ -373,23 +374,40 @@ def run_dosbox_with_display(config, folder, drive_c, scenario):
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             raise Failure(f"{tool} is needed for held keys (Debian packages xvfb, xdotool)")
+    # A DOSBox that dies before it opens its window (SDL losing the race with a
+    # busy X server) is started once more before the scenario counts as failed.
+    for attempt in range(DISPLAY_ATTEMPTS):
+        if attempt_with_display(config, folder, drive_c, scenario, attempt + 1 == DISPLAY_ATTEMPTS):
+            return
+
+
+def attempt_with_display(config, folder, drive_c, scenario, last_attempt):
+    """Answers False when DOSBox ended or showed no window before its keys came."""
     # -displayfd: the server picks a free display and says which.
     display = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24"],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     env = dict(os.environ, DISPLAY=":" + display.stdout.readline().strip(),
                SDL_AUDIODRIVER="dummy", HOME=folder)
     env.pop("SDL_VIDEODRIVER", None)
+    dosbox = None
     try:
         dosbox = subprocess.Popen(["dosbox", "-conf", config, "-noconsole", "-exit"], env=env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=folder)
         last_shot = os.path.join(drive_c, f"SHOT{shot_count(scenario)}.SCR")
         deadline = time.time() + DOSBOX_SECONDS
-        while shot_count(scenario) and not os.path.exists(last_shot) and time.time() < deadline:
+        while (shot_count(scenario) and not os.path.exists(last_shot) and dosbox.poll() is None
+               and time.time() < deadline):
             time.sleep(0.2)
         time.sleep(0.5)  # the shot's files are complete
-        window = subprocess.run(["xdotool", "search", "--class", "dosbox"], env=env,
-                                capture_output=True, text=True).stdout.split()
+        window = []
+        while not window and dosbox.poll() is None and time.time() < deadline:
+            window = subprocess.run(["xdotool", "search", "--class", "dosbox"], env=env,
+                                    capture_output=True, text=True).stdout.split()
+            if not window:
+                time.sleep(0.2)
         if not window:
+            if not last_attempt:
+                return False
             raise Failure("DOSBox opened no window on the virtual display")
         subprocess.run(["xdotool", "windowfocus", window[0]], env=env)
         for key in scenario["held_keys"].split():
@@ -398,10 +416,14 @@ def run_dosbox_with_display(config, folder, drive_c, scenario):
             time.sleep(0.3)
             subprocess.run(["xdotool", "keyup", name], env=env)
         dosbox.wait(timeout=max(1, deadline - time.time()))
+        return True
     except subprocess.TimeoutExpired:
         dosbox.kill()
         raise Failure(f"DOSBox did not finish within {DOSBOX_SECONDS} s")
     finally:
+        if dosbox is not None and dosbox.poll() is None:
+            dosbox.kill()
+            dosbox.wait()
         display.terminate()
         display.wait()
 
