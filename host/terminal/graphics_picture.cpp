@@ -32,6 +32,10 @@ GraphicsPicture CurrentGraphicsPicture() {
     for (int i = 0; i < 256; ++i)
         SimDacEntry(static_cast<uint8_t>(i), picture.dac[3 * i], picture.dac[3 * i + 1],
                     picture.dac[3 * i + 2]);
+    // A blanked screen shows black, whatever is drawn behind it meanwhile.
+    if (SimScreenOff())
+        for (uint8_t& component : picture.dac)
+            component = 0;
     return picture;
 }
 

@@ -43,6 +43,19 @@ TEST_F(GraphicsViewTest, PicturesOfBothGraphicModes) {
     EXPECT_EQ(vesa.height, 480);
 }
 
+TEST_F(GraphicsViewTest, ABlankedScreenShowsBlackUntilItIsBackOn) {
+    VesaSetMode(0x101);
+    PortOut(0x3C4, 0x01);
+    PortOut(0x3C5, static_cast<uint8_t>(PortIn(0x3C5) | 0x20));
+    VideoPoke(10, 40);
+    GraphicsPicture blank = CurrentGraphicsPicture();
+    EXPECT_EQ(blank.pixels[10], 40);
+    EXPECT_EQ(blank.dac[3 * 40], 0);
+    PortOut(0x3C4, 0x01);
+    PortOut(0x3C5, static_cast<uint8_t>(PortIn(0x3C5) & ~0x20));
+    EXPECT_EQ(CurrentGraphicsPicture().dac[3 * 40], 63);
+}
+
 TEST_F(GraphicsViewTest, ShotsAreNumberedPngFilesOfThePicture) {
     auto dir = std::filesystem::temp_directory_path() / ("shots_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
