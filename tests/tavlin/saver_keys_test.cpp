@@ -87,8 +87,8 @@ TEST(SaverKeys, CrazyModeFollowsTheLevelAndGivesTheLedsBack) {
         .Then([] {
             EXPECT_TRUE(crazyMode);
             EXPECT_EQ(levelHoldPositive, 128);
-            // Factor 64 on the snapshot: 63 * 64 / 63 = 64, kept as 0.
-            EXPECT_EQ(DacRed(0x3F), 0);
+            // Factor 64 on the snapshot: white stays at full scale.
+            EXPECT_EQ(DacRed(0x3F), 63);
             EXPECT_EQ(DacRed(0x14), 42 * 64 / 63);
             EXPECT_EQ(SimKeyboardLeds(), 7);
         })
