@@ -117,4 +117,32 @@ TEST(SaverKeys, CrazyModeInSilenceIsDimAndDark) {
     EXPECT_EQ(SimLedLog().back(), 2);
 }
 
+// Without a card, or with sampling off, nothing raises the level: crazy
+// mode stays at a third of the brightness with the LEDs dark, however loud
+// the input.
+TEST(SaverKeys, CrazyModeWithoutSamplesIsDimAndDark) {
+    struct Case {
+        const char* name;
+        bool card;
+        const char* tail;
+    } cases[] = {{"no card", false, ""}, {"/d", true, " /d"}};
+    for (const Case& c : cases) {
+        MachineConfig config = NoCdMachine();
+        config.cardPresent = c.card;
+        config.commandTail = c.tail;
+        TavlinSession session(config);
+        session.Prepare([] { SimSetAdcSource([]() -> uint8_t { return 255; }); })
+            .Key(F9)
+            .Idle(20)
+            .Then([&] {
+                EXPECT_TRUE(crazyMode) << c.name;
+                EXPECT_EQ(DacRed(0x3F), 22) << c.name;
+                EXPECT_EQ(DacRed(0x14), 42 * 22 / 63) << c.name;
+                EXPECT_EQ(SimKeyboardLeds(), 0) << c.name;
+            })
+            .Key(Esc);
+        EXPECT_EQ(session.Run(), 0) << c.name;
+    }
+}
+
 } // namespace
