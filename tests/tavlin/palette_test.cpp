@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class PaletteTest : public ::testing::Test {
@@ -92,6 +94,81 @@ TEST_F(PaletteTest, RetraceWaitEndsAtTheStartOfARetrace) {
     EXPECT_NE(SimPortIn(0x3DA) & 0x08, 0);
     WaitVerticalRetrace();
     EXPECT_NE(SimPortIn(0x3DA) & 0x08, 0);
+}
+
+// Distinct values in every component of every entry, so that a swapped or
+// skipped byte shows.
+void FillDistinct() {
+    for (int i = 0; i < 256; ++i)
+        SimSetDacEntry(static_cast<uint8_t>(i), static_cast<uint8_t>(i % 64),
+                       static_cast<uint8_t>((i / 4) % 64), static_cast<uint8_t>((i * 7 + 3) % 64));
+}
+
+std::vector<int> WholeDac() {
+    std::vector<int> dac;
+    for (int i = 0; i < 256; ++i) {
+        uint8_t r, g, b;
+        SimDacEntry(static_cast<uint8_t>(i), r, g, b);
+        dac.insert(dac.end(), {r, g, b});
+    }
+    return dac;
+}
+
+TEST_F(PaletteTest, SnapshotAndFullScaleWriteLeaveEveryEntryAsItWas) {
+    FillDistinct();
+    std::vector<int> before = WholeDac();
+    uint8_t table[PaletteBytes];
+    ReadPaletteSnapshot(table);
+    EXPECT_EQ(std::vector<int>(table, table + PaletteBytes), before);
+    for (int i = 0; i < 256; ++i)
+        Entry(static_cast<uint8_t>(i), 0, 0, 0);
+    WritePaletteScaled(63, table);
+    EXPECT_EQ(WholeDac(), before);
+}
+
+TEST_F(PaletteTest, SaveAndRestoreCoverEveryEntry) {
+    FillDistinct();
+    std::vector<int> before = WholeDac();
+    SavePalette();
+    FadePalette(63); // black, and SavedPalette untouched
+    EXPECT_EQ(WholeDac(), std::vector<int>(768, 0));
+    RestorePalette();
+    EXPECT_EQ(WholeDac(), before);
+}
+
+struct ScaleCase {
+    uint8_t stored;
+    uint16_t factor;
+    int written;
+};
+
+TEST_F(PaletteTest, ScaledWriteTruncatesAndKeepsSixBits) {
+    const ScaleCase cases[] = {
+        {63, 22, 22}, {2, 22, 0}, {63, 63, 63},
+        {45, 43, 30}, {40, 0, 0}, {63, 64, 0}, // 64 keeps none of its low six bits
+        {50, 64, 50},                          // 3200 div 63 = 50
+        {62, 64, 62},                          // 3968 div 63 = 62
+    };
+    for (const ScaleCase& c : cases) {
+        uint8_t table[PaletteBytes] = {};
+        table[3 * 200 + 1] = c.stored; // green of entry 200
+        WritePaletteScaled(c.factor, table);
+        EXPECT_EQ(Rgb(200), (std::vector<int>{0, c.written, 0}))
+            << int(c.stored) << " x " << c.factor;
+    }
+}
+
+TEST_F(PaletteTest, RotatingAGreyRampMovesEachGreyUpOne) {
+    for (int i = 16; i <= 31; ++i) {
+        uint8_t grey = static_cast<uint8_t>(4 * (i - 16));
+        Entry(static_cast<uint8_t>(i), grey, grey, grey);
+    }
+    RotatePalette(16, 31);
+    EXPECT_EQ(Rgb(16), (std::vector<int>{60, 60, 60})); // entry 31's grey
+    for (int i = 17; i <= 31; ++i) {
+        int grey = 4 * (i - 17);
+        EXPECT_EQ(Rgb(static_cast<uint8_t>(i)), (std::vector<int>{grey, grey, grey})) << i;
+    }
 }
 
 } // namespace
