@@ -43,7 +43,11 @@ void ReadPaletteSnapshot(uint8_t table[PaletteBytes]) {
 }
 
 void WritePaletteScaled(uint16_t factor, const uint8_t table[PaletteBytes]) {
+    // Brighter than full scale stays at full scale: the DAC keeps only six
+    // bits, so 64 would show as black at the loudest moments of crazy mode.
     PortOut(DacWriteIndex, 0);
-    for (uint16_t i = 0; i < PaletteBytes; ++i)
-        PortOut(DacData, static_cast<uint8_t>(static_cast<uint16_t>(table[i] * factor) / 63));
+    for (uint16_t i = 0; i < PaletteBytes; ++i) {
+        uint16_t value = static_cast<uint16_t>(table[i] * factor) / 63;
+        PortOut(DacData, static_cast<uint8_t>(value > 63 ? 63 : value));
+    }
 }

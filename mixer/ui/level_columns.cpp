@@ -64,6 +64,10 @@ void DropPause(uint8_t row) {
 } // namespace
 
 void DrawLevelColumns(uint8_t level, LevelColumnSide side) {
+    // The columns are 14 cells high; a larger level would run the lit part
+    // past the top of the screen.
+    if (level > BottomRow - TopRow + 1)
+        level = static_cast<uint8_t>(BottomRow - TopRow + 1);
     SetTextAttribute(0x00);
     for (uint8_t row = BottomRow; row + level > BottomRow; --row) {
         ApplyRowColour(LitColours, row);

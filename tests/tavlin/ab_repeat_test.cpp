@@ -1,6 +1,7 @@
 #include "mixer/cd/ab_repeat.h"
 
 #include "mixer/cd/cd_idle_steps.h"
+#include "mixer/cd/cd_player.h"
 #include "mixer/cd/seek_time.h"
 #include "tests/tavlin/cd_test_machine.h"
 
@@ -58,6 +59,92 @@ TEST_F(AbRepeatTest, PointsFromThePositionRestartAtA) {
     EXPECT_EQ(SimCdDrive('D').position, 68u * 75) << "HSG 1:08, disk time 1:10";
     CdIdleSteps();
     EXPECT_EQ(SimCdDrive('D').position, 68u * 75);
+}
+
+TEST_F(AbRepeatTest, ADriveLeftAtOrPastBGoesBackToAAtOnce) {
+    const struct {
+        const char* what;
+        CdAudio audio;
+        uint32_t sector; // HSG
+    } cases[] = {
+        {"paused past B", CdAudio::Paused, 200 * 75},
+        {"stopped past B", CdAudio::Stopped, 300 * 75},
+        {"paused exactly at B", CdAudio::Paused, 100 * 75 - 150},
+    };
+    for (const auto& c : cases) {
+        Start();
+        abPointA = 68;  // disk time 1:10
+        abPointB = 100; // disk time 1:40
+        CdKey('\x08');
+        CdDriveState d = SimCdDrive('D');
+        d.audio = c.audio;
+        d.position = c.sector;
+        d.end = c.audio == CdAudio::Stopped ? 0 : d.disc.leadOut;
+        ASSERT_TRUE(SimCdSetDrive('D', d)) << c.what;
+        SentRequests().clear();
+        CdIdleSteps();
+        EXPECT_EQ(Sent(), "03:0C 85 03:08 84") << c.what;
+        EXPECT_EQ(SimCdDrive('D').audio, CdAudio::Playing) << c.what;
+        EXPECT_EQ(SimCdDrive('D').position, 5100u) << c.what << ": HSG 1:08";
+        EXPECT_EQ(SimCdDrive('D').end, 226350u) << c.what;
+    }
+}
+
+// A drive whose Q-channel requests fail (status only, the block untouched),
+// while every other request goes through.
+void QChannelFails(uint16_t drive, uint8_t* packet) {
+    uint32_t far =
+        packet[14] | packet[15] << 8 | packet[16] << 16 | static_cast<uint32_t>(packet[17]) << 24;
+    auto* block = packet[2] == 0x03 ? static_cast<uint8_t*>(SimResolveFar(far)) : nullptr;
+    if (block != nullptr && block[0] == 0x0C) {
+        SentRequests().push_back(
+            SentRequest{drive, std::vector<uint8_t>(packet, packet + packet[0]), {0x0C}, 0x810C});
+        packet[3] = 0x0C;
+        packet[4] = 0x81;
+        return;
+    }
+    LoggingDriver(drive, packet);
+}
+
+TEST_F(AbRepeatTest, WhileTheReadingStaysPastBEveryPassRestarts) {
+    abPointA = 0;
+    abPointB = 100;
+    CdKey('\x08');
+    PlayAt(150 * 75);
+    ReadQChannel();
+    SimSetDeviceRequestHandler(QChannelFails);
+    for (int pass = 0; pass < 3; ++pass) {
+        SentRequests().clear();
+        CdIdleSteps();
+        EXPECT_EQ(Sent(), "03:0C 85 03:08 84") << pass;
+        EXPECT_EQ(DiskSeconds(), 152) << pass << ": the last reading stands";
+        EXPECT_EQ(SimCdDrive('D').position, 0u) << pass;
+    }
+    SimSetDeviceRequestHandler(LoggingDriver);
+    CdIdleSteps();
+    EXPECT_EQ(Sent(), "03:0C") << "a fresh reading at A: no restart";
+}
+
+TEST_F(AbRepeatTest, OpeningKeepsASetBWithoutAskingTheVolumeSize) {
+    const struct {
+        uint16_t b;
+        char key;
+        const char* sent;
+        uint16_t a, bAfter;
+    } cases[] = {
+        {100, '\x08', "", 68, 100},
+        {0, '\x08', "03:08", 68, 3020},
+        {100, '\x7F', "03:08", 0, 3020},
+    };
+    for (const auto& c : cases) {
+        Start();
+        abPointA = 68;
+        abPointB = c.b;
+        CdKey(c.key);
+        EXPECT_EQ(Sent(), c.sent) << int(c.key) << " B " << c.b;
+        EXPECT_EQ(abPointA, c.a) << int(c.key);
+        EXPECT_EQ(abPointB, c.bAfter) << int(c.key);
+    }
 }
 
 TEST_F(AbRepeatTest, SettingAPointRedrawsAnOpenWindow) {

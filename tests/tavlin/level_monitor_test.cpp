@@ -250,3 +250,18 @@ TEST_F(LevelMonitorTest, DropLevelColumnsSkipsItsPausesWhileAKeyWaits) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LevelColumns, ALevelAboveTheColumnHeightFillsItAndStops) {
+    SimPowerOn(MachineConfig{});
+    InitTavlinModules();
+    DrawLevelColumns(200, BothColumns);
+    for (int row = 7; row <= 20; ++row) {
+        EXPECT_EQ(SimCellChar(2, row), 0xDB) << row;
+        EXPECT_EQ(SimCellChar(78, row), 0xDB) << row;
+    }
+    EXPECT_NE(SimCellChar(2, 6), 0xDB);
+}
+
+} // namespace

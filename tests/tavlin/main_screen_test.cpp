@@ -2,6 +2,7 @@
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/faders.h"
+#include "mixer/ui/idle_pass.h"
 #include "mixer/ui/main_loop.h"
 #include "mixer/ui/spinners.h"
 #include "mixer/ui/switch_lines.h"
@@ -168,6 +169,29 @@ TEST_F(MainScreenTest, SpinnersTurnAtTheirOwnSpeeds) {
         EXPECT_TRUE(TextAt(73, 3, c.right)) << int(c.counter) << ": " << SimRowText(3, 73, 77);
         EXPECT_EQ(SimCellAttr(8, 3), 0x1D);
         EXPECT_EQ(spinnerCounter, static_cast<uint8_t>(c.counter + 1));
+    }
+}
+
+// The spinners take no colour of their own: the first idle pass after the
+// key loop's redraw writes them in what the input line's last letter left,
+// every later pass in what the lower level meter left.
+TEST_F(MainScreenTest, SpinnersTakeTheAttributeTheLastDrawingLeft) {
+    struct Case {
+        uint8_t input; // register 3Dh: bit 5 colours the input line's last "R"
+        uint8_t firstPass;
+    } cases[] = {{0x20, 0x09}, {0x00, 0x01}, {0x5F, 0x01}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.input));
+        Start(NoCdMachine());
+        SimSetMixerRegister(0x3D, c.input);
+        DrawSwitchLines();
+        RunIdlePass();
+        for (int column = 4; column <= 8; ++column)
+            EXPECT_EQ(SimCellAttr(column, 3), c.firstPass) << column;
+        EXPECT_EQ(SimCellAttr(77, 3), c.firstPass);
+        RunIdlePass();
+        EXPECT_EQ(SimCellAttr(4, 3), 0x1D);
+        EXPECT_EQ(SimCellAttr(77, 3), 0x1D);
     }
 }
 

@@ -81,8 +81,10 @@ TEST_F(PaletteTest, SnapshotAndScaledWrite) {
     EXPECT_EQ(Rgb(0)[0], 22);
     EXPECT_EQ(Rgb(0)[1], 0);
     table[0] = 63;
+    table[1] = 42;
     WritePaletteScaled(64, table);
-    EXPECT_EQ(Rgb(0)[0], 0); // 64 kept as its low six bits
+    EXPECT_EQ(Rgb(0)[0], 63); // full scale, not 64 wrapped to black
+    EXPECT_EQ(Rgb(0)[1], 42);
 }
 
 TEST_F(PaletteTest, RetraceWaitEndsAtTheStartOfARetrace) {

@@ -87,8 +87,8 @@ TEST(SaverKeys, CrazyModeFollowsTheLevelAndGivesTheLedsBack) {
         .Then([] {
             EXPECT_TRUE(crazyMode);
             EXPECT_EQ(levelHoldPositive, 128);
-            // Factor 64 on the snapshot: 63 * 64 / 63 = 64, kept as 0.
-            EXPECT_EQ(DacRed(0x3F), 0);
+            // Factor 64 on the snapshot: white stays at full scale.
+            EXPECT_EQ(DacRed(0x3F), 63);
             EXPECT_EQ(DacRed(0x14), 42 * 64 / 63);
             EXPECT_EQ(SimKeyboardLeds(), 7);
         })
@@ -115,6 +115,34 @@ TEST(SaverKeys, CrazyModeInSilenceIsDimAndDark) {
     // Esc with crazy mode on: the LEDs go back to the lock states.
     EXPECT_EQ(session.Run(), 0);
     EXPECT_EQ(SimLedLog().back(), 2);
+}
+
+// Without a card, or with sampling off, nothing raises the level: crazy
+// mode stays at a third of the brightness with the LEDs dark, however loud
+// the input.
+TEST(SaverKeys, CrazyModeWithoutSamplesIsDimAndDark) {
+    struct Case {
+        const char* name;
+        bool card;
+        const char* tail;
+    } cases[] = {{"no card", false, ""}, {"/d", true, " /d"}};
+    for (const Case& c : cases) {
+        MachineConfig config = NoCdMachine();
+        config.cardPresent = c.card;
+        config.commandTail = c.tail;
+        TavlinSession session(config);
+        session.Prepare([] { SimSetAdcSource([]() -> uint8_t { return 255; }); })
+            .Key(F9)
+            .Idle(20)
+            .Then([&] {
+                EXPECT_TRUE(crazyMode) << c.name;
+                EXPECT_EQ(DacRed(0x3F), 22) << c.name;
+                EXPECT_EQ(DacRed(0x14), 42 * 22 / 63) << c.name;
+                EXPECT_EQ(SimKeyboardLeds(), 0) << c.name;
+            })
+            .Key(Esc);
+        EXPECT_EQ(session.Run(), 0) << c.name;
+    }
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#include "tests/common/key_codes.h"
+#include "tests/common/tavlin_session.h"
+#include "tests/tavlin/tavlin_fixture.h"
+
+namespace {
+
+// Both half-waves at full scale, so both halves of the monitor clip.
+uint8_t FullScale() {
+    static bool high = false;
+    high = !high;
+    return high ? 255 : 0;
+}
+
+// A clipping signal leaves the border in the clip colour while the
+// environment runs; leaving it puts the border back to black.
+TEST(Interactive, EscPutsTheBorderBackAfterAClip) {
+    TavlinSession session(NoCdMachine());
+    session.Prepare([] { SimSetAdcSource(FullScale); })
+        .Idle(20)
+        .Then([] { EXPECT_EQ(SimBorderColor(), 36); })
+        .Key(bios_key::Esc);
+    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(SimBorderColor(), 0);
+}
+
+} // namespace
