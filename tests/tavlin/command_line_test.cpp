@@ -1,6 +1,9 @@
 // The command-line mixer: switches, errors, the closing listing.
 #include "mixer/app/command_line.h"
 #include "mixer/app/tavlin.h"
+#include "mixer/sound/dsp.h"
+#include "mixer/sound/mixer_chip.h"
+#include "mixer/ui/main_loop.h"
 #include "tests/common/sim_run.h"
 #include "tests/common/tavlin_session.h"
 
@@ -146,6 +149,59 @@ TEST(CommandLine, WritesGoToTheMixerPortsOfTheDefaultBase) {
         }
     EXPECT_TRUE(sawIndex);
     EXPECT_TRUE(sawData);
+}
+
+// Without a card the command line still writes the mixer, but nothing looks
+// for the card: no DSP reset, no warning.
+TEST(CommandLine, ACommandLineRunNeverLooksForTheCard) {
+    MachineConfig config = NoCd();
+    config.cardPresent = false;
+    SimPowerOn(config);
+    SimBusLogging(true);
+    SimSetCommandTail(" /v:10");
+    EXPECT_EQ(SimRun(TavlinMain), 0);
+    for (const PortAccess& access : SimBusLog())
+        EXPECT_FALSE(access.port >= 0x226 && access.port <= 0x22F)
+            << std::hex << access.port << (access.write ? " written" : " read");
+    EXPECT_EQ(ScreenText(3, 4), "\n Current volume setting:\n");
+    EXPECT_EQ(SimHeapBlocks(), 0u);
+}
+
+// The environment opens for no parameters, /d, /i (and #q); /d also turns the
+// DSP off for sampling, while the card is still detected.
+TEST(CommandLine, SwitchesThatOpenTheInteractiveEnvironment) {
+    struct Case {
+        const char* tail;
+        bool opens;
+        bool dsp;
+    } cases[] = {
+        {"/d", true, false},     {"-D", true, false},      {"/dsp", true, false},
+        {"/i", true, true},      {"-I", true, true},       {"/? /i", true, true},
+        {"/v:3 /i", true, true}, {"/x /i", true, true},    {"/i /x", true, true},
+        {"/v:3", false, true},   {"/?", false, true},      {"/x", false, true},
+        {"-x:d", false, true},   {"/v:3 /x", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        if (!c.opens) {
+            EXPECT_EQ(RunTail(c.tail).exitCode, 0);
+            EXPECT_EQ(useDsp, c.dsp);
+            EXPECT_FALSE(cardDetected);
+            continue;
+        }
+        MachineConfig config = NoCd();
+        config.commandTail = c.tail;
+        TavlinSession session(config);
+        session
+            .Then([&] {
+                EXPECT_EQ(SimRowText(1, 1, 10), "\xC9\xCD About: ");
+                EXPECT_EQ(currentDevice, 3);
+                EXPECT_TRUE(cardDetected);
+                EXPECT_EQ(useDsp, c.dsp);
+            })
+            .Key(0x011B);
+        EXPECT_EQ(session.Run(), 0);
+    }
 }
 
 TEST(CommandLine, UsageTextPutsTheSwitchesBesideTheListing) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class SoundCardTest : public ::testing::Test {
@@ -167,6 +169,50 @@ TEST_F(SoundCardTest, DspResetAnswers) {
         for (const PortAccess& a : SimBusLog())
             readData = readData || (!a.write && a.port == 0x22A);
         EXPECT_EQ(readData, !c.silent) << "data port read only when a byte waits";
+    }
+}
+
+// The reset pulse, one look at the read-status port, then the data port
+// only when a byte waits; each port group has its own four addresses.
+TEST_F(SoundCardTest, ResetPortSequence) {
+    struct Access {
+        bool write;
+        uint16_t port;
+        uint8_t value; // of a write
+    };
+    struct Case {
+        uint16_t cardPort;
+        uint16_t group;
+        bool silent;
+        std::vector<Access> accesses;
+    } cases[] = {
+        {0x220,
+         2,
+         false,
+         {{true, 0x226, 0x01}, {true, 0x226, 0x00}, {false, 0x22E, 0}, {false, 0x22A, 0}}},
+        {0x290,
+         9,
+         false,
+         {{true, 0x296, 0x01}, {true, 0x296, 0x00}, {false, 0x29E, 0}, {false, 0x29A, 0}}},
+        {0x220, 2, true, {{true, 0x226, 0x01}, {true, 0x226, 0x00}, {false, 0x22E, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        MachineConfig config;
+        config.cardPort = c.cardPort;
+        PowerOn(config);
+        SimDspFaults(c.silent, 0xAA, false);
+        SimBusLogging(true);
+        EXPECT_EQ(DspReset(c.group), !c.silent);
+        const std::vector<PortAccess>& log = SimBusLog();
+        ASSERT_EQ(log.size(), c.accesses.size());
+        for (size_t i = 0; i < log.size(); ++i) {
+            EXPECT_EQ(log[i].write, c.accesses[i].write) << i;
+            EXPECT_EQ(log[i].port, c.accesses[i].port) << i;
+            if (c.accesses[i].write) {
+                EXPECT_EQ(log[i].value, c.accesses[i].value) << i;
+            }
+        }
     }
 }
 
