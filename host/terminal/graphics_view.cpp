@@ -1,5 +1,7 @@
 #include "host/terminal/graphics_view.h"
 
+#include "host/sim/sim.h"
+
 #include <chafa.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -62,7 +64,7 @@ std::vector<uint8_t> RgbPixels(const GraphicsPicture& picture) {
     for (size_t i = 0; i < picture.pixels.size(); ++i)
         for (int c = 0; c < 3; ++c)
             rgb[3 * i + c] =
-                static_cast<uint8_t>((picture.dac[3 * picture.pixels[i] + c] & 0x3F) * 255 / 63);
+                SimDacTo8Bit(picture.dac[3 * picture.pixels[i] + c] & 0x3F);
     return rgb;
 }
 

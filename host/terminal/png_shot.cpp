@@ -1,5 +1,7 @@
 #include "host/terminal/png_shot.h"
 
+#include "host/sim/sim.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -11,7 +13,7 @@
 namespace {
 
 png_byte SixToEight(uint8_t value) {
-    return static_cast<png_byte>((value & 0x3F) * 255 / 63);
+    return static_cast<png_byte>(SimDacTo8Bit(value & 0x3F));
 }
 
 // libpng reports errors by longjmp; everything it owns is freed by the

@@ -14,7 +14,7 @@ bool IsBlank(uint8_t character) {
 }
 
 int SixToEight(int value) {
-    return (value & 0x3F) * 255 / 63;
+    return SimDacTo8Bit(static_cast<uint8_t>(value & 0x3F));
 }
 
 int LastVisibleColumn(int row, ColourMode mode) {

@@ -142,12 +142,12 @@ struct ScaleCase {
     int written;
 };
 
-TEST_F(PaletteTest, ScaledWriteTruncatesAndKeepsSixBits) {
+TEST_F(PaletteTest, ScaledWriteTruncatesAndStaysAtFullScale) {
     const ScaleCase cases[] = {
         {63, 22, 22}, {2, 22, 0}, {63, 63, 63},
-        {45, 43, 30}, {40, 0, 0}, {63, 64, 0}, // 64 keeps none of its low six bits
-        {50, 64, 50},                          // 3200 div 63 = 50
-        {62, 64, 62},                          // 3968 div 63 = 62
+        {45, 43, 30}, {40, 0, 0}, {63, 64, 63}, // full scale, not 64 wrapped to black
+        {50, 64, 50},                           // 3200 div 63 = 50
+        {62, 64, 62},                           // 3968 div 63 = 62
     };
     for (const ScaleCase& c : cases) {
         uint8_t table[PaletteBytes] = {};
