@@ -2,7 +2,9 @@
 // crazy mode's tables.
 #include "console/console.h"
 #include "host/sim/sim.h"
+#include "mixer/app/tavlin.h"
 #include "mixer/ui/idle_clock.h"
+#include "mixer/ui/idle_pass.h"
 #include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_saver.h"
 
@@ -16,23 +18,21 @@ class ScreenSaverTest : public ::testing::Test {
   protected:
     void SetUp() override {
         SimPowerOn(MachineConfig{});
-        ConsoleInit();
-        SaverStateInit();
+        InitTavlinModules();
         SetIdleReference();
     }
-    // Idle passes as the key loop runs them, until a key typed at keyAt
-    // (virtual microseconds) is waiting. Each empty poll costs a millisecond.
+    // The key loop's own idle passes (the saver's step runs only while it is
+    // enabled), until a key typed at keyAt (virtual microseconds) is
+    // waiting. Each empty poll costs a millisecond.
     void IdleUntilKey(uint64_t keyAt) {
         SimSetKeyWaitHook([keyAt](bool, unsigned) {
             SimAdvance(1000);
             if (SimNow() >= keyAt && SimKeysWaiting() == 0)
                 SimTypeKey(0x1E61);
         });
-        while (!KeyPressed()) {
-            if (screenSaverEnabled)
-                ScreenSaverStep();
-            Delay(1);
-        }
+        do
+            RunIdlePass();
+        while (!KeyPressed());
         SimSetKeyWaitHook(nullptr);
     }
     static int White() {
