@@ -108,12 +108,24 @@ int RunInTerminal(const char* program, void (*entry)()) {
     return code;
 }
 
+// With no terminal and no script nobody can type: the run ends as soon as
+// the program waits for a key, as a script that has run out would.
+int RunUnattended(const char* program, void (*entry)()) {
+    SimSetKeyWaitHook([](bool blocking, unsigned emptyPolls) {
+        if (blocking || emptyPolls >= 2)
+            throw SimNoInput("no keyboard");
+    });
+    int code = RunGuarded(program, entry);
+    SimSetKeyWaitHook(nullptr);
+    return code;
+}
+
 int RunProgram(const LaunchOptions& options, const char* program, void (*entry)()) {
     if (options.scripted)
         return RunScripted(options, program, entry);
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
         return RunInTerminal(program, entry);
-    return RunGuarded(program, entry);
+    return RunUnattended(program, entry);
 }
 
 } // namespace

@@ -63,6 +63,16 @@ TEST(Launcher, PrintsTheScreenIntoAPipe) {
                         "\n");
 }
 
+TEST(Launcher, WithoutATerminalOrScriptAWaitingProgramEndsAtOnce) {
+    // stdin from /dev/null and stdout into a pipe: nobody can type.
+    Output out = Launch("--state=none --no-cd < /dev/null");
+    EXPECT_EQ(out.exitCode, 3);
+    EXPECT_NE(out.text.find("the program waits for a key and no keyboard is attached"),
+              std::string::npos);
+    // The screen as the program left it, the layout still standing.
+    EXPECT_NE(out.text.find("Volume Mixer:"), std::string::npos);
+}
+
 TEST(Launcher, MachineOptionsReachTheMachine) {
     Output drives = Launch("--state=none --cd-drives=EF /v:1");
     EXPECT_NE(drives.text.find("Drives: found E: F:\n"), std::string::npos) << drives.text;
