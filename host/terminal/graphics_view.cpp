@@ -63,8 +63,7 @@ std::vector<uint8_t> RgbPixels(const GraphicsPicture& picture) {
     std::vector<uint8_t> rgb(static_cast<size_t>(picture.width * picture.height) * 3);
     for (size_t i = 0; i < picture.pixels.size(); ++i)
         for (int c = 0; c < 3; ++c)
-            rgb[3 * i + c] =
-                SimDacTo8Bit(picture.dac[3 * picture.pixels[i] + c] & 0x3F);
+            rgb[3 * i + c] = SimDacTo8Bit(picture.dac[3 * picture.pixels[i] + c] & 0x3F);
     return rgb;
 }
 
