@@ -34,6 +34,17 @@ template <uint8_t Number> inline bool InterruptZero(Registers& r) {
     return (InterruptFlags<Number>(r) & 0x0040) != 0;
 }
 
+// Interrupts off around a port sequence the INT 1Bh handler may also run
+// (the PIT's command and data ports, port 61h); answers the flags to put back.
+inline uint32_t InterruptsOff() {
+    uint32_t flags;
+    asm volatile("pushfl\n\tpopl %0\n\tcli" : "=r"(flags) : : "memory");
+    return flags;
+}
+inline void InterruptsRestore(uint32_t flags) {
+    asm volatile("pushl %0\n\tpopfl" : : "r"(flags) : "memory", "cc");
+}
+
 inline Registers Ax(uint16_t ax) {
     return Registers{ax, 0, 0, 0, 0, 0};
 }

@@ -1,20 +1,24 @@
 #include "dos/pit_clock.h"
 
 #include "console/platform.h"
+#include "dos/interrupts.h"
 
 uint16_t PitCounter() {
-    uint32_t flags;
-    asm volatile("pushfl\n\tpopl %0\n\tcli" : "=r"(flags) : : "memory");
+    uint32_t flags = InterruptsOff();
     PortOut(0x43, 0x00); // latch channel 0
     uint8_t low = PortIn(0x40);
     uint8_t high = PortIn(0x40);
-    asm volatile("pushl %0\n\tpopfl" : : "r"(flags) : "memory", "cc");
+    InterruptsRestore(flags);
     return static_cast<uint16_t>(high << 8 | low);
 }
 
 uint8_t PitCountsPerClock() {
+    // Between the command and the read, an interrupt that reads channel 0
+    // would take the status byte and leave a count byte in its place.
+    uint32_t flags = InterruptsOff();
     PortOut(0x43, 0xE2); // read-back: status of channel 0
     uint8_t mode = static_cast<uint8_t>((PortIn(0x40) >> 1) & 7);
+    InterruptsRestore(flags);
     return (mode == 3 || mode == 7) ? 2 : 1;
 }
 

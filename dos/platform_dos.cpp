@@ -25,6 +25,22 @@ const uint8_t CtrlCInterrupt = 0x23;
 // The vector BreakHandlerInstall replaced, put back by ProgramExit when the
 // program leaves with its stub still installed.
 uint32_t replacedBreakVector = 0;
+// DOS's own Ctrl-C check (BREAK) as BreakHandlerInstall found it, 0FFh
+// while untouched; ProgramExit puts it back.
+const uint8_t BreakCheckUntouched = 0xFF;
+uint8_t replacedBreakCheck = BreakCheckUntouched;
+
+uint8_t BreakCheck() {
+    Registers r = Ax(0x3300);
+    Interrupt<0x21>(r);
+    return static_cast<uint8_t>(r.dx);
+}
+
+void BreakCheckSet(uint8_t on) {
+    Registers r = Ax(0x3301);
+    r.dx = on;
+    Interrupt<0x21>(r);
+}
 
 uint32_t CodeVector(void (*entry)()) {
     return static_cast<uint32_t>(CodeSegment()) << 16 |
@@ -209,14 +225,20 @@ void SpeakerOn(uint16_t frequency) {
     uint32_t divisor = PitFrequency / frequency;
     if (divisor > 0xFFFF)
         divisor = 0xFFFF;
+    // The Ctrl-Break beep may come between these writes and split the
+    // divisor's two bytes.
+    uint32_t flags = InterruptsOff();
     PortOut(0x43, 0xB6); // channel 2, lo/hi, square wave
     PortOut(0x42, static_cast<uint8_t>(divisor));
     PortOut(0x42, static_cast<uint8_t>(divisor >> 8));
     PortOut(0x61, static_cast<uint8_t>(PortIn(0x61) | 0x03));
+    InterruptsRestore(flags);
 }
 
 void SpeakerOff() {
+    uint32_t flags = InterruptsOff();
     PortOut(0x61, static_cast<uint8_t>(PortIn(0x61) & 0xFC));
+    InterruptsRestore(flags);
 }
 
 // --- Heap: DOS memory blocks, the handle is the segment ---------------------------------
@@ -284,7 +306,18 @@ void BreakVectorSet(uint32_t vector) {
 }
 
 void BreakHandlerInstall(BreakHandler handler) {
-    replacedBreakVector = BreakVectorGet();
+    // A second install must not take the stub itself for the vector to put
+    // back at the exit.
+    uint32_t current = BreakVectorGet();
+    if (current != StubVector())
+        replacedBreakVector = current;
+    // With BREAK ON, DOS looks for a Ctrl+C in the keyboard buffer on every
+    // INT 21h call (the time of day included), takes it and writes "^C" on
+    // the screen before it calls INT 23h.
+    if (replacedBreakCheck == BreakCheckUntouched) {
+        replacedBreakCheck = BreakCheck();
+        BreakCheckSet(0);
+    }
     DosSetBreakHandler(handler);
     BreakVectorSet(StubVector());
     VectorSet(CtrlCInterrupt, CodeVector(DosIgnoreCtrlC));
@@ -311,10 +344,17 @@ uint8_t CommandTail(char tail[128]) {
     uint8_t length = FarPeek(dosPspSegment, 0x80);
     if (length > 127)
         length = 127;
-    for (uint8_t i = 0; i < length; ++i)
-        tail[i] = static_cast<char>(FarPeek(dosPspSegment, static_cast<uint16_t>(0x81 + i)));
-    tail[length] = 0;
-    return length;
+    // The tail ends at the CR even where the length byte says more (7Fh for
+    // the long command lines of some shells).
+    uint8_t i = 0;
+    for (; i < length; ++i) {
+        char c = static_cast<char>(FarPeek(dosPspSegment, static_cast<uint16_t>(0x81 + i)));
+        if (c == '\r')
+            break;
+        tail[i] = c;
+    }
+    tail[i] = 0;
+    return i;
 }
 
 void ProgramExit(uint8_t code) {
@@ -322,6 +362,8 @@ void ProgramExit(uint8_t code) {
     // pointing into memory that is about to be freed.
     if (replacedBreakVector != 0 && BreakVectorGet() == StubVector())
         BreakVectorSet(replacedBreakVector);
+    if (replacedBreakCheck != BreakCheckUntouched)
+        BreakCheckSet(replacedBreakCheck);
     Registers r = Ax(static_cast<uint16_t>(0x4C00 | code));
     Interrupt<0x21>(r);
     for (;;) {

@@ -4,6 +4,7 @@
 // of failed checks.
 #include "console/platform.h"
 #include "dos/far_memory.h"
+#include "dos/interrupts.h"
 #include "dos/pit_clock.h"
 #include "dos/runtime.h"
 #include "dos/tools/dos_file.h"
@@ -11,6 +12,7 @@
 
 extern "C" void DosBreakStub();
 extern "C" void DosIgnoreCtrlC();
+extern "C" uint16_t dosPspSegment;
 
 namespace {
 
@@ -101,10 +103,22 @@ Saved BreakFromForeignStack(uint16_t stackSegment) {
     return after;
 }
 
+// DOS's Ctrl-C check, INT 21h AH = 33h (put back by ProgramExit).
+uint8_t DosBreakCheck() {
+    Registers r = Ax(0x3300);
+    Interrupt<0x21>(r);
+    return static_cast<uint8_t>(r.dx);
+}
+
 void CheckBreakStub() {
     uint32_t before = BreakVectorGet();
     HeapBlock stack = HeapAllocate(0x400);
+    Registers on = Ax(0x3301);
+    on.dx = 1;
+    Interrupt<0x21>(on);
     BreakHandlerInstall(CountBreak);
+    Check(DosBreakCheck() == 0, "DOS's Ctrl-C check (BREAK) off while the guard is in",
+          DosBreakCheck());
     uint32_t installed = BreakVectorGet();
     Check(installed >> 16 == CodeSegment() &&
               (installed & 0xFFFF) == reinterpret_cast<uintptr_t>(&DosBreakStub),
@@ -188,6 +202,12 @@ void CheckDosAndMscdex() {
     char tail[128];
     uint8_t length = CommandTail(tail);
     Check(length == 11 && memcmp(tail, " alpha /B:7", 12) == 0, "command tail", length);
+    // Some shells give 7Fh for a long line; the tail still ends at its CR.
+    FarPoke(dosPspSegment, 0x80, 0x7F);
+    length = CommandTail(tail);
+    FarPoke(dosPspSegment, 0x80, 11);
+    Check(length == 11 && memcmp(tail, " alpha /B:7", 12) == 0, "command tail ends at the CR",
+          length);
     int local = 0;
     Check(FarAddressOf(&local) >> 16 == DataSegment(), "far address of a local",
           FarAddressOf(&local));
