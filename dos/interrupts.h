@@ -8,12 +8,17 @@ struct Registers {
     uint16_t ax, bx, cx, dx, si, di;
 };
 
-// Answers the flags the interrupt returned. BP is kept: some BIOSes
-// change it.
+// Answers the flags the interrupt returned. BP is kept: some BIOSes change
+// it. So are DS and ES, which compiled code takes for the data segment and
+// which not every BIOS and driver leaves alone.
 template <uint8_t Number> inline uint16_t InterruptFlags(Registers& r) {
     uint16_t flags;
     asm volatile("pushl %%ebp\n\t"
+                 "pushw %%ds\n\t"
+                 "pushw %%es\n\t"
                  "int %[number]\n\t"
+                 "popw %%es\n\t"
+                 "popw %%ds\n\t"
                  "popl %%ebp\n\t"
                  "pushfw\n\t"
                  "popw %[flags]"

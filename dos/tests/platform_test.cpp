@@ -239,6 +239,35 @@ void CheckPortsAndSpeaker() {
     Check((flags & 0x200) == 0, "interrupts disabled", flags);
 }
 
+// An interrupt handler that leaves ES and EBP changed, as some BIOSes do.
+extern "C" void ClobberEsAndBp();
+asm(".text\n"
+    "ClobberEsAndBp:\n\t"
+    "pushw %ax\n\t"
+    "movw $0xB800, %ax\n\t"
+    "movw %ax, %es\n\t"
+    "popw %ax\n\t"
+    "movl $0x12345678, %ebp\n\t"
+    "iretw\n");
+
+void CheckInterruptKeepsSegments() {
+    const uint16_t vector = 0x66 * 4; // a user interrupt, free
+    uint16_t oldOffset = FarPeekWord(0, vector), oldSegment = FarPeekWord(0, vector + 2);
+    DisableInterrupts();
+    FarPokeWord(0, vector, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&ClobberEsAndBp)));
+    FarPokeWord(0, vector + 2, CodeSegment());
+    EnableInterrupts();
+    Registers r = Ax(0x1234);
+    Interrupt<0x66>(r);
+    uint16_t es;
+    asm volatile("movw %%es, %0" : "=r"(es));
+    DisableInterrupts();
+    FarPokeWord(0, vector, oldOffset);
+    FarPokeWord(0, vector + 2, oldSegment);
+    EnableInterrupts();
+    Check(es == DataSegment() && r.ax == 0x1234, "ES kept across a software interrupt", es);
+}
+
 void CheckRuntime() {
     char a[16] = "abcdefghijklmno";
     memmove(a + 2, a, 10);
@@ -257,6 +286,7 @@ extern "C" [[noreturn]] void DosMain() {
     if (report == NoFile)
         ProgramExit(255);
     CheckRuntime();
+    CheckInterruptKeepsSegments();
     CheckDosAndMscdex();
     CheckPortsAndSpeaker();
     CheckHeap();
