@@ -150,7 +150,7 @@ void PutTag(std::vector<uint8_t>& b, const char* tag) {
     b.insert(b.end(), tag, tag + 4);
 }
 
-struct WavSpec {
+struct WavLayout {
     uint16_t format = 1;
     uint16_t channels = 1;
     uint32_t rate = 8000;
@@ -164,7 +164,7 @@ struct WavSpec {
     int dataSizeExtra = 0;
 };
 
-std::vector<uint8_t> MakeWav(const WavSpec& s) {
+std::vector<uint8_t> MakeWav(const WavLayout& s) {
     std::vector<uint8_t> fmt;
     PutWord(fmt, s.format);
     PutWord(fmt, s.channels);
@@ -208,13 +208,13 @@ std::vector<uint8_t> MakeWav(const WavSpec& s) {
 TEST(SimWav, EightBitMonoIsTakenAsItIs) {
     SimRecording r;
     std::string error;
-    ASSERT_TRUE(SimParseWav(MakeWav(WavSpec{}), r, error)) << error;
+    ASSERT_TRUE(SimParseWav(MakeWav(WavLayout{}), r, error)) << error;
     EXPECT_EQ(r.sampleRate, 8000u);
     EXPECT_EQ(r.samples, (std::vector<uint8_t>{0x80, 0xFF, 0x00}));
 }
 
 TEST(SimWav, SixteenBitStereoIsMixedToEightBitMono) {
-    WavSpec s;
+    WavLayout s;
     s.channels = 2;
     s.bits = 16;
     s.rate = 44100;
@@ -229,7 +229,7 @@ TEST(SimWav, SixteenBitStereoIsMixedToEightBitMono) {
 }
 
 TEST(SimWav, ExtensiblePcmIsRead) {
-    WavSpec s;
+    WavLayout s;
     s.format = 0xFFFE;
     s.fmtSize = 40;
     std::vector<uint8_t> file = MakeWav(s);
@@ -245,7 +245,7 @@ TEST(SimWav, ExtensiblePcmIsRead) {
 TEST(SimWav, MalformedFilesAreRejectedWithTheirReason) {
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavLayout layout;
         const char* error;
     };
     const Case cases[] = {
@@ -264,7 +264,7 @@ TEST(SimWav, MalformedFilesAreRejectedWithTheirReason) {
     for (const Case& c : cases) {
         SimRecording r;
         std::string error;
-        EXPECT_FALSE(SimParseWav(MakeWav(c.spec), r, error)) << c.name;
+        EXPECT_FALSE(SimParseWav(MakeWav(c.layout), r, error)) << c.name;
         EXPECT_EQ(error, c.error) << c.name;
     }
     const std::vector<std::vector<uint8_t>> notWave = {
@@ -293,7 +293,7 @@ TEST(SimWav, TheLauncherOptionReadsTheFileOrSaysWhy) {
     std::string good = TempPath("good.wav");
     std::string bad = TempPath("bad.wav");
     {
-        std::vector<uint8_t> bytes = MakeWav(WavSpec{});
+        std::vector<uint8_t> bytes = MakeWav(WavLayout{});
         std::ofstream(good, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
