@@ -6,9 +6,6 @@ uint8_t SavedPalette[PaletteBytes];
 
 namespace {
 
-const uint16_t DacReadIndex = 0x3C7;
-const uint16_t DacWriteIndex = 0x3C8;
-const uint16_t DacData = 0x3C9;
 const uint16_t InputStatus = 0x3DA;
 const uint8_t VerticalRetrace = 0x08;
 

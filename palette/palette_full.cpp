@@ -6,10 +6,6 @@ uint8_t PaletteSnapshot[PaletteBytes];
 
 namespace {
 
-const uint16_t DacReadIndex = 0x3C7;
-const uint16_t DacWriteIndex = 0x3C8;
-const uint16_t DacData = 0x3C9;
-
 uint8_t Darker(uint8_t component) {
     return component > 0 ? static_cast<uint8_t>(component - 1) : 0;
 }

@@ -38,6 +38,10 @@ uint32_t IdleHundredths(const IdleTime& reference, const IdleTime& now) {
     return static_cast<uint32_t>((dm * 60 + ds) * 100 + dh);
 }
 
+uint32_t IdleHundredthsNow() {
+    return IdleHundredths(idleReferenceTime, Now());
+}
+
 float IdleSeconds() {
-    return static_cast<float>(IdleHundredths(idleReferenceTime, Now())) / 100.0f;
+    return static_cast<float>(IdleHundredthsNow()) / 100.0f;
 }

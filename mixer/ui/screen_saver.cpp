@@ -54,9 +54,7 @@ void Act(SaverAction action) {
 }
 
 bool StageDue() {
-    TimeOfDay t = DosGetTime();
-    return IdleHundredths(idleReferenceTime, IdleTime{t.minute, t.second, t.hundredths}) >
-           StagePeriod;
+    return IdleHundredthsNow() > StagePeriod;
 }
 
 uint8_t LockLeds() {
