@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/launcher/key_script.h"
+#include "host/launcher/launcher_sound.h"
 #include "host/sim/sim.h"
 
 #include <string>
@@ -19,7 +20,8 @@ struct LaunchOptions {
     std::vector<ScriptStep> keys; // its steps
     std::string shotDir = ".";    // where shots of graphic screens go as PNG files
     std::string cellDumpPath;     // end-of-run screen as raw cells (harness)
-    std::string error;            // set when an option was not understood
+    SoundOptions sound;
+    std::string error; // set when an option was not understood
 };
 
 // argv[0] is skipped. The DOS parameters are joined into the command tail.

@@ -3,6 +3,7 @@
 #include "host/launcher/key_script_player.h"
 #include "host/launcher/launcher_cell_dump.h"
 #include "host/launcher/launcher_options.h"
+#include "host/launcher/launcher_sound.h"
 #include "host/launcher/launcher_state.h"
 #include "host/sim/sim.h"
 #include "host/terminal/front_end.h"
@@ -98,6 +99,7 @@ int RunInTerminal(const char* program, void (*entry)()) {
         Warn(program, error);
         return RunGuarded(program, entry);
     }
+    SoundHoldWarnings(true);
     int code;
     try {
         code = RunGuarded(program, entry);
@@ -105,7 +107,12 @@ int RunInTerminal(const char* program, void (*entry)()) {
         code = QuitExitCode;
     }
     frontEnd.Stop();
+    SoundHoldWarnings(false);
     return code;
+}
+
+bool InTerminal(const LaunchOptions& options) {
+    return !options.scripted && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
 // With no terminal and no script nobody can type: the run ends as soon as
@@ -123,7 +130,7 @@ int RunUnattended(const char* program, void (*entry)()) {
 int RunProgram(const LaunchOptions& options, const char* program, void (*entry)()) {
     if (options.scripted)
         return RunScripted(options, program, entry);
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+    if (InTerminal(options))
         return RunInTerminal(program, entry);
     return RunUnattended(program, entry);
 }
@@ -140,6 +147,7 @@ int RunLauncher(int argc, const char* const* argv, const char* programName, void
         std::cout << LaunchHelpText(programName);
         return 0;
     }
+    SoundPrepareMachine(options.sound, options.machine);
     SimPowerOn(options.machine);
     std::string statePath = StatePathFor(options);
     std::string message;
@@ -148,7 +156,9 @@ int RunLauncher(int argc, const char* const* argv, const char* programName, void
     if (options.discChosen)
         ChangeDiscs(options.machine);
 
+    SoundStart(options.sound, InTerminal(options), programName);
     int code = RunProgram(options, programName, entry);
+    SoundFinish(options.sound, programName);
 
     if (!statePath.empty() && !SaveMachineState(statePath, message))
         Warn(programName, message);

@@ -20,6 +20,7 @@ void SimPowerOn(const MachineConfig& config) {
     SimCdReset(config); // after the interrupts: it installs its request handler
     SimSoundCardReset(config);
     SimInputReset(config);
+    SimAudioReset(config);
     SimSetCommandTail(config.commandTail);
 }
 

@@ -71,8 +71,11 @@ void TerminalFrontEnd::OnKeyWait(bool blocking, unsigned emptyPolls) {
     if (blocking || Clock::now() - lastService >= InputCheckInterval)
         Service(microseconds(0));
     if (blocking) {
-        while (SimKeysWaiting() == 0)
+        // The clock goes on meanwhile, so the sound keeps playing.
+        while (SimKeysWaiting() == 0) {
             Service(TimeToNextFrame());
+            SimSyncRealTime();
+        }
         SimSyncRealTime();
     } else if (SimKeysWaiting() == 0 && emptyPolls >= IdlePolls && !pacedSinceLastPoll) {
         Service(std::min(IdleSleep, TimeToNextFrame()));

@@ -1,0 +1,145 @@
+// --audio=auto: the system's sound server through SDL. The program's thread
+// renders in program time into a short ring; SDL's callback plays it out.
+//
+// Latency: the ring holds at most RingLead frames ahead of the device,
+// whose own buffer is DeviceFrames, so a level change is heard within
+// about 23 + 12 ms (plus the server's own few milliseconds). When the
+// program runs ahead of the device, a paced output (a --keys run) waits
+// for room, so the run goes at the pace of the sound; an interactive run,
+// whose clock follows real time already, drops what does not fit. A device that stops taking
+// frames for DeviceLostMicros is given up with one line, and the run goes
+// on silently.
+#include "host/audio/audio_output.h"
+#include "host/audio/frame_ring.h"
+#include "host/audio/sdl_library.h"
+#include "host/sim/sim.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const uint16_t DeviceFrames = 512;
+const size_t RingLead = 1024;
+const size_t RingFrames = 16384;
+const auto DeviceLost = std::chrono::milliseconds(500);
+
+class DeviceOutput : public AudioOutput {
+  public:
+    DeviceOutput(const sdl::Library& library, bool paced)
+        : sdl_(library), ring_(RingFrames), paced_(paced) {}
+    ~DeviceOutput() override { Close(); }
+
+    bool Open(std::string& error) {
+        sdl::AudioSpec want{};
+        want.freq = static_cast<int>(SimAudioRate);
+        want.format = sdl::AudioS16Lsb;
+        want.channels = 2;
+        want.samples = DeviceFrames;
+        want.callback = &DeviceOutput::Callback;
+        want.userdata = this;
+        sdl::AudioSpec got{};
+        device_ = sdl_.OpenAudioDevice(nullptr, 0, &want, &got, 0);
+        if (device_ == 0) {
+            error = std::string("no sound output: ") + sdl_.GetError();
+            return false;
+        }
+        return true;
+    }
+
+    void Write(const int16_t* stereo, size_t frames) override {
+        if (device_ == 0 || lost_)
+            return;
+        if (!started_) {
+            // A little silence first, so the first frames do not find the
+            // ring empty.
+            std::vector<int16_t> lead(2 * DeviceFrames, 0);
+            ring_.Push(lead.data(), DeviceFrames);
+            sdl_.PauseAudioDevice(device_, 0);
+            started_ = true;
+            lastTaken_ = std::chrono::steady_clock::now();
+        }
+        while (frames > 0 && !lost_) {
+            if (!paced_ && ring_.Fill() >= RingLead + DeviceFrames)
+                return;
+            WaitForRoom();
+            size_t fill = ring_.Fill(), most = RingLead + DeviceFrames;
+            size_t n = ring_.Push(stereo, std::min(frames, fill < most ? most - fill : 0));
+            stereo += 2 * n;
+            frames -= n;
+        }
+    }
+
+    uint64_t Underruns() const override { return underruns_.load(); }
+    bool Audible() const override { return device_ != 0 && !lost_; }
+
+    // The last frames are played out before the device closes.
+    void Close() override {
+        draining_.store(true);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (device_ != 0 && started_ && !lost_ && ring_.Fill() > 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (device_ != 0) {
+            sdl_.CloseAudioDevice(device_);
+            device_ = 0;
+        }
+    }
+
+  private:
+    void WaitForRoom() {
+        while (ring_.Fill() >= RingLead + DeviceFrames) {
+            uint64_t taken = taken_.load();
+            auto now = std::chrono::steady_clock::now();
+            if (taken != lastTakenCount_) {
+                lastTakenCount_ = taken;
+                lastTaken_ = now;
+            } else if (now - lastTaken_ > DeviceLost ||
+                       sdl_.GetAudioDeviceStatus(device_) == sdl::AudioStopped) {
+                lost_ = true;
+                SimAudioWarn("the sound output stopped taking sound; the run goes on silently");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+
+    static void Callback(void* self, uint8_t* stream, int length) {
+        static_cast<DeviceOutput*>(self)->Play(reinterpret_cast<int16_t*>(stream),
+                                               static_cast<size_t>(length) / 4);
+    }
+
+    void Play(int16_t* stereo, size_t frames) {
+        size_t got = ring_.Pop(stereo, frames);
+        if (got < frames) {
+            std::fill(stereo + 2 * got, stereo + 2 * frames, int16_t{0});
+            if (!draining_.load())
+                underruns_.fetch_add(1);
+        }
+        taken_.fetch_add(1);
+    }
+
+    const sdl::Library& sdl_;
+    FrameRing<int16_t> ring_;
+    sdl::AudioDeviceId device_ = 0;
+    bool paced_;
+    bool started_ = false, lost_ = false;
+    std::atomic<uint64_t> underruns_{0}, taken_{0};
+    std::atomic<bool> draining_{false};
+    uint64_t lastTakenCount_ = 0;
+    std::chrono::steady_clock::time_point lastTaken_;
+};
+
+} // namespace
+
+std::unique_ptr<AudioOutput> OpenDeviceOutput(bool paced, std::string& error) {
+    const sdl::Library* library = sdl::Load(error);
+    if (library == nullptr)
+        return nullptr;
+    auto output = std::make_unique<DeviceOutput>(*library, paced);
+    if (!output->Open(error))
+        return nullptr;
+    return output;
+}
