@@ -7,7 +7,7 @@
 // program runs ahead of the device, a paced output (a --keys run) waits
 // for room, so the run goes at the pace of the sound; an interactive run,
 // whose clock follows real time already, drops what does not fit. A device that stops taking
-// frames for DeviceLostMicros is given up with one line, and the run goes
+// frames for DeviceLost is given up with one line, and the run goes
 // on silently.
 #include "host/audio/audio_output.h"
 #include "host/audio/frame_ring.h"
@@ -25,6 +25,9 @@ const uint16_t DeviceFrames = 512;
 const size_t RingLead = 1024;
 const size_t RingFrames = 16384;
 const auto DeviceLost = std::chrono::milliseconds(500);
+// A server takes a while to start a new stream (0.6 s measured with
+// PulseAudio) after the first callback.
+const auto DeviceStarting = std::chrono::milliseconds(3000);
 
 class DeviceOutput : public AudioOutput {
   public:
@@ -96,7 +99,7 @@ class DeviceOutput : public AudioOutput {
             if (taken != lastTakenCount_) {
                 lastTakenCount_ = taken;
                 lastTaken_ = now;
-            } else if (now - lastTaken_ > DeviceLost ||
+            } else if (now - lastTaken_ > (taken < 2 ? DeviceStarting : DeviceLost) ||
                        sdl_.GetAudioDeviceStatus(device_) == sdl::AudioStopped) {
                 lost_ = true;
                 SimAudioWarn("the sound output stopped taking sound; the run goes on silently");

@@ -15,16 +15,21 @@ const size_t FrameBytes = 4;
 } // namespace
 
 BinReader::~BinReader() {
+    Close();
+}
+
+void BinReader::Close() {
     if (fd_ >= 0)
         close(fd_);
+    fd_ = -1;
+    path_.clear();
+    buffer_.clear();
 }
 
 bool BinReader::Open(const std::string& path, std::string& error) {
     if (fd_ >= 0 && path == path_)
         return true;
-    if (fd_ >= 0)
-        close(fd_);
-    buffer_.clear();
+    Close();
     path_ = path;
     fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info;

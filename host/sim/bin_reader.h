@@ -16,6 +16,7 @@ class BinReader {
     // the file cannot be read or has ended, with the reason in error.
     bool Read(const std::string& path, uint64_t offset, size_t frames, int16_t* stereo,
               std::string& error);
+    void Close();
 
   private:
     bool Open(const std::string& path, std::string& error);

@@ -115,6 +115,8 @@ void CdAudioReset(const MachineConfig& config) {
     cd.images = config.cdImages;
     cd.cursors.clear();
     cd.reported.clear();
+    cd.renderReader.Close();
+    cd.adcReader.Close();
 }
 
 void CdAudioRender(uint64_t first, size_t count, float* stereo) {
