@@ -20,8 +20,9 @@ class AudioOutput {
 };
 
 // A WAV file written as the frames come; nullptr with the reason when it
-// cannot be created.
-std::unique_ptr<AudioOutput> OpenWavOutput(const std::string& path, std::string& error);
+// cannot be created. A paced one holds the program to real time (a run
+// that records the host's recording device must wait for its sound).
+std::unique_ptr<AudioOutput> OpenWavOutput(const std::string& path, bool paced, std::string& error);
 // The system's default sound device through SDL; nullptr with the reason
 // when there is none. A paced output holds the program back to the
 // device's pace; else frames that find the device's queue full are dropped.

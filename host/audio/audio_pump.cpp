@@ -6,9 +6,10 @@
 
 namespace {
 
-// 256 frames (5.8 ms): a level change takes effect at the next block.
+// 256 frames (5.8 ms): a level change takes effect at the next block. A
+// long stretch of program time is rendered block by block too, so a paced
+// output and a live input go along frame for frame.
 const uint64_t BlockFrames = 256;
-const uint64_t MostFramesAtOnce = 4096;
 
 struct Pump {
     std::unique_ptr<AudioOutput> output;
@@ -27,7 +28,7 @@ uint64_t FramesNow() {
 
 void RenderUpTo(uint64_t frame) {
     while (pump.rendered < frame) {
-        size_t count = static_cast<size_t>(std::min(frame - pump.rendered, MostFramesAtOnce));
+        size_t count = static_cast<size_t>(std::min(frame - pump.rendered, BlockFrames));
         pump.buffer.resize(2 * count);
         SimAudioRender(pump.rendered, count, pump.buffer.data());
         pump.rendered += count;

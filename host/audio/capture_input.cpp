@@ -1,6 +1,6 @@
 // Captured frames wait in a ring until the mixer reads them; a reader that
-// falls behind skips ahead, so what it hears stays within RingLead frames
-// (23 ms) of what was recorded.
+// falls behind skips ahead, so what it hears stays within 2 * RingLead
+// frames (46 ms) of what was recorded, or two of the device's bursts.
 #include "host/audio/capture_input.h"
 #include "host/audio/frame_ring.h"
 #include "host/audio/sdl_library.h"
@@ -35,19 +35,28 @@ class CaptureInput : public SimLiveInput {
         if (device_ == 0) {
             error = (name.empty() ? std::string("no recording device")
                                   : "no recording device \"" + name + "\"" + Known()) +
-                    ": " + sdl_.GetError();
+                    ": " + Trimmed(sdl_.GetError());
             return false;
         }
         sdl_.PauseAudioDevice(device_, 0);
         return true;
     }
 
+    // Reading starts once a lead of frames waits, and starts over that way
+    // when the ring runs dry, so the device's bursts come out as one
+    // unbroken stream. The lead is RingLead or, when the device hands out
+    // larger bursts (a server may deliver 70 ms at once), one burst more.
     void Read(float* stereo, size_t frames) override {
-        ring_.DropTo(RingLead + frames);
-        buffer_.resize(2 * frames);
-        size_t got = ring_.Pop(buffer_.data(), frames);
+        size_t lead = std::max(RingLead, largestBurst_.load() + frames);
+        ring_.DropTo(2 * lead);
+        buffer_.assign(2 * frames, 0);
+        if (!primed_ && ring_.Fill() >= lead)
+            primed_ = true;
+        size_t got = primed_ ? ring_.Pop(buffer_.data(), frames) : 0;
+        if (got < frames)
+            primed_ = false;
         for (size_t i = 0; i < 2 * frames; ++i)
-            stereo[i] = i < 2 * got ? static_cast<float>(buffer_[i]) / 32768.0f : 0.0f;
+            stereo[i] = static_cast<float>(buffer_[i]) / 32768.0f;
     }
 
     void Latest(float& left, float& right) override {
@@ -57,6 +66,12 @@ class CaptureInput : public SimLiveInput {
     }
 
   private:
+    // SDL's messages end in a full stop; the line goes on after them.
+    static std::string Trimmed(std::string text) {
+        while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+            text.pop_back();
+        return text;
+    }
     // The names there are, for a name that was not found.
     std::string Known() const {
         std::string names;
@@ -73,6 +88,8 @@ class CaptureInput : public SimLiveInput {
         auto* frames = reinterpret_cast<const int16_t*>(stream);
         size_t count = static_cast<size_t>(length) / 4;
         input->ring_.Push(frames, count);
+        if (count > input->largestBurst_.load())
+            input->largestBurst_.store(count);
         if (count > 0)
             input->latest_.store(
                 static_cast<uint16_t>(frames[2 * count - 2]) |
@@ -84,6 +101,8 @@ class CaptureInput : public SimLiveInput {
     FrameRing<int16_t> ring_;
     std::vector<int16_t> buffer_;
     std::atomic<uint32_t> latest_{0};
+    bool primed_ = false;
+    std::atomic<size_t> largestBurst_{0};
     sdl::AudioDeviceId device_ = 0;
 };
 

@@ -5,9 +5,11 @@
 #include "host/sim/sim.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -42,7 +44,9 @@ void Header(uint8_t* h, uint32_t dataBytes) {
 
 class WavOutput : public AudioOutput {
   public:
-    WavOutput(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    WavOutput(int fd, std::string path, bool paced)
+        : fd_(fd), path_(std::move(path)), paced_(paced), start_(std::chrono::steady_clock::now()) {
+    }
     ~WavOutput() override { Close(); }
     void Write(const int16_t* stereo, size_t frames) override {
         if (fd_ < 0 || failed_)
@@ -56,6 +60,9 @@ class WavOutput : public AudioOutput {
             Fail(std::string("cannot write: ") + std::strerror(errno));
         else
             dataBytes_ += bytes;
+        if (paced_)
+            std::this_thread::sleep_until(
+                start_ + std::chrono::microseconds(dataBytes_ / 4 * 1000000 / SimAudioRate));
     }
     void Close() override {
         if (fd_ < 0)
@@ -89,11 +96,14 @@ class WavOutput : public AudioOutput {
     std::string path_;
     uint64_t dataBytes_ = 0;
     bool failed_ = false;
+    bool paced_;
+    std::chrono::steady_clock::time_point start_;
 };
 
 } // namespace
 
-std::unique_ptr<AudioOutput> OpenWavOutput(const std::string& path, std::string& error) {
+std::unique_ptr<AudioOutput> OpenWavOutput(const std::string& path, bool paced,
+                                           std::string& error) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
     struct stat info;
     if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
@@ -114,5 +124,5 @@ std::unique_ptr<AudioOutput> OpenWavOutput(const std::string& path, std::string&
         close(fd);
         return nullptr;
     }
-    return std::make_unique<WavOutput>(fd, path);
+    return std::make_unique<WavOutput>(fd, path, paced);
 }

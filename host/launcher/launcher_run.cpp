@@ -147,7 +147,7 @@ int RunLauncher(int argc, const char* const* argv, const char* programName, void
         std::cout << LaunchHelpText(programName);
         return 0;
     }
-    SoundPrepareMachine(options.sound, options.machine);
+    SoundPrepareMachine(options.sound, options.machine, programName);
     SimPowerOn(options.machine);
     std::string statePath = StatePathFor(options);
     std::string message;

@@ -125,7 +125,8 @@ std::string SpeakerLog() {
 
 } // namespace
 
-void SoundPrepareMachine(const SoundOptions& options, MachineConfig& machine) {
+void SoundPrepareMachine(const SoundOptions& options, MachineConfig& machine, const char* program) {
+    session.program = program;
     SimSetAudioWarning(Warn);
     if (!options.capture)
         return;
@@ -146,10 +147,12 @@ void SoundStart(const SoundOptions& options, bool interactive, const char* progr
     } else if (audio == "auto") {
         auto device = std::make_unique<DeviceOnFirstSound>(!interactive);
         session.device = device.get();
+        if (options.capture)
+            device->Open(); // the recorded sound paces the run from the start
         AudioPumpStart(std::move(device));
     } else {
         std::string error;
-        auto wav = OpenWavOutput(audio, error);
+        auto wav = OpenWavOutput(audio, options.capture && !interactive, error);
         if (!wav)
             Warn(error + "; nothing is recorded");
         AudioPumpStart(std::move(wav));

@@ -16,7 +16,7 @@ struct SoundOptions {
 
 // Before power-on: opens the recording device into the machine's inputs
 // (none found: one line, and the inputs are silent).
-void SoundPrepareMachine(const SoundOptions& options, MachineConfig& machine);
+void SoundPrepareMachine(const SoundOptions& options, MachineConfig& machine, const char* program);
 // After power-on: starts the output. interactive: a run in the terminal,
 // whose clock follows real time and whose beeps a user should notice.
 void SoundStart(const SoundOptions& options, bool interactive, const char* program);

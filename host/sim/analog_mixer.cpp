@@ -65,26 +65,33 @@ void AddScaled(const float* source, const Gains& g, size_t count, float* out) {
     }
 }
 
-// Line in (stereo) or the microphone (mono on both sides).
+// Line in (stereo) or the microphone (mono on both sides) from the test
+// signal or a recording.
 void JackFrames(SimInputJack jack, uint64_t first, size_t count, float* out) {
-    if (SimLiveInput* live = AnalogLiveInput()) {
-        live->Read(out, count);
-        if (jack == SimInputJack::Microphone)
-            for (size_t i = 0; i < count; ++i)
-                out[2 * i] = out[2 * i + 1] = (out[2 * i] + out[2 * i + 1]) / 2;
-        return;
-    }
     for (size_t i = 0; i < count; ++i)
         out[2 * i] = out[2 * i + 1] = AnalogJackSample(jack, FrameTime(first + i));
 }
 
 void AddJack(SimInputJack jack, const Gains& g, uint64_t first, size_t count, float* out) {
-    // A live input is read whether heard or not, so it never falls behind.
-    if (g.Silent() && AnalogLiveInput() == nullptr)
+    if (g.Silent())
         return;
     mixer.live.assign(2 * count, 0.0f);
     JackFrames(jack, first, count, mixer.live.data());
     AddScaled(mixer.live.data(), g, count, out);
+}
+
+// The host's recording device feeds both jacks: read once a block (whether
+// heard or not, so it never falls behind), line in in stereo, the
+// microphone as its mono mix.
+void AddLive(SimLiveInput& input, const Gains& line, const Gains& mic, size_t count, float* out) {
+    mixer.live.assign(2 * count, 0.0f);
+    input.Read(mixer.live.data(), count);
+    AddScaled(mixer.live.data(), line, count, out);
+    if (mic.Silent())
+        return;
+    for (size_t i = 0; i < count; ++i)
+        mixer.live[2 * i] = mixer.live[2 * i + 1] = (mixer.live[2 * i] + mixer.live[2 * i + 1]) / 2;
+    AddScaled(mixer.live.data(), mic, count, out);
 }
 
 // The speaker's square wave: +level in the first half of each period.
@@ -137,9 +144,13 @@ void SimAudioRender(uint64_t first, size_t count, int16_t* stereo) {
     mixer.live.assign(2 * count, 0.0f);
     CdAudioRender(first, count, cd.Silent() ? nullptr : mixer.live.data());
     AddScaled(mixer.live.data(), cd, count, mix.data());
-    AddJack(SimInputJack::LineIn, SourceGains(LineRegister, 0x10, 0x08), first, count, mix.data());
-    AddJack(SimInputJack::Microphone, SourceGains(MicRegister, 0x01, 0x01), first, count,
-            mix.data());
+    Gains line = SourceGains(LineRegister, 0x10, 0x08), mic = SourceGains(MicRegister, 0x01, 0x01);
+    if (SimLiveInput* live = AnalogLiveInput()) {
+        AddLive(*live, line, mic, count, mix.data());
+    } else {
+        AddJack(SimInputJack::LineIn, line, first, count, mix.data());
+        AddJack(SimInputJack::Microphone, mic, first, count, mix.data());
+    }
     AddSpeaker(first, count, mix.data());
     for (size_t i = 0; i < 2 * count; ++i)
         stereo[i] =

@@ -218,7 +218,7 @@ TEST_F(SoundRecording, BadOutputsAndInputsGiveOneLine) {
 // Records a stretch of program time through the WAV output.
 Recording RecordWhile(const std::string& path, const std::function<void()>& play) {
     std::string error;
-    AudioPumpStart(OpenWavOutput(path, error));
+    AudioPumpStart(OpenWavOutput(path, false, error));
     play();
     AudioPumpFinish();
     return ReadRecording(path);
