@@ -1,9 +1,10 @@
 // --audio=auto: the system's sound server through SDL. The program's thread
 // renders in program time into a short ring; SDL's callback plays it out.
 //
-// Latency: the ring holds at most RingLead frames ahead of the device,
-// whose own buffer is DeviceFrames, so a level change is heard within
-// about 23 + 12 ms (plus the server's own few milliseconds). When the
+// Latency: an interactive run keeps at most RingLead frames (23 ms) in the
+// ring ahead of the device, whose own buffer is DeviceFrames (12 ms), so a
+// level change is heard within 35 ms plus the server's own buffer; in
+// steady play the ring holds about DeviceFrames, the lead it starts with. When the
 // program runs ahead of the device, a paced output (a --keys run) waits
 // for room, so the run goes at the pace of the sound; an interactive run,
 // whose clock follows real time already, drops what does not fit. A device that stops taking
@@ -65,7 +66,7 @@ class DeviceOutput : public AudioOutput {
             lastTaken_ = std::chrono::steady_clock::now();
         }
         while (frames > 0 && !lost_) {
-            if (!paced_ && ring_.Fill() >= RingLead + DeviceFrames)
+            if (!paced_ && ring_.Fill() >= RingLead)
                 return;
             WaitForRoom();
             size_t fill = ring_.Fill(), most = RingLead + DeviceFrames;
