@@ -4,12 +4,12 @@
 // Latency: an interactive run keeps at most RingLead frames (23 ms) in the
 // ring ahead of the device, whose own buffer is DeviceFrames (12 ms), so a
 // level change is heard within 35 ms plus the server's own buffer; in
-// steady play the ring holds about DeviceFrames, the lead it starts with. When the
-// program runs ahead of the device, a paced output (a --keys run) waits
-// for room, so the run goes at the pace of the sound; an interactive run,
-// whose clock follows real time already, drops what does not fit. A device that stops taking
-// frames for DeviceLost is given up with one line, and the run goes
-// on silently.
+// steady play the ring holds about DeviceFrames, the lead it starts with.
+// An interactive run, whose clock follows real time already, never waits
+// for the device and drops what does not fit; a paced output (a --keys
+// run) waits for room, so the run goes at the pace of the sound. A device
+// that stops taking frames for DeviceLost is given up with one line, and
+// the run goes on silently.
 #include "host/audio/audio_output.h"
 #include "host/audio/frame_ring.h"
 #include "host/audio/sdl_library.h"
@@ -66,10 +66,23 @@ class DeviceOutput : public AudioOutput {
             lastTaken_ = std::chrono::steady_clock::now();
         }
         while (frames > 0 && !lost_) {
-            if (!paced_ && ring_.Fill() >= RingLead)
-                return;
+            size_t fill = ring_.Fill();
+            if (!paced_) {
+                // Never waits: frames that do not fit are dropped. Until
+                // the server has started the stream everything is kept, so
+                // a beep that opened the device is heard whole.
+                size_t most = Streaming() ? RingLead : ring_.Capacity();
+                CheckAlive();
+                if (fill >= most)
+                    return;
+                size_t n = ring_.Push(stereo, std::min(frames, most - fill));
+                stereo += 2 * n;
+                frames -= n;
+                continue;
+            }
             WaitForRoom();
-            size_t fill = ring_.Fill(), most = RingLead + DeviceFrames;
+            fill = ring_.Fill();
+            size_t most = RingLead + DeviceFrames;
             size_t n = ring_.Push(stereo, std::min(frames, fill < most ? most - fill : 0));
             stereo += 2 * n;
             frames -= n;
@@ -79,10 +92,14 @@ class DeviceOutput : public AudioOutput {
     uint64_t Underruns() const override { return underruns_.load(); }
     bool Audible() const override { return device_ != 0 && !lost_; }
 
-    // The last frames are played out before the device closes.
+    // The last frames are played out before the device closes (a stream
+    // still starting is waited for).
     void Close() override {
         draining_.store(true);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        auto now = std::chrono::steady_clock::now();
+        auto deadline = now + (Streaming() ? std::chrono::milliseconds(0) : DeviceStarting) +
+                        std::chrono::milliseconds(200) +
+                        std::chrono::microseconds(ring_.Fill() * 1000000 / SimAudioRate);
         while (device_ != 0 && started_ && !lost_ && ring_.Fill() > 0 &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -93,20 +110,27 @@ class DeviceOutput : public AudioOutput {
     }
 
   private:
+    // The server asks for frames steadily once it has started the stream.
+    bool Streaming() const { return taken_.load() >= 2; }
+
     void WaitForRoom() {
-        while (ring_.Fill() >= RingLead + DeviceFrames) {
-            uint64_t taken = taken_.load();
-            auto now = std::chrono::steady_clock::now();
-            if (taken != lastTakenCount_) {
-                lastTakenCount_ = taken;
-                lastTaken_ = now;
-            } else if (now - lastTaken_ > (taken < 2 ? DeviceStarting : DeviceLost) ||
-                       sdl_.GetAudioDeviceStatus(device_) == sdl::AudioStopped) {
-                lost_ = true;
-                SimAudioWarn("the sound output stopped taking sound; the run goes on silently");
-                return;
-            }
+        while (ring_.Fill() >= RingLead + DeviceFrames && !lost_) {
+            CheckAlive();
             std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+
+    // A device that stops asking for frames is given up.
+    void CheckAlive() {
+        uint64_t taken = taken_.load();
+        auto now = std::chrono::steady_clock::now();
+        if (taken != lastTakenCount_) {
+            lastTakenCount_ = taken;
+            lastTaken_ = now;
+        } else if (now - lastTaken_ > (taken < 2 ? DeviceStarting : DeviceLost) ||
+                   sdl_.GetAudioDeviceStatus(device_) == sdl::AudioStopped) {
+            lost_ = true;
+            SimAudioWarn("the sound output stopped taking sound; the run goes on silently");
         }
     }
 

@@ -96,6 +96,40 @@ def capture_feeds_line_in(binary, folder, server):
           (hz, ss.peak(middle), (last - first) / rate))
 
 
+def beep_is_heard_not_rung(binary, folder, server):
+    """In a terminal, the error beep goes to the sound server, not the bell."""
+    import pty
+    out = os.path.join(folder, "heard.wav")
+    recorder = server.record(out)
+    env = dict(server.env, TERM="xterm", NO_COLOR="",
+               LSAN_OPTIONS="print_suppressions=0:suppressions=" + os.path.join(HERE, "lsan.supp"))
+    pid, terminal = pty.fork()
+    if pid == 0:
+        os.execve(binary, [binary, "--state=none", "/zz"], env)
+    text = b""
+    while True:
+        try:
+            chunk = os.read(terminal, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        text += chunk
+    os.waitpid(pid, 0)
+    ss.stop_recorder(recorder)
+    check(b"Error in parameter" in text, "the run did not happen: %r" % text[-300:])
+    check(b"\a" not in text, "the bell rang although the beep was heard")
+    samples, rate = ss.read_left(out)
+    span = ss.sounding(samples)
+    check(span is not None, "the recording is silent")
+    first, last = span
+    ms = (last - first) * 1000 / rate
+    hz = ss.crossing_rate(samples[first:last], rate)
+    check(abs(ms - 99) < 12, "the beep lasted %.1f ms, expected 99" % ms)
+    check(abs(hz - 49) < 12, "the beep was %.1f Hz, expected 49" % hz)
+    print("heard the error beep: %.1f ms at about %.0f Hz, no bell" % (ms, hz))
+
+
 def unknown_capture_device_is_one_line(binary, folder, server):
     run = tavlin(["--input=capture:no such device", "--audio=none", "--keys=wait:200 Esc",
                   "/i"], server, binary)
@@ -138,6 +172,7 @@ def no_server_is_one_line(binary, folder, server):
 
 
 CASES = {f.__name__: f for f in (cd_plays_through_the_server, capture_feeds_line_in,
+                                 beep_is_heard_not_rung,
                                  unknown_capture_device_is_one_line, lost_server_mid_run,
                                  no_server_is_one_line)}
 

@@ -1,6 +1,7 @@
 // What the simulated card plays, as --audio=FILE.wav records it: the
 // volume law, balance, muted sources, the SB16's output switches, the
-// speaker's tones, the ADC hearing the CD, and bad input.
+// speaker's tones, the ADC hearing the CD, and bad input; and the
+// terminal's bell for beeps nobody hears.
 #include "host/audio/audio_pump.h"
 #include "host/sim/sim.h"
 #include "tests/common/recording.h"
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -375,5 +378,51 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenBins,
                                            BrokenBin{"empty", 0, "ends early"},
                                            BrokenBin{"missing", -1, "cannot read BIN file"}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+
+namespace {
+
+// Everything a run writes to its terminal (a pseudo-terminal of the test's).
+std::string InTerminal(const std::string& arguments) {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return "no pseudo-terminal";
+    pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        ioctl(slave, TIOCSCTTY, 0);
+        dup2(slave, 0);
+        dup2(slave, 1);
+        dup2(slave, 2);
+        close(master);
+        setenv("TERM", "xterm", 1);
+        execl("/bin/sh", "sh", "-c", (TAVLIN_BINARY " --state=none " + arguments).c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(slave);
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(master, buffer, sizeof buffer)) > 0) // EIO once the child is gone
+        text.append(buffer, static_cast<size_t>(n));
+    close(master);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return text;
+}
+
+TEST(TerminalBell, RingsForEachBeepWhenNothingIsHeard) {
+    // Two bad parameters: two error beeps.
+    std::string text = InTerminal("--audio=none /zz /yy");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\a'), 2) << text;
+}
+
+TEST(TerminalBell, StaysQuietInKeyRuns) {
+    std::string text = InTerminal("--keys=\"wait:10\" /zz");
+    EXPECT_NE(text.find("Error in parameter"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\a'), std::string::npos);
+}
 
 } // namespace
