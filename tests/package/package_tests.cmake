@@ -26,11 +26,12 @@ if(TARGET dos_images)
            COMMAND Python3::Interpreter ${PACKAGE_TESTS}/check_run_dosbox.py
                    --dos-dir ${DOS_BUILD} --work ${CMAKE_BINARY_DIR}/package-checks/run-dosbox)
   set_tests_properties(package.dos-zip package.run-dosbox PROPERTIES LABELS package TIMEOUT 300)
-  if(TARGET tavlin AND TARGET demo)
+  if(TARGET tavlin AND TARGET demo AND TARGET e2e_key_steps)
     add_test(NAME web.page
              COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/web/check_page.py
                      --tavlin $<TARGET_FILE:tavlin> --demo $<TARGET_FILE:demo>
-                     --dos-dir ${DOS_BUILD} --work ${CMAKE_BINARY_DIR}/package-checks/web)
+                     --dos-dir ${DOS_BUILD} --key-steps $<TARGET_FILE:e2e_key_steps>
+                     --work ${CMAKE_BINARY_DIR}/package-checks/web)
     set_tests_properties(web.page PROPERTIES LABELS web TIMEOUT 600)
   endif()
 endif()
