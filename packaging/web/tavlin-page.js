@@ -101,7 +101,7 @@ async function startProgram(name, options = {}) {
     { path: program.image, contents: await fetchBytes(program.image) },
     ...(options.files || []),
     { path: ".jsdos/dosbox.conf",
-      contents: new TextEncoder().encode(dosboxConfig(options.autoexec || [command])) },
+      contents: new TextEncoder().encode(dosboxConfig(options.autoexec || ["cls", command])) },
   ];
   emulators.pathPrefix = "./";
   const started = await emulators.dosboxXDirect(files);
@@ -127,9 +127,14 @@ function keyEvent(event, pressed) {
 canvas.addEventListener("keydown", (event) => keyEvent(event, true));
 canvas.addEventListener("keyup", (event) => keyEvent(event, false));
 canvas.addEventListener("click", () => canvas.focus());
+// Tavlin's DOS parameters may come in the address: index.html?parameters=/v:7%20/i
+const addressParameters = new URLSearchParams(location.search).get("parameters") || "";
+
 for (const button of document.querySelectorAll("button[data-program]")) {
   button.addEventListener("click", () => {
-    starting = starting.then(() => startProgram(button.dataset.program)).catch((error) => {
+    const name = button.dataset.program;
+    const options = { parameters: name === "tavlin" ? addressParameters : "" };
+    starting = starting.then(() => startProgram(name, options)).catch((error) => {
       statusLine.textContent = `Could not start: ${error.message}`;
     });
   });

@@ -126,19 +126,25 @@ function listing(dump) {
   return rows;
 }
 
+// Tavlin the way a user starts it: the page's button. SCRDUMP.COM goes onto
+// drive C: while it runs and is typed at the prompt after Esc.
 async function tavlin(page) {
   const host = (name) => readDump(fs.readFileSync(path.join(work, "tavlin", name)));
-  await start(page, "tavlin", { files: ["SCRDUMP.COM"],
-    autoexec: ["cls", `TAVLIN.EXE ${test.parameters}`, "SCRDUMP EXIT.SCR", "echo done>DONE.TXT"] });
+  await page.click("#start-tavlin");
   await waitForScreen(page, host("SHOT1.SCR"), "Tavlin at its start",
                       test.tolerated["SHOT1.SCR"]);
-  await page.locator("#screen").click();
+  await page.evaluate(async (data) => {
+    const contents = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    await window.tavlinPage.emulator().fsWriteFile("SCRDUMP.COM", contents);
+  }, fs.readFileSync(path.join(work, "SCRDUMP.COM")).toString("base64"));
   await typeKeys(page, test.keys);
   await waitForScreen(page, host("SHOT2.SCR"), `Tavlin after ${test.keys}`,
                       test.tolerated["SHOT2.SCR"]);
   await page.keyboard.press("Escape");
-  await fileOnDriveC(page, "DONE.TXT", 30);
-  const browser = listing(readDump(await fileOnDriveC(page, "EXIT.SCR", 5)));
+  await sleep(1000);
+  await page.keyboard.type("scrdump exit.scr", { delay: 60 });
+  await page.keyboard.press("Enter");
+  const browser = listing(readDump(await fileOnDriveC(page, "EXIT.SCR", 30)));
   const expected = listing(host("FINAL.SCR"));
   if (expected.length !== 6 || JSON.stringify(browser) !== JSON.stringify(expected))
     fail(`the levels after Esc differ:\n${browser.map((r) => r.text.trimEnd() + " " + r.attributes).join("\n")}\n` +
@@ -192,7 +198,7 @@ try {
   const requests = [];
   page.on("request", (request) => requests.push(request.url()));
   page.on("pageerror", (error) => console.log("page error:", error.message));
-  await page.goto(url);
+  await page.goto(`${url}?parameters=${encodeURIComponent(test.parameters)}`);
   await tavlin(page);
   await demo(page);
   const outside = requests.filter((r) => !r.startsWith(new URL(url).origin));
