@@ -6,7 +6,9 @@ it is then installed with apt-get (the way a user would), run from
 /usr/bin, and removed again; as another user it cannot be installed, so the
 check stops after dpkg-deb and lintian and says so."""
 import argparse
+import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -33,6 +35,34 @@ def package_files(deb):
 
 def field(deb, name):
     return run(["dpkg-deb", "--field", deb, name], check=True).stdout.strip()
+
+
+def dlopen_libraries():
+    """Library names that host code passes to dlopen() as string literals:
+    dpkg-shlibdeps cannot see them, so packaging/deb.cmake must name their
+    packages."""
+    names = set()
+    for path in glob.glob(os.path.join(ROOT, "host", "**", "*.cpp"), recursive=True):
+        text = open(path, encoding="utf-8", errors="replace").read()
+        if "dlopen" in text:
+            names.update(re.findall(r'"(lib[A-Za-z0-9_.+-]+\.so(?:\.[0-9]+)*)"', text))
+    return sorted(names)
+
+
+def package_of_library(name):
+    owner = run(["dpkg", "-S", f"*/{name}"])
+    return owner.stdout.split(":")[0] if owner.returncode == 0 else None
+
+
+def no_build_paths(deb, work, failures):
+    # The launchers must not look for anything in the build tree.
+    unpacked = os.path.join(work, "unpacked")
+    shutil.rmtree(unpacked, ignore_errors=True)
+    subprocess.run(["dpkg-deb", "-x", deb, unpacked], check=True)
+    for program in ("tavlin", "tavlin-demo"):
+        dynamic = run(["readelf", "-d", os.path.join(unpacked, "usr", "bin", program)]).stdout
+        if "RPATH" in dynamic or "RUNPATH" in dynamic:
+            failures.append(f"{program} has an RPATH or RUNPATH")
 
 
 def install_and_run(deb, failures):
@@ -84,6 +114,13 @@ def main():
     for library in ("libc6", "libstdc++6", "libchafa0", "libpng16-16", "libtermkey1"):
         if library not in depends:
             failures.append(f"Depends lacks {library}")
+    no_build_paths(deb, args.work, failures)
+    for library in dlopen_libraries():
+        package = package_of_library(library)
+        print(f"dlopen'ed {library}: package {package}")
+        if package is None or not re.search(rf"(^|, ){re.escape(package)}\b", depends):
+            failures.append(f"{library} is loaded with dlopen() but its package ({package}) is "
+                            "not in TAVLIN_DLOPEN_DEPENDS (packaging/deb.cmake)")
     lintian = run(["lintian", "--tag-display-limit", "0", deb])
     print(lintian.stdout.strip() or "lintian: no tags")
     errors = [line for line in lintian.stdout.splitlines() if line.startswith("E:")]
