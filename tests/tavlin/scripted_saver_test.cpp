@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 struct Seen {
@@ -62,12 +65,38 @@ TEST(ScriptedSaver, ALongWaitGoesThroughEveryStage) {
     // Suspend, standby and off had come when the shot was taken; the key
     // after it switched the monitor on again.
     EXPECT_EQ(powerAtShot, (std::vector<uint16_t>{0x0201, 0x0101, 0x0401}));
-    EXPECT_EQ(SimVesaPowerLog().back(), 0x0001);
+    EXPECT_EQ(SimVesaPowerLog(), (std::vector<uint16_t>{0x0201, 0x0101, 0x0401, 0x0001}));
     EXPECT_GE(SimNow(), 700000000u);
     std::vector<uint16_t> beeps;
     for (const Tone& t : SimTones())
         beeps.push_back(t.frequency);
     EXPECT_EQ(beeps, (std::vector<uint16_t>{200, 100, 50, 500}));
+}
+
+// The saver's power stages (their beeps: suspend, standby, off) come at the
+// same program time whether one long wait or many short ones pass. (The key
+// after the waits does not: each short wait ends at the first poll past its
+// end, so 700 of them end later than one.)
+TEST(ScriptedSaver, ALongWaitTimesTheStagesAsManyShortWaits) {
+    std::string shortWaits;
+    for (int i = 0; i < 700; ++i)
+        shortWaits += "wait:1000 ";
+    std::vector<uint64_t> starts[2];
+    const std::string scripts[2] = {"wait:700000 a Esc", shortWaits + "a Esc"};
+    for (int run = 0; run < 2; ++run) {
+        RunScript(scripts[run]);
+        for (const Tone& t : SimTones())
+            starts[run].push_back(t.start);
+    }
+    ASSERT_EQ(starts[0].size(), 4u);
+    ASSERT_EQ(starts[1].size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        int64_t apart = static_cast<int64_t>(starts[0][i]) - static_cast<int64_t>(starts[1][i]);
+        EXPECT_LE(apart < 0 ? -apart : apart, 1000) << "beep " << i;
+    }
+    // Suspend comes with the eleventh stage, each a little over 30 s.
+    EXPECT_GT(starts[0][0], 330000000u);
+    EXPECT_LT(starts[0][0], 332000000u);
 }
 
 // With the saver off nothing falls due however long the wait, and F8 or
@@ -99,7 +128,7 @@ TEST(ScriptedSaver, CrazyModeOverwritesTheFadesButNotThePowerStages) {
     EXPECT_TRUE(shots[0].power.empty());
     EXPECT_EQ(shots[1].power, (std::vector<uint16_t>{0x0201, 0x0101, 0x0401}));
     EXPECT_EQ(shots[1].white, 22);
-    EXPECT_EQ(SimVesaPowerLog().back(), 0x0001);
+    EXPECT_EQ(SimVesaPowerLog(), (std::vector<uint16_t>{0x0201, 0x0101, 0x0401, 0x0001}));
 }
 
 // Only minutes, seconds and hundredths count: a wait across the hour from
