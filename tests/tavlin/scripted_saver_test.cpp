@@ -17,6 +17,7 @@ struct Seen {
     unsigned stage = 0;
     std::vector<uint16_t> power;
     size_t tones = 0;
+    uint64_t at = 0; // SimNow()
 };
 
 // Runs Tavlin in silence, no CD, through a key script; each shot records
@@ -41,6 +42,7 @@ std::vector<Seen> RunScript(const std::string& script, uint8_t startMinute = 0,
         seen.stage = idleStage;
         seen.power = SimVesaPowerLog();
         seen.tones = SimTones().size();
+        seen.at = SimNow();
         shots.push_back(seen);
     });
     SimSetKeyWaitHook([&](bool blocking, unsigned polls) { player.OnKeyWait(blocking, polls); });
@@ -111,6 +113,7 @@ TEST(ScriptedSaver, SwitchedOffTheSaverLeavesTheDimmingAlone) {
         std::vector<Seen> shots =
             RunScript(std::string("F10 ") + c.dimKey + " wait:700000 shot Esc");
         ASSERT_EQ(shots.size(), 1u) << c.dimKey;
+        EXPECT_GE(shots[0].at, 700000000u) << c.dimKey << ": the wait ran";
         EXPECT_EQ(shots[0].white, c.white) << c.dimKey;
         EXPECT_EQ(shots[0].stage, c.stage) << c.dimKey;
         EXPECT_TRUE(shots[0].power.empty()) << c.dimKey;
