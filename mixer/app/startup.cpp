@@ -82,11 +82,6 @@ void StartUp() {
 
 } // namespace
 
-void EndProgram(uint8_t exitCode) {
-    BreakGuardDone(breakGuard);
-    ProgramExit(exitCode);
-}
-
 void TavlinMain() {
     StartUp();
     if (ParseCommandLine())

@@ -10,6 +10,7 @@
 #include "mixer/ui/level_columns.h"
 #include "mixer/ui/mixer_keys.h"
 #include "mixer/ui/saver_state.h"
+#include "mixer/ui/screen_layout.h"
 #include "mixer/ui/screen_saver.h"
 #include "mixer/ui/volume_keys.h"
 
@@ -78,11 +79,8 @@ void LevelColumnTest(KeyPress&) {
 void HelpPages(KeyPress&) {
     ShowHelpPages();
 }
-void OscilloscopeKey(KeyPress&) {
-    OscilloscopeScreen();
-}
-void DbMeterKey(KeyPress&) {
-    DbMeterScreen();
+template <void (*Screen)()> void GraphicScreenKey(KeyPress&) {
+    ShowGraphicScreen(Screen);
 }
 void DimKey(KeyPress&) {
     DimScreen();
@@ -184,8 +182,8 @@ const KeyRow ExtendedCommands[] = {
     {ScanShiftF5, ScanShiftF5, Sb16InputDownKey},
     {ScanF6, ScanF6, Sb16OutputUpKey},
     {ScanShiftF6, ScanShiftF6, Sb16OutputDownKey},
-    {ScanF7, ScanF7, OscilloscopeKey},
-    {ScanShiftF7, ScanShiftF7, DbMeterKey},
+    {ScanF7, ScanF7, GraphicScreenKey<OscilloscopeScreen>},
+    {ScanShiftF7, ScanShiftF7, GraphicScreenKey<DbMeterScreen>},
     {ScanF8, ScanF8, DimKey},
     {ScanShiftF8, ScanShiftF8, DimMoreKey},
     {ScanF9, ScanF9, CrazyModeKey},
@@ -222,6 +220,12 @@ template <unsigned N> void RunFromTable(const KeyRow (&table)[N], uint8_t code, 
 }
 
 } // namespace
+
+void ShowGraphicScreen(void (*screen)()) {
+    CloseScreenLayout();
+    screen();
+    DrawScreenLayout();
+}
 
 void RunCharacterCommand(KeyPress& key) {
     RunFromTable(CharacterCommands, key.character, key);

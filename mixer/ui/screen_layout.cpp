@@ -2,9 +2,9 @@
 
 #include "console/console.h"
 #include "console/platform.h"
-#include "mixer/app/tavlin.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"
+#include "mixer/textwin/break_guard.h"
 #include "mixer/textwin/screen_utils.h"
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/faders.h"
