@@ -1,8 +1,9 @@
 #include "demo/spiral.h"
 
 #include "console/console.h"
+#include "console/float_math.h"
 #include "console/platform.h"
-#include "demo/float_math.h"
+#include "demo/demo_radians.h"
 #include "demo/svga.h"
 #include "palette/palette_demo.h"
 

@@ -1,10 +1,9 @@
 #include "mixer/graphics/db_meter.h"
 
 #include "console/console.h"
+#include "console/float_math.h"
 #include "mixer/graphics/graphic_screen.h"
 #include "mixer/graphics/mode13.h"
-#include "mixer/graphics/round.h"
-#include "mixer/graphics/trig.h"
 #include "mixer/sound/adc_peaks.h"
 #include "mixer/sound/mixer_chip.h"
 #include "palette/palette.h"
@@ -45,7 +44,7 @@ double LevelAngle(double level) {
 }
 
 int16_t Offset(double radius, double unit) {
-    return Truncate(radius * unit);
+    return static_cast<int16_t>(Truncate(radius * unit));
 }
 
 void DrawBands() {
