@@ -1,5 +1,6 @@
 #include "mixer/ui/key_dispatch.h"
 
+#include "console/key_codes.h"
 #include "mixer/cd/ab_repeat.h"
 #include "mixer/cd/cd_player.h"
 #include "mixer/cd/mscdex.h"
@@ -15,57 +16,6 @@
 #include "mixer/ui/volume_keys.h"
 
 namespace {
-
-enum : uint8_t {
-    KeyCtrlA = 0x01,
-    KeyCtrlB = 0x02,
-    KeyBackspace = 0x08,
-    KeyCtrlL = 0x0C,
-    KeyCtrlO = 0x0F,
-    KeyCtrlP = 0x10,
-    KeyCtrlQ = 0x11,
-    KeyCtrlR = 0x12,
-    KeyCtrlS = 0x13,
-    KeyCtrlBackspace = 0x7F,
-    KeyTab = 0x09,
-    KeyEnter = 0x0D,
-    KeySpace = 0x20,
-    ScanF1 = 0x3B,
-    ScanF2 = 0x3C,
-    ScanF3 = 0x3D,
-    ScanF4 = 0x3E,
-    ScanF5 = 0x3F,
-    ScanF6 = 0x40,
-    ScanF7 = 0x41,
-    ScanHome = 0x47,
-    ScanUp = 0x48,
-    ScanPgUp = 0x49,
-    ScanLeft = 0x4B,
-    ScanRight = 0x4D,
-    ScanEnd = 0x4F,
-    ScanDown = 0x50,
-    ScanPgDn = 0x51,
-    ScanInsert = 0x52,
-    ScanDelete = 0x53,
-    ScanShiftF5 = 0x58,
-    ScanShiftF6 = 0x59,
-    ScanShiftF7 = 0x5A,
-    ScanF8 = 0x42,
-    ScanF9 = 0x43,
-    ScanF10 = 0x44,
-    ScanShiftF8 = 0x5B,
-    ScanShiftF10 = 0x5D,
-    ScanAltR = 0x13,
-    ScanAltF = 0x21,
-    ScanAlt1 = 0x78,
-    ScanAlt9 = 0x80,
-    ScanAlt0 = 0x81,
-    ScanAltP = 0x19,
-    ScanCtrlLeft = 0x73,
-    ScanCtrlRight = 0x74,
-    ScanCtrlPgDn = 0x76,
-    ScanCtrlPgUp = 0x84,
-};
 
 void BecomeUp(KeyPress& key) {
     key = KeyPress{0, ScanUp};

@@ -1,13 +1,8 @@
 #include "mixer/ui/mixer_keys.h"
 
+#include "console/key_codes.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/screen_layout.h"
-
-namespace {
-
-const uint8_t ScanAlt1 = 0x78;
-
-} // namespace
 
 void ToggleStereoKey(KeyPress&) {
     ModifyMixerRegister(OutputSettingRegister, RegisterChange::ToggleStereo);

@@ -1,6 +1,7 @@
 #include "mixer/ui/volume_keys.h"
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/faders.h"
 #include "mixer/ui/main_loop.h"
@@ -24,18 +25,15 @@ struct VolumeKey {
 };
 
 const VolumeKey VolumeKeys[] = {
-    {0x48, {LevelChange::Up, LevelChange::Up}},     // Up
-    {0x50, {LevelChange::Down, LevelChange::Down}}, // Down
-    {0x49, {LevelChange::Keep, LevelChange::Up}},   // PgUp
-    {0x51, {LevelChange::Keep, LevelChange::Down}}, // PgDn
-    {0x47, {LevelChange::Up, LevelChange::Keep}},   // Home
-    {0x4F, {LevelChange::Down, LevelChange::Keep}}, // End
-    {0x52, {LevelChange::Max, LevelChange::Max}},   // Insert
-    {0x53, {LevelChange::Min, LevelChange::Min}},   // Delete
+    {ScanUp, {LevelChange::Up, LevelChange::Up}},
+    {ScanDown, {LevelChange::Down, LevelChange::Down}},
+    {ScanPgUp, {LevelChange::Keep, LevelChange::Up}},
+    {ScanPgDn, {LevelChange::Keep, LevelChange::Down}},
+    {ScanHome, {LevelChange::Up, LevelChange::Keep}},
+    {ScanEnd, {LevelChange::Down, LevelChange::Keep}},
+    {ScanInsert, {LevelChange::Max, LevelChange::Max}},
+    {ScanDelete, {LevelChange::Min, LevelChange::Min}},
 };
-
-const uint8_t ScanLeft = 0x4B;
-const uint8_t ScanRight = 0x4D;
 
 uint8_t Changed(uint8_t level, LevelChange change) {
     switch (change) {
