@@ -5,6 +5,7 @@
 #include "mixer/textwin/screen_utils.h"
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/level_columns.h"
+#include "mixer/ui/text_colours.h"
 
 uint8_t levelLeft = 0;
 uint8_t levelRight = 0;
@@ -89,16 +90,16 @@ void LevelMonitorUpToRightColumn() {
     TakeSamples();
     levelLeft = PositiveLevel();
     DrawLevelColumns(static_cast<uint8_t>(levelLeft / LevelsPerColumnCell), LeftColumn);
-    SetTextAttribute(0x1E);
+    SetTextAttribute(UpperMeterText);
     DrawBar(MeterColumn, 23, MeterWidth, MeterPercent(levelLeft), MeterFill, MeterRest);
     ShowClipMarker(LeftMarker, levelLeft);
     levelRight = NegativeLevel();
     DrawLevelColumns(static_cast<uint8_t>(levelRight / LevelsPerColumnCell), RightColumn);
-    SetTextAttribute(0x0A);
+    SetTextAttribute(CdPositionText);
 }
 
 void LevelMonitorLowerMeter() {
-    SetTextAttribute(0x1D);
+    SetTextAttribute(LowerMeterText);
     DrawBar(MeterColumn, 24, MeterWidth, static_cast<uint8_t>(100 - MeterPercent(levelRight)),
             MeterRest, MeterFill);
     ShowClipMarker(RightMarker, levelRight);
