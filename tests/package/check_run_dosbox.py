@@ -14,7 +14,9 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "e2e"))
-import e2e  # noqa: E402
+from harness.disc import write_disc_image  # noqa: E402
+from harness.machine_dosbox import run_headless  # noqa: E402
+from harness.screen import read_screen  # noqa: E402
 
 RUN_DOSBOX = os.path.join(ROOT, "tools", "run-dosbox")
 
@@ -41,7 +43,7 @@ def main():
     os.makedirs(drive_c)
     for name in ("TAVLIN.EXE", "DEMO.EXE", "SCRDUMP.COM"):
         shutil.copy(os.path.join(args.dos_dir, name), drive_c)
-    sheet = e2e.write_disc_image([20, 40], os.path.join(args.work, "disc"))
+    sheet = write_disc_image([20, 40], os.path.join(args.work, "disc"))
     failures = []
 
     printed = run_tool(f"--dos-dir={drive_c}", f"--cd-image={sheet}", "--print-config",
@@ -74,8 +76,8 @@ def main():
     path = os.path.join(args.work, "dosbox.conf")
     with open(path, "w") as file:
         file.write(printed.stdout + "SCRDUMP OUT.SCR\nexit\n")
-    e2e.run_dosbox_config(path, args.work)
-    screen = e2e.read_screen(os.path.join(drive_c, "OUT.SCR"), "DOSBox")
+    run_headless(path, args.work)
+    screen = read_screen(os.path.join(drive_c, "OUT.SCR"), "DOSBox")
     text = [screen.text(row).rstrip() for row in range(1, screen.rows + 1)]
     print("\n".join(line for line in text if line))
     for line in ("found D:", "Master Volume     7   7", "CD Audio Volume  12  12"):

@@ -13,7 +13,8 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "e2e"))
-import e2e  # noqa: E402  (screen dumps and the listed device differences)
+from harness.differences import load_differences, tolerated_cells  # noqa: E402
+from harness.screen import read_screen  # noqa: E402
 
 # DOSBox-X runs an SB16, which has no register 0Ch (docs/device-differences.md).
 TOLERATE = ["sb16-register-0C"]
@@ -71,12 +72,18 @@ def main():
         file.write(steps)
     with open(os.path.join(args.work, "RUN.BAT"), "w", newline="") as file:
         file.write("\r\n".join(DEMO_BATCH) + "\r\n")
-    rules = e2e.load_differences()
+    differences = load_differences()
     tolerated = {}
     for shot in ("SHOT1.SCR", "SHOT2.SCR"):
-        screen = e2e.read_screen(os.path.join(args.work, "tavlin", shot), "host")
-        tolerated[shot] = sorted(f"{row}:{column}" for column, row in
-                                 e2e.tolerated_cells(screen, TOLERATE, rules))
+        screen = read_screen(os.path.join(args.work, "tavlin", shot), "host")
+        cells = set()
+        for name in TOLERATE:
+            # The page's DOSBox-X answers these as DOSBox does, where the
+            # list does not name DOSBox-X yet.
+            referees = differences[name]["referees"]
+            referee = "dosbox-x" if "dosbox-x" in referees else "dosbox"
+            cells |= tolerated_cells(screen, [name], differences, referee)
+        tolerated[shot] = sorted(f"{row}:{column}" for column, row in cells)
     with open(os.path.join(args.work, "test.json"), "w") as file:
         json.dump({"parameters": PARAMETERS, "keys": KEYS, "tolerated": tolerated}, file)
 
