@@ -24,6 +24,17 @@ def help_options(launcher):
     return options
 
 
+def table_options():
+    """Every row of the launcher's options table, the ones kept out of
+    --help included."""
+    source = open(os.path.join(ROOT, "host", "launcher", "launcher_options.cpp"),
+                  encoding="utf-8").read()
+    options = re.findall(r'^\s*\{"([a-z][a-z-]*)",\s*(?:true|false)\s*,', source, re.M)
+    if len(options) < 5:
+        sys.exit(f"FAIL: the options table gives only {options}")
+    return options
+
+
 def page_options(page):
     # In roff a dash is written \-; the option names appear as \-\-name.
     text = open(page, encoding="utf-8").read().replace("\\-", "-")
@@ -68,6 +79,11 @@ def main():
                 failures.append(f"--{option} (from {launcher} --help) is not in tavlin(1)")
             if option not in offered:
                 failures.append(f"--{option} is not offered by the bash completion")
+    table = table_options()
+    print(f"the options table: {len(table)} options")
+    for option in table:
+        if option not in tavlin_documented:
+            failures.append(f"--{option} (from the options table) is not in tavlin(1)")
     for option in DOCUMENTED_AHEAD + ["help", "keys"]:
         if option not in tavlin_documented:
             failures.append(f"--{option} is not in tavlin(1)")
