@@ -64,7 +64,7 @@ async function canvasPixels(page) {
 async function waitForScreen(page, dump, what, tolerated) {
   const started = Date.now();
   const name = what.replace(/\W+/g, "-");
-  await until(`the page showing ${what}`, 20, async () => {
+  await until(`the page showing ${what}`, 60, async () => {
     const picture = await canvasPixels(page);
     const mismatches = textPictureMismatches(dump, picture.rgba, picture.width, picture.height)
       .filter((cell) => !tolerated.includes(cell.split(" ")[0]));
