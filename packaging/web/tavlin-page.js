@@ -110,7 +110,8 @@ async function startProgram(name, options = {}) {
   resize(started.width() || 640, started.height() || 400);
   events.onFrameSize((width, height) => resize(width, height));
   events.onFrame((rgb, rgba) => drawFrame(rgb, rgba));
-  statusLine.textContent = `${program.title} runs. Click the picture to type.`;
+  statusLine.textContent =
+    `${program.title[0].toUpperCase()}${program.title.slice(1)} runs. Click the picture to type.`;
   canvas.focus();
   return started;
 }
