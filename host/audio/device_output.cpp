@@ -1,10 +1,12 @@
 // --audio=auto: the system's sound server through SDL. The program's thread
 // renders in program time into a short ring; SDL's callback plays it out.
 //
-// Latency: an interactive run keeps at most RingLead frames (23 ms) in the
-// ring ahead of the device, whose own buffer is DeviceFrames (12 ms), so a
-// level change is heard within 35 ms plus the server's own buffer; in
-// steady play the ring holds about DeviceFrames, the lead it starts with.
+// Latency: an interactive run keeps at most RingLead frames (29 ms) queued
+// and starts with StartLead (23 ms); as the device takes DeviceFrames
+// (12 ms) at a time and the program adds 256, the ring holds 17 to 29 ms
+// in steady play, so the program may stall for 17 ms before the device
+// runs dry. A level change is heard after the ring, the device's buffer
+// and the server's own: about 23 + 12 + 12 ms.
 // An interactive run, whose clock follows real time already, never waits
 // for the device and drops what does not fit; a paced output (a --keys
 // run) waits for room, so the run goes at the pace of the sound. A device
@@ -23,7 +25,9 @@
 namespace {
 
 const uint16_t DeviceFrames = 512;
-const size_t RingLead = 1024;
+const size_t StartLead = 1024;
+const size_t RingLead = 1280;
+const size_t PacedLead = 1536; // a --keys run: latency does not matter
 const size_t RingFrames = 16384;
 const auto DeviceLost = std::chrono::milliseconds(500);
 // A server takes a while to start a new stream (0.6 s measured with
@@ -59,8 +63,8 @@ class DeviceOutput : public AudioOutput {
         if (!started_) {
             // A little silence first, so the first frames do not find the
             // ring empty.
-            std::vector<int16_t> lead(2 * DeviceFrames, 0);
-            ring_.Push(lead.data(), DeviceFrames);
+            std::vector<int16_t> lead(2 * StartLead, 0);
+            ring_.Push(lead.data(), StartLead);
             sdl_.PauseAudioDevice(device_, 0);
             started_ = true;
             lastTaken_ = std::chrono::steady_clock::now();
@@ -82,7 +86,7 @@ class DeviceOutput : public AudioOutput {
             }
             WaitForRoom();
             fill = ring_.Fill();
-            size_t most = RingLead + DeviceFrames;
+            size_t most = PacedLead;
             size_t n = ring_.Push(stereo, std::min(frames, fill < most ? most - fill : 0));
             stereo += 2 * n;
             frames -= n;
@@ -114,7 +118,7 @@ class DeviceOutput : public AudioOutput {
     bool Streaming() const { return taken_.load() >= 2; }
 
     void WaitForRoom() {
-        while (ring_.Fill() >= RingLead + DeviceFrames && !lost_) {
+        while (ring_.Fill() >= PacedLead && !lost_) {
             CheckAlive();
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
