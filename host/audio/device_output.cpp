@@ -33,6 +33,7 @@ const auto DeviceLost = std::chrono::milliseconds(500);
 // A server takes a while to start a new stream (0.6 s measured with
 // PulseAudio) after the first callback.
 const auto DeviceStarting = std::chrono::milliseconds(3000);
+const auto StatusInterval = std::chrono::milliseconds(100);
 
 class DeviceOutput : public AudioOutput {
   public:
@@ -124,15 +125,22 @@ class DeviceOutput : public AudioOutput {
         }
     }
 
-    // A device that stops asking for frames is given up.
+    // A device that stops asking for frames is given up. SDL is asked for
+    // its state only now and then: it takes the device's lock.
     void CheckAlive() {
         uint64_t taken = taken_.load();
         auto now = std::chrono::steady_clock::now();
         if (taken != lastTakenCount_) {
             lastTakenCount_ = taken;
             lastTaken_ = now;
-        } else if (now - lastTaken_ > (taken < 2 ? DeviceStarting : DeviceLost) ||
-                   sdl_.GetAudioDeviceStatus(device_) == sdl::AudioStopped) {
+            return;
+        }
+        bool stopped = false;
+        if (now - lastStatusCheck_ > StatusInterval) {
+            lastStatusCheck_ = now;
+            stopped = sdl_.GetAudioDeviceStatus(device_) == sdl::AudioStopped;
+        }
+        if (stopped || now - lastTaken_ > (taken < 2 ? DeviceStarting : DeviceLost)) {
             lost_ = true;
             SimAudioWarn("the sound output stopped taking sound; the run goes on silently");
         }
@@ -161,7 +169,7 @@ class DeviceOutput : public AudioOutput {
     std::atomic<uint64_t> underruns_{0}, taken_{0};
     std::atomic<bool> draining_{false};
     uint64_t lastTakenCount_ = 0;
-    std::chrono::steady_clock::time_point lastTaken_;
+    std::chrono::steady_clock::time_point lastTaken_, lastStatusCheck_;
 };
 
 } // namespace
