@@ -41,8 +41,6 @@ bool TerminalFrontEnd::Start(std::string& error) {
     if (!TerminalSessionStart(error))
         return false;
     started = true;
-    SimSetKeyWaitHook([this](bool blocking, unsigned polls) { OnKeyWait(blocking, polls); });
-    SimSetRealTimeWait([this](uint64_t microseconds) { OnRealTimeWait(microseconds); });
     SimFollowRealTime(true);
     lastFrame = Clock::now() - FrameInterval;
     return true;
@@ -53,8 +51,6 @@ void TerminalFrontEnd::Stop() {
         return;
     started = false;
     SimFollowRealTime(false);
-    SimSetKeyWaitHook(nullptr);
-    SimSetRealTimeWait(nullptr);
     TerminalSessionStop();
 }
 

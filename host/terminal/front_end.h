@@ -8,32 +8,31 @@
 
 #include "host/terminal/screen_renderer.h"
 #include "host/terminal/terminal_keys.h"
+#include "host/terminal/terminal_module.h"
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
-
-// Thrown out of the hooks when the user leaves the host run (Ctrl+\) or the
-// terminal hangs up.
-struct TerminalQuit {};
 
 class TerminalFrontEnd {
   public:
     TerminalFrontEnd();
     ~TerminalFrontEnd();
-    // Takes the terminal, sets the machine's hooks and lets the clock follow
-    // real time. Answers false with a message when the terminal cannot be
-    // used.
+    // Takes the terminal and lets the clock follow real time. Answers false
+    // with a message when the terminal cannot be used.
     bool Start(std::string& error);
     // Gives everything back; safe to call twice.
     void Stop();
 
+    // The machine's hooks, which the launcher calls once the front end runs.
+    void OnKeyWait(bool blocking, unsigned emptyPolls);
+    void OnRealTimeWait(uint64_t ahead);
+
   private:
     using Clock = std::chrono::steady_clock;
 
-    void OnKeyWait(bool blocking, unsigned emptyPolls);
-    void OnRealTimeWait(uint64_t ahead);
     void Service(std::chrono::microseconds timeout);
     void Act(const TerminalKey& key);
     void DrawIfDue();

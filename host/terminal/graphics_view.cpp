@@ -225,6 +225,7 @@ class GraphicsRenderer : public ScreenRenderer {
         size.columns = terminal.columns;
         size.rows = terminal.lines;
         GraphicsPicture picture = CurrentGraphicsPicture();
+        if (getenv("NODRAW")) return "";
         if (full)
             pacer.Reset();
         if (!pacer.Due(picture, size, std::chrono::steady_clock::now()))
