@@ -35,6 +35,8 @@ class TerminalFrontEnd {
 
     void Service(std::chrono::microseconds timeout);
     void Act(const TerminalKey& key);
+    void Perform(const TerminalKey& key);
+    void ReleaseHeldKeys();
     void DrawIfDue();
     std::chrono::microseconds TimeToNextFrame() const;
 
@@ -50,4 +52,6 @@ class TerminalFrontEnd {
     bool paced = false;        // the program waited for real time since its last poll
     uint64_t lastPollTime = 0; // virtual time at the end of the last key test
     bool started = false;
+    bool screenSeen = true;           // the terminal is large enough for the screen
+    std::deque<TerminalKey> heldKeys; // typed while it was not
 };

@@ -45,8 +45,8 @@ const TerminalModule* OpenModule(std::string& error) {
             error = "cannot load " + path + ": " + (reason ? reason : "unknown error");
             return nullptr;
         }
-        auto entry = reinterpret_cast<const TerminalModule* (*)()>(
-            dlsym(handle, "TavlinTerminalModule"));
+        auto entry =
+            reinterpret_cast<const TerminalModule* (*)()>(dlsym(handle, "TavlinTerminalModule"));
         if (entry == nullptr) {
             error = path + " is not the terminal module";
             return nullptr;
