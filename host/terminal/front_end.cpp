@@ -23,10 +23,6 @@ const uint64_t MinimumPacingWait = 1000;
 // A quarter of a frame: keys stay prompt, and a loop that tests for a key
 // a thousand times a second costs a quarter of the terminal reads.
 const microseconds InputCheckInterval(4000);
-// Keys typed while the terminal is too small to show the screen wait here,
-// up to this many, and go to the key buffer a few at a time once it shows.
-const size_t MaxHeldKeys = 256;
-const unsigned HeldKeysInBuffer = 8;
 
 } // namespace
 
@@ -119,20 +115,14 @@ void TerminalFrontEnd::Service(microseconds timeout) {
 // Nothing is carried out unseen: while the screen cannot be seen (and
 // until the keys held back meanwhile are through) keys wait, in order.
 void TerminalFrontEnd::Act(const TerminalKey& key) {
-    if (key.action != TerminalKey::Quit && (!screenSeen || !heldKeys.empty())) {
-        if (heldKeys.size() < MaxHeldKeys)
-            heldKeys.push_back(key);
-        return;
-    }
-    Perform(key);
+    if (heldKeys.PassNow(key, screenSeen))
+        Perform(key);
 }
 
 void TerminalFrontEnd::ReleaseHeldKeys() {
-    while (screenSeen && !heldKeys.empty() && SimKeysWaiting() < HeldKeysInBuffer) {
-        TerminalKey key = heldKeys.front();
-        heldKeys.pop_front();
+    TerminalKey key;
+    while (heldKeys.Next(screenSeen, SimKeysWaiting(), key))
         Perform(key);
-    }
 }
 
 void TerminalFrontEnd::Perform(const TerminalKey& key) {

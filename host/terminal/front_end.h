@@ -6,13 +6,13 @@
 // sleeps on the terminal instead of spinning while the program waits.
 #pragma once
 
+#include "host/terminal/held_keys.h"
 #include "host/terminal/screen_renderer.h"
 #include "host/terminal/terminal_keys.h"
 #include "host/terminal/terminal_module.h"
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -52,6 +52,6 @@ class TerminalFrontEnd {
     bool paced = false;        // the program waited for real time since its last poll
     uint64_t lastPollTime = 0; // virtual time at the end of the last key test
     bool started = false;
-    bool screenSeen = true;           // the terminal is large enough for the screen
-    std::deque<TerminalKey> heldKeys; // typed while it was not
+    bool screenSeen = true; // the terminal is large enough for the screen
+    HeldKeys heldKeys;      // typed while it was not
 };

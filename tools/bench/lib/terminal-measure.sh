@@ -69,7 +69,8 @@ measure_terminal() {
 report_row() {
     awk -v what="$1" -v cg="$2" -v bg="$3" -v c="$cpu_percent" -v b="$kbytes_per_second" 'BEGIN {
         ok = (cg == "-" || c + 0 <= cg + 0) && (bg == "-" || b + 0 <= bg + 0)
-        printf "%s: now %s %% of a core, %s KB/s; goal %s %%, %s KB/s: %s\n",
-               what, c, b, cg == "-" ? "any" : "<= " cg, "<= " bg, ok ? "met" : "NOT met"
+        goal = (cg == "-" ? "" : "<= " cg " % of a core, ") "<= " bg " KB/s"
+        printf "%s: now %s %% of a core, %s KB/s; goal %s: %s\n", what, c, b, goal,
+               ok ? "met" : "NOT met"
     }'
 }
