@@ -161,6 +161,11 @@ void TerminalFrontEnd::DrawIfDue() {
     }
     screenSeen = renderer->Shows(terminal);
     std::string update = renderer->Update(terminal, colours, full);
-    if (!update.empty())
-        TerminalWrite(update);
+    if (update.empty())
+        return;
+    TerminalWrite(update);
+    // A terminal slower than the frames: the next waits a frame after it
+    // has taken this one.
+    if (Clock::now() - now > FrameInterval)
+        lastFrame = Clock::now();
 }
