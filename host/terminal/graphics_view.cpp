@@ -150,6 +150,19 @@ std::string TooSmallText(int columns) {
     return "";
 }
 
+// Around the picture the terminal is cleared line by line as the picture's
+// rows are drawn (the line of the row, above the first, below the last):
+// never a blank screen in between. Leaves the cursor at the row's start.
+void ClearAroundRow(std::string& out, const Placement& place, int row, Pen& pen) {
+    out += MoveTo(place.left, place.top + row) + (pen.known ? "\x1b[0m" : "");
+    pen.known = false;
+    if (row == 0)
+        out += "\x1b[1J";
+    if (row == place.rows - 1)
+        out += "\x1b[0J";
+    out += "\x1b[2K";
+}
+
 } // namespace
 
 std::string SymbolView::Draw(const GraphicsPicture& picture, const ViewSize& size,
@@ -163,15 +176,7 @@ std::string SymbolView::Draw(const GraphicsPicture& picture, const ViewSize& siz
         int line = place.top + row;
         bool atCursor = false; // the cursor stands right after the last cell written
         if (full) {
-            // Around the picture the terminal is cleared, line by line as
-            // the picture's rows are drawn: never a blank screen between.
-            out += MoveTo(place.left, line) + (pen.known ? "\x1b[0m" : "");
-            pen.known = false;
-            if (row == 0)
-                out += "\x1b[1J";
-            if (row == place.rows - 1)
-                out += "\x1b[0J";
-            out += "\x1b[2K";
+            ClearAroundRow(out, place, row, pen);
             atCursor = true;
         }
         for (int column = 0; column < place.columns; ++column) {
@@ -241,6 +246,8 @@ bool GraphicsViewFits(const ViewSize& size) {
     return size.columns >= MinViewColumns && size.rows >= MinViewRows;
 }
 
+namespace {
+
 std::string GraphicsTooSmall(const ViewSize& size) {
     return "\x1b[0m\x1b[2J\x1b[?25l" + MoveTo(1, 1) + TooSmallText(size.columns);
 }
@@ -253,6 +260,8 @@ std::string RenderImage(const GraphicsPicture& picture, const ViewSize& size,
     Placement place = Place(size);
     return out + MoveTo(place.left, place.top) + ChafaImage(picture, size, place, protocol);
 }
+
+} // namespace
 
 std::string RenderGraphicsView(const GraphicsPicture& picture, const ViewSize& size,
                                ImageProtocol protocol) {
