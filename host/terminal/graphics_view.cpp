@@ -89,36 +89,74 @@ std::string MoveTo(int column, int row) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-// The image protocols' picture, through libchafa: a whole image each frame.
-std::string ChafaImage(const GraphicsPicture& picture, const ViewSize& size, const Placement& place,
-                       ImageProtocol protocol) {
-    ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(
-        symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, place.columns, place.rows);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_pixel_mode(config, PixelMode(protocol));
-    chafa_canvas_config_set_symbol_map(config, symbols);
-    // A live picture 30 times a second: a cheaper symbol search is enough.
-    chafa_canvas_config_set_work_factor(config, 0.1f);
-    chafa_canvas_config_set_cell_geometry(
-        config, size.cellWidth > 0 ? size.cellWidth : DefaultCellWidth,
-        size.cellHeight > 0 ? size.cellHeight : DefaultCellHeight);
-    ChafaCanvas* canvas = chafa_canvas_new(config);
-    std::vector<uint8_t> rgb = RgbPixels(picture);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), picture.width,
-                                 picture.height, picture.width * 3);
-    ChafaTermInfo* info = ColourTermInfo();
-    GString* printed = chafa_canvas_print(canvas, info);
-    std::string image(printed->str, printed->len);
-    g_string_free(printed, TRUE);
-    chafa_term_info_unref(info);
-    chafa_canvas_unref(canvas);
-    chafa_canvas_config_unref(config);
-    chafa_symbol_map_unref(symbols);
-    return image;
-}
+// The image protocols' picture through libchafa, a whole image each frame;
+// the canvas, its settings and the terminal's sequences are kept for as
+// long as the placement and the cells' size stay.
+class ChafaImageView {
+  public:
+    ChafaImageView() = default;
+    ChafaImageView(const ChafaImageView&) = delete;
+    ChafaImageView& operator=(const ChafaImageView&) = delete;
+    ~ChafaImageView() { Release(); }
+
+    std::string Draw(const GraphicsPicture& picture, const ViewSize& size, const Placement& place,
+                     ImageProtocol protocol) {
+        int cellWidth = size.cellWidth > 0 ? size.cellWidth : DefaultCellWidth;
+        int cellHeight = size.cellHeight > 0 ? size.cellHeight : DefaultCellHeight;
+        Settings wanted{place.columns, place.rows, cellWidth, cellHeight, protocol};
+        if (canvas == nullptr || !(wanted == settings)) {
+            Release();
+            settings = wanted;
+            canvas = NewCanvas(settings);
+            info = ColourTermInfo();
+        }
+        std::vector<uint8_t> rgb = RgbPixels(picture);
+        chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), picture.width,
+                                     picture.height, picture.width * 3);
+        GString* printed = chafa_canvas_print(canvas, info);
+        std::string image(printed->str, printed->len);
+        g_string_free(printed, TRUE);
+        return image;
+    }
+
+  private:
+    struct Settings {
+        int columns, rows, cellWidth, cellHeight;
+        ImageProtocol protocol;
+        bool operator==(const Settings&) const = default;
+    };
+
+    static ChafaCanvas* NewCanvas(const Settings& s) {
+        ChafaSymbolMap* symbols = chafa_symbol_map_new();
+        chafa_symbol_map_add_by_tags(
+            symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+        ChafaCanvasConfig* config = chafa_canvas_config_new();
+        chafa_canvas_config_set_geometry(config, s.columns, s.rows);
+        chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+        chafa_canvas_config_set_pixel_mode(config, PixelMode(s.protocol));
+        chafa_canvas_config_set_symbol_map(config, symbols);
+        // A live picture 30 times a second: a cheaper symbol search is enough.
+        chafa_canvas_config_set_work_factor(config, 0.1f);
+        chafa_canvas_config_set_cell_geometry(config, s.cellWidth, s.cellHeight);
+        ChafaCanvas* made = chafa_canvas_new(config); // keeps its own copy of both
+        chafa_canvas_config_unref(config);
+        chafa_symbol_map_unref(symbols);
+        return made;
+    }
+
+    void Release() {
+        if (canvas != nullptr)
+            chafa_canvas_unref(canvas);
+        if (info != nullptr)
+            chafa_term_info_unref(info);
+        canvas = nullptr;
+        info = nullptr;
+    }
+
+    ChafaCanvas* canvas = nullptr;
+    ChafaTermInfo* info = nullptr;
+    Settings settings{0, 0, 0, 0, ImageProtocol::Symbols};
+};
 
 // Colours are written only where they change; a blank needs no foreground.
 struct Pen {
@@ -252,13 +290,15 @@ std::string GraphicsTooSmall(const ViewSize& size) {
     return "\x1b[0m\x1b[2J\x1b[?25l" + MoveTo(1, 1) + TooSmallText(size.columns);
 }
 
-std::string RenderImage(const GraphicsPicture& picture, const ViewSize& size,
+// An image is drawn over the one before; only a new placement clears the
+// screen (an old image's rests would stay beside the new one).
+std::string RenderImage(ChafaImageView& view, const GraphicsPicture& picture, const ViewSize& size,
                         ImageProtocol protocol, bool clear) {
     std::string out = clear ? "\x1b[0m\x1b[2J\x1b[?25l" : "";
     if (picture.width == 0)
         return out;
     Placement place = Place(size);
-    return out + MoveTo(place.left, place.top) + ChafaImage(picture, size, place, protocol);
+    return out + MoveTo(place.left, place.top) + view.Draw(picture, size, place, protocol);
 }
 
 } // namespace
@@ -267,8 +307,10 @@ std::string RenderGraphicsView(const GraphicsPicture& picture, const ViewSize& s
                                ImageProtocol protocol) {
     if (!GraphicsViewFits(size))
         return GraphicsTooSmall(size);
-    if (protocol != ImageProtocol::Symbols)
-        return RenderImage(picture, size, protocol, true);
+    if (protocol != ImageProtocol::Symbols) {
+        ChafaImageView image;
+        return RenderImage(image, picture, size, protocol, true);
+    }
     SymbolView view;
     return view.Draw(picture, size, ColourMode::TrueColour);
 }
@@ -343,12 +385,13 @@ class GraphicsRenderer : public ScreenRenderer {
         ViewSize pixels = QueryTerminalSize();
         size.cellWidth = pixels.cellWidth;
         size.cellHeight = pixels.cellHeight;
-        return RenderImage(picture, size, protocol, resized || full);
+        return RenderImage(image, picture, size, protocol, resized || full);
     }
 
     ImageProtocol protocol = DetectImageProtocol();
     GraphicsViewPacer pacer;
     SymbolView view;
+    ChafaImageView image;
     ViewSize drawnSize{0, 0};
 };
 

@@ -259,4 +259,16 @@ TEST_F(GraphicsViewTest, PacerKeepsToTheTerminalsThroughput) {
     EXPECT_TRUE(pacer.Ready(ViewSize{120, 40}, t0 + 546ms));
 }
 
+// Terminals with an image protocol get the picture as one image, placed at
+// the picture's first cell.
+TEST_F(GraphicsViewTest, ImageProtocolsGetOneImage) {
+    BiosSetVideoMode(0x13);
+    std::string sixels =
+        RenderGraphicsView(CurrentGraphicsPicture(), ViewSize{100, 50}, ImageProtocol::Sixels);
+    EXPECT_EQ(sixels.rfind("\x1b[0m\x1b[2J\x1b[?25l\x1b[7;1H\x1bP", 0), 0u);
+    std::string kitty =
+        RenderGraphicsView(CurrentGraphicsPicture(), ViewSize{100, 50}, ImageProtocol::Kitty);
+    EXPECT_NE(kitty.find("\x1b_G"), std::string::npos);
+}
+
 } // namespace
