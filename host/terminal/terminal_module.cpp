@@ -24,7 +24,7 @@ std::string ProgramDirectory() {
     return program.substr(0, program.rfind('/') + 1);
 }
 
-const char* const ModulePlaces[] = {"", "../lib/tavlin/"};
+const char* const ModulePlaces[] = {"", "../lib/tavlin/modules/"};
 
 const TerminalModule* OpenModule(std::string& error) {
     std::string directory = ProgramDirectory();

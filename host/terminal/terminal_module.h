@@ -31,7 +31,7 @@ struct TerminalModule {
 };
 
 // The module, loaded on the first call (beside the program, or in
-// ../lib/tavlin from it); nullptr with a message when it cannot be loaded.
+// ../lib/tavlin/modules from it); nullptr with a message when it cannot be loaded.
 const TerminalModule* LoadTerminalModule(std::string& error);
 
 // The module's file name, and the function in it that answers its table.
