@@ -95,8 +95,9 @@ int RunInTerminal(const char* program, void (*entry)()) {
     int code;
     try {
         code = RunGuarded(program, entry);
-    } catch (const TerminalQuit&) {
-        code = QuitExitCode;
+    } catch (const TerminalQuit& quit) {
+        // A signal's run ends as the signal would have ended it.
+        code = quit.signal != 0 ? 128 + quit.signal : QuitExitCode;
     }
     frontEnd.Stop();
     return code;

@@ -14,9 +14,11 @@
 #include <memory>
 #include <string>
 
-// Thrown out of the hooks when the user leaves the host run (Ctrl+\) or the
-// terminal hangs up.
-struct TerminalQuit {};
+// Thrown out of the hooks when the user leaves the host run (Ctrl+\), the
+// terminal hangs up, or a signal asks the run to end (signal: which).
+struct TerminalQuit {
+    int signal = 0;
+};
 
 class TerminalFrontEnd {
   public:

@@ -49,19 +49,18 @@ struct FinalKey {
 };
 
 const FinalKey CsiFinals[] = {
-    {'A', "Up", 0},   {'B', "Down", 0}, {'C', "Right", 0}, {'D', "Left", 0},
-    {'H', "Home", 0}, {'F', "End", 0},  {'P', nullptr, 1}, {'Q', nullptr, 2},
-    {'R', nullptr, 3}, {'S', nullptr, 4},
+    {'A', "Up", 0},  {'B', "Down", 0},  {'C', "Right", 0}, {'D', "Left", 0},  {'H', "Home", 0},
+    {'F', "End", 0}, {'P', nullptr, 1}, {'Q', nullptr, 2}, {'R', nullptr, 3}, {'S', nullptr, 4},
 };
 
 // SS3 adds the VT220 keypad in application mode.
 const FinalKey Ss3Finals[] = {
-    {'A', "Up", 0},   {'B', "Down", 0}, {'C', "Right", 0}, {'D', "Left", 0}, {'H', "Home", 0},
-    {'F', "End", 0},  {'P', nullptr, 1}, {'Q', nullptr, 2}, {'R', nullptr, 3}, {'S', nullptr, 4},
-    {'M', "Enter", 0}, {'p', "0", 0},   {'q', "1", 0},     {'r', "2", 0},     {'s', "3", 0},
-    {'t', "4", 0},    {'u', "5", 0},    {'v', "6", 0},     {'w', "7", 0},     {'x', "8", 0},
-    {'y', "9", 0},    {'k', "+", 0},    {'m', "-", 0},     {'j', "*", 0},     {'o', "/", 0},
-    {'l', ",", 0},    {'n', ".", 0},    {'X', "=", 0},
+    {'A', "Up", 0},    {'B', "Down", 0},  {'C', "Right", 0}, {'D', "Left", 0},  {'H', "Home", 0},
+    {'F', "End", 0},   {'P', nullptr, 1}, {'Q', nullptr, 2}, {'R', nullptr, 3}, {'S', nullptr, 4},
+    {'M', "Enter", 0}, {'p', "0", 0},     {'q', "1", 0},     {'r', "2", 0},     {'s', "3", 0},
+    {'t', "4", 0},     {'u', "5", 0},     {'v', "6", 0},     {'w', "7", 0},     {'x', "8", 0},
+    {'y', "9", 0},     {'k', "+", 0},     {'m', "-", 0},     {'j', "*", 0},     {'o', "/", 0},
+    {'l', ",", 0},     {'n', ".", 0},     {'X', "=", 0},
 };
 
 // rxvt: Shift+arrows as CSI a..d, Ctrl+arrows as SS3 a..d.
@@ -76,13 +75,12 @@ struct TildeKey {
 };
 
 const TildeKey TildeKeys[] = {
-    {1, "Home", 0},     {2, "Insert", 0},   {3, "Delete", 0},   {4, "End", 0},
-    {5, "PgUp", 0},     {6, "PgDn", 0},     {7, "Home", 0},     {8, "End", 0},
-    {11, nullptr, 1},   {12, nullptr, 2},   {13, nullptr, 3},   {14, nullptr, 4},
-    {15, nullptr, 5},   {17, nullptr, 6},   {18, nullptr, 7},   {19, nullptr, 8},
-    {20, nullptr, 9},   {21, nullptr, 10},  {23, nullptr, 11},  {24, nullptr, 12},
-    {25, nullptr, 13},  {26, nullptr, 14},  {28, nullptr, 15},  {29, nullptr, 16},
-    {31, nullptr, 17},  {32, nullptr, 18},  {33, nullptr, 19},  {34, nullptr, 20},
+    {1, "Home", 0},    {2, "Insert", 0},  {3, "Delete", 0},  {4, "End", 0},     {5, "PgUp", 0},
+    {6, "PgDn", 0},    {7, "Home", 0},    {8, "End", 0},     {11, nullptr, 1},  {12, nullptr, 2},
+    {13, nullptr, 3},  {14, nullptr, 4},  {15, nullptr, 5},  {17, nullptr, 6},  {18, nullptr, 7},
+    {19, nullptr, 8},  {20, nullptr, 9},  {21, nullptr, 10}, {23, nullptr, 11}, {24, nullptr, 12},
+    {25, nullptr, 13}, {26, nullptr, 14}, {28, nullptr, 15}, {29, nullptr, 16}, {31, nullptr, 17},
+    {32, nullptr, 18}, {33, nullptr, 19}, {34, nullptr, 20},
 };
 
 // rxvt's endings for a modified "~" key.
@@ -118,8 +116,7 @@ int ModifierBits(const TerminalInput& input, int index) {
     return (input.parameters[index] - 1) & (ShiftBit | AltBit | CtrlBit);
 }
 
-template <size_t N>
-PressedKey KeyForFinal(const FinalKey (&table)[N], char final, int modifiers) {
+template <size_t N> PressedKey KeyForFinal(const FinalKey (&table)[N], char final, int modifiers) {
     for (const FinalKey& entry : table)
         if (entry.final == final)
             return entry.name != nullptr ? NamedKey(entry.name, modifiers)
@@ -191,8 +188,7 @@ PressedKey FromCsi(const TerminalInput& input) {
     if (input.final == 'Z')
         return NamedKey("Tab", ShiftBit | modifiers);
     PressedKey key = KeyForFinal(CsiFinals, input.final, modifiers);
-    return key.kind != PressedKey::Nothing ? key
-                                           : KeyForFinal(RxvtArrows, input.final, ShiftBit);
+    return key.kind != PressedKey::Nothing ? key : KeyForFinal(RxvtArrows, input.final, ShiftBit);
 }
 
 // "SS3 X", or with the modifier as its last number ("SS3 2 P", "SS3 1;2 P").
@@ -201,8 +197,7 @@ PressedKey FromSs3(const TerminalInput& input) {
         return PressedKey{};
     int modifiers = ModifierBits(input, input.parameterCount - 1);
     PressedKey key = KeyForFinal(Ss3Finals, input.final, modifiers);
-    return key.kind != PressedKey::Nothing ? key
-                                           : KeyForFinal(RxvtArrows, input.final, CtrlBit);
+    return key.kind != PressedKey::Nothing ? key : KeyForFinal(RxvtArrows, input.final, CtrlBit);
 }
 
 PressedKey FromInput(const TerminalInput& input) {

@@ -65,8 +65,7 @@ void FinishParameters(TerminalInput& input) {
 // Bytes of a sequence from at (just after its introducer) to its final
 // byte. A byte that cannot be part of it ends it as Broken before that
 // byte; so does running past MaxSequence.
-Parse ParseControl(const unsigned char* b, size_t size, size_t at, TerminalInput& input,
-                   bool csi) {
+Parse ParseControl(const unsigned char* b, size_t size, size_t at, TerminalInput& input, bool csi) {
     input.kind = csi ? TerminalInput::Csi : TerminalInput::Ss3;
     bool intermediate = false;
     for (size_t i = at; i < size; ++i) {

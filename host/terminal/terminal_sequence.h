@@ -16,7 +16,7 @@ struct TerminalInput {
     uint32_t codepoint = 0; // Character
     char final = 0;         // Csi, Ss3: the final byte; LinuxFunction: 'A'..'E'
     bool plain = true;      // Csi: no private marker or intermediate byte
-    static const int MaxParameters = 4;
+    static constexpr int MaxParameters = 4;
     int parameters[MaxParameters] = {}; // missing ones are 0, each at most MaxParameter
     int parameterCount = 0;
     bool escaped = false;
@@ -24,9 +24,9 @@ struct TerminalInput {
 
 class TerminalSequenceReader {
   public:
-    static const int MaxParameter = 0xFFFF;
+    static constexpr int MaxParameter = 0xFFFF;
     // The longest sequence held back waiting for its end.
-    static const size_t MaxSequence = 64;
+    static constexpr size_t MaxSequence = 64;
 
     void Push(const char* bytes, size_t length);
     enum Result { Got, Incomplete, Empty };

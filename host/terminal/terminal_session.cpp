@@ -41,8 +41,12 @@ bool handlersInstalled = false;
 // Signals that end the process: the terminal is given back, then the
 // signal goes on to whoever handled it before (the default action, or the
 // sanitizers' report).
-const int EndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGSEGV,
-                             SIGBUS, SIGFPE,  SIGILL,  SIGABRT};
+const int EndingSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals that ask the run to end: the handler only notes the signal; the
+// front end leaves the run on its normal way out, which saves the machine's
+// state. A second one while that is under way ends the process at once.
+const int EndRequestSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t endRequest = 0;
 struct sigaction previousActions[NSIG];
 
 void WriteAll(const char* data, size_t length) {
@@ -89,6 +93,12 @@ void OnEndingSignal(int signal) {
     raise(signal);
 }
 
+void OnEndRequest(int signal) {
+    if (endRequest != 0)
+        OnEndingSignal(signal);
+    endRequest = signal;
+}
+
 void OnResize(int) {
     needsFullRedraw = 1;
 }
@@ -121,6 +131,11 @@ void OnExit() {
     Leave();
 }
 
+// The sanitizers end a run with _exit after their report, past atexit and
+// the signal handlers; their death callback is the last chance to give the
+// terminal back. Weak: builds without a sanitizer do not have it.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
 template <size_t N>
 size_t BuildSequence(const SetupString (&strings)[N], bool haveTerminfo, char* out, size_t size) {
     std::string text;
@@ -149,6 +164,12 @@ void InstallHandlers() {
         sigemptyset(&action.sa_mask);
         sigaction(signal, &action, &previousActions[signal]);
     }
+    for (int signal : EndRequestSignals) {
+        struct sigaction action = {};
+        action.sa_handler = OnEndRequest;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, &previousActions[signal]);
+    }
     struct sigaction action = {};
     action.sa_handler = OnResize;
     action.sa_flags = SA_RESTART;
@@ -157,6 +178,8 @@ void InstallHandlers() {
     sigaction(SIGTSTP, &action, nullptr);
     previousTerminate = std::set_terminate(OnTerminate);
     std::atexit(OnExit);
+    if (__sanitizer_set_death_callback != nullptr)
+        __sanitizer_set_death_callback(OnExit);
 }
 
 } // namespace
@@ -230,4 +253,8 @@ void TerminalRead(std::chrono::microseconds timeout, std::string& bytes) {
 
 bool TerminalInputClosed() {
     return inputClosed != 0;
+}
+
+int TerminalEndRequest() {
+    return endRequest;
 }

@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SimRecording recording;
     std::string error;
     bool ok = SimParseWav(bytes, recording, error);
-    if (ok && (recording.sampleRate == 0 || recording.samples.empty() ||
-               recording.samples.size() > size))
+    if (ok &&
+        (recording.sampleRate == 0 || recording.samples.empty() || recording.samples.size() > size))
         std::abort();
     if (!ok && error.empty())
         std::abort();
