@@ -1,10 +1,10 @@
 #include "host/launcher/launcher_cell_dump.h"
 
 #include "console/platform.h"
+#include "host/files/file_replacing.h"
 #include "host/sim/sim.h"
 
 #include <algorithm>
-#include <fstream>
 
 std::string CellDump() {
     std::string dump(16 + TextBufferSize + 768, '\0');
@@ -36,11 +36,10 @@ std::string CellDump() {
     return dump;
 }
 
+// Replaced whole, never written through a link at the path.
 bool WriteCellDump(const std::string& path) {
-    std::ofstream file(path, std::ios::binary);
-    std::string dump = CellDump();
-    file.write(dump.data(), static_cast<std::streamsize>(dump.size()));
-    return static_cast<bool>(file);
+    std::string error;
+    return ReplaceFile(path, CellDump(), 0666, error);
 }
 
 namespace {
@@ -73,7 +72,6 @@ bool WritePictureDump(const std::string& path) {
         picture[offset] = static_cast<char>(VideoPeek(static_cast<uint16_t>(offset % 65536)));
     }
     VesaSetBank(bank);
-    std::ofstream file(path, std::ios::binary);
-    file.write(picture.data(), static_cast<std::streamsize>(picture.size()));
-    return static_cast<bool>(file);
+    std::string error;
+    return ReplaceFile(path, picture, 0666, error);
 }

@@ -293,6 +293,32 @@ bool PrefixedCode(const PressedKey& key, int announced, uint16_t& code) {
     return BiosCode(key, shift ? KeyModifier::Shift : KeyModifier::Ctrl, code);
 }
 
+// The key the program gets for one pressed key, given the prefix F11 or
+// F12 may have announced before it; false when it gets none (the prefix
+// itself, or a key without a BIOS code).
+bool Translate(const PressedKey& pressed, int& prefix, TerminalKey& key) {
+    if (IsCtrlCharacter(pressed, 'c')) {
+        key = TerminalKey{TerminalKey::CtrlBreak, 0};
+        return true;
+    }
+    if (IsCtrlCharacter(pressed, '\\')) {
+        key = TerminalKey{TerminalKey::Quit, 0};
+        return true;
+    }
+    if (IsPrefixKey(pressed)) {
+        prefix = pressed.number;
+        return false;
+    }
+    int announced = prefix;
+    prefix = 0;
+    uint16_t code = 0;
+    bool known = announced != 0 ? PrefixedCode(pressed, announced, code)
+                                : BiosCode(pressed, ModifierOf(pressed.modifiers), code);
+    if (known)
+        key = TerminalKey{TerminalKey::Type, code};
+    return known;
+}
+
 } // namespace
 
 TerminalKeyDecoder::TerminalKeyDecoder(const char*) {}
@@ -308,27 +334,7 @@ bool TerminalKeyDecoder::Next(TerminalKey& key, bool force) {
         pending = result == TerminalSequenceReader::Incomplete;
         if (result != TerminalSequenceReader::Got)
             return false;
-        PressedKey pressed = FromInput(input);
-        if (IsCtrlCharacter(pressed, 'c')) {
-            key = TerminalKey{TerminalKey::CtrlBreak, 0};
+        if (Translate(FromInput(input), prefix, key))
             return true;
-        }
-        if (IsCtrlCharacter(pressed, '\\')) {
-            key = TerminalKey{TerminalKey::Quit, 0};
-            return true;
-        }
-        if (IsPrefixKey(pressed)) {
-            prefix = pressed.number;
-            continue;
-        }
-        int announced = prefix;
-        prefix = 0;
-        uint16_t code = 0;
-        bool known = announced != 0 ? PrefixedCode(pressed, announced, code)
-                                    : BiosCode(pressed, ModifierOf(pressed.modifiers), code);
-        if (known) {
-            key = TerminalKey{TerminalKey::Type, code};
-            return true;
-        }
     }
 }
