@@ -114,6 +114,7 @@ TEST(SaverKeys, CrazyModeInSilenceIsDimAndDark) {
         .Key(Esc);
     // Esc with crazy mode on: the LEDs go back to the lock states.
     EXPECT_EQ(session.Run(), 0);
+    ASSERT_FALSE(SimLedLog().empty());
     EXPECT_EQ(SimLedLog().back(), 2);
 }
 
