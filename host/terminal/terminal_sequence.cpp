@@ -135,7 +135,11 @@ Parse ParseCharacter(const unsigned char* b, size_t size, size_t at, TerminalInp
         }
         value = value << 6 | (b[at + i] & 0x3F);
     }
-    input.codepoint = value;
+    // Overlong forms, surrogates and values past U+10FFFF are no character.
+    const uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    bool valid =
+        value >= smallest[extra] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+    input.codepoint = valid ? value : 0xFFFD;
     return Done(at + extra + 1);
 }
 
@@ -197,10 +201,9 @@ Parse ForceElement(const unsigned char* b, size_t size, TerminalInput& input) {
 } // namespace
 
 void TerminalSequenceReader::Push(const char* bytes, size_t length) {
-    if (start > 0 && start == buffer.size()) {
-        buffer.clear();
-        start = 0;
-    }
+    // Only the unread rest is kept: what was read before goes.
+    buffer.erase(0, start);
+    start = 0;
     buffer.append(bytes, length);
 }
 
@@ -217,8 +220,11 @@ TerminalSequenceReader::Result TerminalSequenceReader::Next(TerminalInput& input
     if (parse.status == Parse::NeedMore) {
         // Incomplete sequences are short (MaxSequence ends the rest), so what
         // is held back stays small.
-        if (!force)
+        if (!force) {
+            buffer.erase(0, start);
+            start = 0;
             return Incomplete;
+        }
         parse = ForceElement(b, size, input);
     }
     start += parse.length;

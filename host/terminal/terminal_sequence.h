@@ -33,7 +33,9 @@ class TerminalSequenceReader {
     // Incomplete: the bytes so far start a sequence; force takes them as
     // they are (a lone Esc is then the Esc key, "Esc x" Alt+x).
     Result Next(TerminalInput& input, bool force);
-    size_t Held() const { return buffer.size() - start; }
+    // The bytes kept: after the reads have run to Incomplete or Empty, at
+    // most MaxSequence.
+    size_t Held() const { return buffer.size(); }
 
   private:
     std::string buffer;

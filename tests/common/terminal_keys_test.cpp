@@ -236,6 +236,24 @@ TEST(TerminalKeys, OtherTerminalsKeysDecode) {
         EXPECT_EQ(Codes(d.bytes), d.codes) << testing::PrintToString(d.bytes);
 }
 
+TEST(TerminalKeys, OverlongUtf8IsNoControlCharacter) {
+    // U+0000 and U+0003 spelt long would be Ctrl+Space and Ctrl+Break.
+    EXPECT_EQ(Codes("\xe0\x80\x80\xf0\x80\x80\x83\x1b[A"), std::vector<uint16_t>{Up});
+}
+
+TEST(TerminalKeys, ReadsThatEachEndInsideASequenceKeepLittle) {
+    TerminalSequenceReader reader;
+    TerminalInput input;
+    for (int read = 0; read < 10000; ++read) {
+        const char bytes[] = "abcdefgh\x1b[1";
+        reader.Push(bytes, sizeof bytes - 1);
+        while (reader.Next(input, false) == TerminalSequenceReader::Got) {
+        }
+        // The broken-off sequence of the read before and this one's start.
+        EXPECT_LE(reader.Held(), TerminalSequenceReader::MaxSequence);
+    }
+}
+
 TEST(TerminalKeys, ASequenceThatNeverEndsIsNotHeldWithoutBound) {
     TerminalSequenceReader reader;
     std::string bytes = "\x1b[" + std::string(100000, '1');
