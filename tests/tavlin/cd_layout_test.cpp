@@ -1,9 +1,9 @@
 // The CD player inside the running environment: its keys typed into the
 // key loop, its windows in the layout, and its idle step.
+#include "console/key_codes.h"
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"
-#include "tests/common/key_codes.h"
 #include "tests/common/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
