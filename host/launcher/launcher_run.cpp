@@ -3,7 +3,7 @@
 #include "host/launcher/key_script_player.h"
 #include "host/launcher/launcher_cell_dump.h"
 #include "host/launcher/launcher_options.h"
-#include "host/launcher/launcher_state.h"
+#include "host/launcher/state_keeping.h"
 #include "host/sim/sim.h"
 #include "host/terminal/graphics_picture.h"
 #include "host/terminal/screen_dump.h"
@@ -21,12 +21,6 @@ const int UsageExitCode = 2;
 const int NoInputExitCode = 3;
 // The user left the host run from the terminal (Ctrl+\), as after SIGINT.
 const int QuitExitCode = 130;
-
-std::string StatePathFor(const LaunchOptions& options) {
-    if (options.statePath == "none")
-        return "";
-    return options.statePath.empty() ? DefaultStatePath() : options.statePath;
-}
 
 void Warn(const char* program, const std::string& message) {
     std::cerr << program << ": " << message << "\n";
@@ -144,8 +138,9 @@ int RunInTerminal(const char* program, void (*entry)()) {
     int code;
     try {
         code = RunGuarded(program, entry);
-    } catch (const TerminalQuit&) {
-        code = QuitExitCode;
+    } catch (const TerminalQuit& quit) {
+        // A signal's run ends as the signal would have ended it.
+        code = quit.signal != 0 ? 128 + quit.signal : QuitExitCode;
     }
     frontEnd.Stop();
     SimFollowRealTime(false);
@@ -166,10 +161,14 @@ int RunUnattended(const char* program, void (*entry)()) {
     return code;
 }
 
+bool Interactive(const LaunchOptions& options) {
+    return !options.scripted && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
 int RunProgram(const LaunchOptions& options, const char* program, void (*entry)()) {
     if (options.scripted)
         return RunScripted(options, program, entry);
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+    if (Interactive(options))
         return RunInTerminal(program, entry);
     return RunUnattended(program, entry);
 }
@@ -187,17 +186,19 @@ int RunLauncher(int argc, const char* const* argv, const char* programName, void
         return 0;
     }
     SimPowerOn(options.machine);
-    std::string statePath = StatePathFor(options);
-    std::string message;
-    if (!statePath.empty() && !options.powerCycle && !LoadMachineState(statePath, message))
-        Warn(programName, message);
+    StateKeeping keeping;
+    auto warn = [programName](const std::string& message) { Warn(programName, message); };
+    std::string error;
+    if (!BeginKeeping(options, Interactive(options), keeping, warn, error)) {
+        Warn(programName, error);
+        return UsageExitCode;
+    }
     if (options.discChosen)
         ChangeDiscs(options.machine);
 
     int code = RunProgram(options, programName, entry);
 
-    if (!statePath.empty() && !SaveMachineState(statePath, message))
-        Warn(programName, message);
+    EndKeeping(keeping, warn);
     if (!options.cellDumpPath.empty() && !WriteCellDump(options.cellDumpPath))
         Warn(programName, "cannot write " + options.cellDumpPath);
     WriteOut(DumpToCursorRow(ColourModeForStdout()));

@@ -96,8 +96,8 @@ void TerminalFrontEnd::Service(microseconds timeout) {
     std::string bytes;
     TerminalRead(timeout, bytes);
     lastService = Clock::now();
-    if (TerminalInputClosed())
-        throw TerminalQuit{};
+    if (TerminalInputClosed() || TerminalEndRequest() != 0)
+        throw TerminalQuit{TerminalEndRequest()};
     decoder.Push(bytes.data(), bytes.size());
     now = Clock::now();
     bool force = wasPending && bytes.empty() &&
