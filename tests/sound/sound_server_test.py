@@ -97,15 +97,19 @@ def capture_feeds_line_in(binary, folder, server):
 
 
 def beep_is_heard_not_rung(binary, folder, server):
-    """In a terminal, the error beep goes to the sound server, not the bell."""
+    """In a terminal, the error beep goes to the sound server, not the bell:
+    what is heard is the tone the speaker log lists (in a terminal the
+    program's clock follows real time, so a host that stalls during the
+    beep's delay makes the tone longer; both see the same tone)."""
     import pty
     out = os.path.join(folder, "heard.wav")
+    log = os.path.join(folder, "speaker.log")
     recorder = server.record(out)
     env = dict(server.env, TERM="xterm", NO_COLOR="",
                LSAN_OPTIONS="print_suppressions=0:suppressions=" + os.path.join(HERE, "lsan.supp"))
     pid, terminal = pty.fork()
     if pid == 0:
-        os.execve(binary, [binary, "--state=none", "/zz"], env)
+        os.execve(binary, [binary, "--state=none", "--speaker-log=" + log, "/zz"], env)
     text = b""
     while True:
         try:
@@ -123,11 +127,18 @@ def beep_is_heard_not_rung(binary, folder, server):
     span = ss.sounding(samples)
     check(span is not None, "the recording is silent")
     first, last = span
-    ms = (last - first) * 1000 / rate
-    hz = ss.crossing_rate(samples[first:last], rate)
-    check(abs(ms - 99) < 12, "the beep lasted %.1f ms, expected 99" % ms)
+    # A square wave is loud in every sample: count them, so a gap the
+    # device's start leaves inside the beep does not count as beep.
+    ms = sum(1 for v in samples[first:last] if abs(v) > 200) * 1000 / rate
+    hz = ss.crossing_rate(samples[first:last], rate) * (last - first) / (ms * rate / 1000)
+    with open(log) as f:
+        tones = [line.split() for line in f.read().splitlines()]
+    check(len(tones) == 1 and tones[0][1] == "49", "the speaker log: %r" % tones)
+    logged = int(tones[0][2])
+    check(logged >= 99, "the beep was logged as %d ms" % logged)
+    check(abs(ms - logged) < 12, "the beep lasted %.1f ms, the log says %d" % (ms, logged))
     check(abs(hz - 49) < 12, "the beep was %.1f Hz, expected 49" % hz)
-    print("heard the error beep: %.1f ms at about %.0f Hz, no bell" % (ms, hz))
+    print("heard the error beep: %.1f ms (logged %d) at about %.0f Hz, no bell" % (ms, logged, hz))
 
 
 def unknown_capture_device_is_one_line(binary, folder, server):
