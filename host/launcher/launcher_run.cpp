@@ -100,9 +100,17 @@ class LazyFrontEnd {
         else if (blocking || emptyPolls >= 2)
             throw SimNoInput("no keyboard");
     }
+    // Starting the front end takes real time while the program's clock
+    // stands ahead in a delay (a beep's): the wait still owed starts when
+    // the front end is up, so the delay lasts its program time and the
+    // clock does not jump over the start-up.
     void RealTimeWait(uint64_t ahead) {
-        if (Running())
-            module->realTimeWait(ahead);
+        bool starting = !running && !failed;
+        if (!Running())
+            return;
+        if (starting)
+            SimFollowRealTimeAhead(ahead);
+        module->realTimeWait(ahead);
     }
     void Stop() {
         if (running)

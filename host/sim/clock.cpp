@@ -3,6 +3,7 @@
 // the clock to follow the host's real time as well.
 #include "host/sim/sim.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -80,6 +81,11 @@ void SimFollowRealTime(bool on) {
     virtualClock.realBase = std::chrono::steady_clock::now();
     virtualClock.virtualBase = virtualClock.now;
     virtualClock.paceCheckAt = 0;
+}
+
+void SimFollowRealTimeAhead(uint64_t ahead) {
+    SimFollowRealTime(true);
+    virtualClock.virtualBase -= std::min(ahead, virtualClock.virtualBase);
 }
 
 void SimSyncRealTime() {

@@ -136,6 +136,9 @@ SimTime SimTimeOfDay();
 // While on, the virtual clock is pulled forward to follow the host's real
 // time (interactive runs); tests leave it off.
 void SimFollowRealTime(bool on);
+// Follows real time from now on, the virtual clock standing `ahead` in
+// front of the host's (a delay that still has that long to wait).
+void SimFollowRealTimeAhead(uint64_t ahead);
 void SimSyncRealTime();
 // While following real time, a delay that leaves the virtual clock ahead of
 // the host's lets real time catch up: through the wait hook when one is set
@@ -289,6 +292,16 @@ void SimAudioReset(const MachineConfig& config);
 // Renders frames [first, first + count) into stereo (2 * count samples);
 // frames are rendered in order, each once, up to no later than SimNow().
 void SimAudioRender(uint64_t first, size_t count, int16_t* stereo);
+// The same output in two steps, so a sound device can apply the levels at
+// its own end (a level change is heard at once, however much sound is
+// queued): the sources before the mixer's levels, SimAudioChannels floats a
+// frame (CD left, right, line in left, right, microphone, speaker), and the
+// levels the registers hold now, packed into one word.
+const size_t SimAudioChannels = 6;
+void SimAudioRenderSources(uint64_t first, size_t count, float* sources);
+uint64_t SimAudioLevels();
+// Mixes sources at levels into stereo; uses no machine state (any thread).
+void SimAudioMix(const float* sources, size_t count, uint64_t levels, int16_t* stereo);
 // A level register's gain for one side (4-bit SB Pro level 0..15): 0 is
 // silence, 15 is 0 dB, each step down 4 dB (the SB16's 2 dB per step on
 // the 5-bit level 2n+1 it keeps for an SB Pro level n).

@@ -419,6 +419,24 @@ TEST(TerminalBell, RingsForEachBeepWhenNothingIsHeard) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\a'), 2) << text;
 }
 
+// In a terminal the clock follows real time and the front end starts at
+// the first wait, which is the beep's delay: the start-up must not lengthen
+// the beep, in the log or in what is heard.
+TEST_F(SoundRecording, ABeepInATerminalLastsItsProgramTime) {
+    std::string wav = dir + "/beep.wav", log = dir + "/beep.log";
+    std::string text = InTerminal("--audio=" + wav + " --speaker-log=" + log + " /zz");
+    EXPECT_NE(text.find("Error in parameter"), std::string::npos) << text;
+    std::ifstream in(log);
+    unsigned long start = 0, frequency = 0, duration = 0;
+    ASSERT_TRUE(in >> start >> frequency >> duration) << text;
+    EXPECT_EQ(frequency, 49u);
+    EXPECT_EQ(duration, 99u);
+    Recording r = ReadRecording(wav);
+    ASSERT_TRUE(r.ok);
+    auto [first, last] = SoundingSpan(r.left);
+    EXPECT_NEAR(static_cast<double>(last - first) / 44.1, 99, 1.0);
+}
+
 TEST(TerminalBell, StaysQuietInKeyRuns) {
     std::string text = InTerminal("--keys=\"wait:10\" /zz");
     EXPECT_NE(text.find("Error in parameter"), std::string::npos) << text;
