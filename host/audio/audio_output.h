@@ -11,7 +11,16 @@ class AudioOutput {
   public:
     virtual ~AudioOutput() = default;
     // 44.1 kHz 16-bit stereo frames, in order.
-    virtual void Write(const int16_t* stereo, size_t frames) = 0;
+    virtual void Write(const int16_t* stereo, size_t frames) { (void)stereo, (void)frames; }
+    // An output that mixes at its own end (a sound device, so a level
+    // change is heard at once however much is queued) takes the sources
+    // before the mixer's levels instead (SimAudioRenderSources) and each
+    // new set of levels as the program writes it (SimAudioLevels).
+    virtual bool MixesAtItsEnd() const { return false; }
+    virtual void WriteSources(const float* sources, size_t frames) { (void)sources, (void)frames; }
+    virtual void SetLevels(uint64_t levels) { (void)levels; }
+    // A line for --audio-stats beside the underruns ("" for none).
+    virtual std::string Stats() const { return ""; }
     // Times the device found nothing to play (0 for a file).
     virtual uint64_t Underruns() const { return 0; }
     // Whether a listener hears it (a device that works).

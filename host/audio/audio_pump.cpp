@@ -15,7 +15,11 @@ struct Pump {
     std::unique_ptr<AudioOutput> output;
     uint64_t rendered = 0; // frames handed to the output
     std::vector<int16_t> buffer;
+    std::vector<float> sources;
+    bool mixesAtEnd = false;
+    uint64_t levels = 0;
     uint64_t underruns = 0;
+    std::string stats;
     bool audible = false;
 };
 
@@ -29,6 +33,13 @@ uint64_t FramesNow() {
 void RenderUpTo(uint64_t frame) {
     while (pump.rendered < frame) {
         size_t count = static_cast<size_t>(std::min(frame - pump.rendered, BlockFrames));
+        if (pump.mixesAtEnd) {
+            pump.sources.resize(SimAudioChannels * count);
+            SimAudioRenderSources(pump.rendered, count, pump.sources.data());
+            pump.rendered += count;
+            pump.output->WriteSources(pump.sources.data(), count);
+            continue;
+        }
         pump.buffer.resize(2 * count);
         SimAudioRender(pump.rendered, count, pump.buffer.data());
         pump.rendered += count;
@@ -36,7 +47,19 @@ void RenderUpTo(uint64_t frame) {
     }
 }
 
+// The levels go to an output that mixes at its end as soon as the program
+// writes them, not with the next block.
+void PublishLevels() {
+    uint64_t levels = SimAudioLevels();
+    if (levels != pump.levels) {
+        pump.levels = levels;
+        pump.output->SetLevels(levels);
+    }
+}
+
 void OnClock() {
+    if (pump.output && pump.mixesAtEnd)
+        PublishLevels();
     uint64_t frame = FramesNow();
     if (pump.output && frame >= pump.rendered + BlockFrames)
         RenderUpTo(frame - frame % BlockFrames);
@@ -49,6 +72,11 @@ void AudioPumpStart(std::unique_ptr<AudioOutput> output) {
     pump.output = std::move(output);
     pump.rendered = FramesNow();
     pump.audible = pump.output && pump.output->Audible();
+    pump.mixesAtEnd = pump.output && pump.output->MixesAtItsEnd();
+    if (pump.mixesAtEnd) {
+        pump.levels = SimAudioLevels();
+        pump.output->SetLevels(pump.levels);
+    }
     SimSetClockObserver(OnClock);
 }
 
@@ -59,12 +87,17 @@ void AudioPumpFinish() {
     RenderUpTo(FramesNow());
     pump.output->Close();
     pump.underruns = pump.output->Underruns();
+    pump.stats = pump.output->Stats();
     pump.audible = pump.output->Audible();
     pump.output.reset();
 }
 
 uint64_t AudioPumpUnderruns() {
     return pump.output ? pump.output->Underruns() : pump.underruns;
+}
+
+std::string AudioPumpStats() {
+    return pump.output ? pump.output->Stats() : pump.stats;
 }
 
 bool AudioPumpAudible() {

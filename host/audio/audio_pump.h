@@ -5,9 +5,11 @@
 #include "host/audio/audio_output.h"
 
 #include <memory>
+#include <string>
 
 void AudioPumpStart(std::unique_ptr<AudioOutput> output);
 // Renders up to the current program time and closes the output.
 void AudioPumpFinish();
 uint64_t AudioPumpUnderruns();
+std::string AudioPumpStats();
 bool AudioPumpAudible();

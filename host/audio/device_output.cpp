@@ -1,12 +1,20 @@
 // --audio=auto: the system's sound server through SDL. The program's thread
-// renders in program time into a short ring; SDL's callback plays it out.
+// renders the sources in program time, before the mixer's levels, into a
+// ring; SDL's callback mixes them at the levels the program last wrote and
+// plays them out.
 //
-// Latency: an interactive run keeps at most RingLead frames (29 ms) queued
-// and starts with StartLead (23 ms); as the device takes DeviceFrames
-// (12 ms) at a time and the program adds 256, the ring holds 17 to 29 ms
-// in steady play, so the program may stall for 17 ms before the device
-// runs dry. A level change is heard after the ring, the device's buffer
-// and the server's own: about 23 + 12 + 12 ms.
+// As the levels are applied at the device's end, the ring can be long
+// without delaying a fader: an interactive run starts with StartLead
+// (70 ms) queued and keeps at most RingLead (93 ms), so the program's
+// thread may stall for about 45 ms (the lead less a device buffer) before
+// the device runs dry. A new sound (a beep, the CD's play) starts after the
+// ring; a level change is heard after at most one device period (the
+// callback that takes it) and the device's own buffering.
+//
+// DeviceFrames of 1024 (23 ms) halves the wake-ups of SDL's thread and the
+// server's against 512; the level change is in the output at most 23 ms
+// after the program writes it (--audio-stats prints the figure), and the
+// server holds about one such buffer.
 // An interactive run, whose clock follows real time already, never waits
 // for the device and drops what does not fit; a paced output (a --keys
 // run) waits for room, so the run goes at the pace of the sound. A device
@@ -20,13 +28,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace {
 
-const uint16_t DeviceFrames = 512;
-const size_t StartLead = 1024;
-const size_t RingLead = 1280;
+const uint16_t DeviceFrames = 1024;
+const size_t StartLead = 3072;
+const size_t RingLead = 4096;
 const size_t PacedLead = 1536; // a --keys run: latency does not matter
 const size_t RingFrames = 16384;
 const auto DeviceLost = std::chrono::milliseconds(500);
@@ -38,7 +47,7 @@ const auto StatusInterval = std::chrono::milliseconds(100);
 class DeviceOutput : public AudioOutput {
   public:
     DeviceOutput(const sdl::Library& library, bool paced)
-        : sdl_(library), ring_(RingFrames), paced_(paced) {}
+        : sdl_(library), ring_(RingFrames, SimAudioChannels), paced_(paced) {}
     ~DeviceOutput() override { Close(); }
 
     bool Open(std::string& error) {
@@ -55,16 +64,28 @@ class DeviceOutput : public AudioOutput {
             error = std::string("no sound output: ") + sdl_.GetError();
             return false;
         }
+        // The callback asks for the same length each time: no allocation there.
+        scratch_.resize(SimAudioChannels * std::max<size_t>(got.samples, DeviceFrames));
         return true;
     }
 
-    void Write(const int16_t* stereo, size_t frames) override {
+    bool MixesAtItsEnd() const override { return true; }
+
+    // The callback mixes at the newest levels; the moment they came is
+    // kept to measure how soon they reach the output.
+    void SetLevels(uint64_t levels) override {
+        changedAt_.store(Nanoseconds(), std::memory_order_relaxed);
+        levels_.store(levels, std::memory_order_release);
+    }
+
+    void WriteSources(const float* stereo, size_t frames) override {
         if (device_ == 0 || lost_)
             return;
         if (!started_) {
             // A little silence first, so the first frames do not find the
             // ring empty.
-            std::vector<int16_t> lead(2 * StartLead, 0);
+            applied_ = levels_.load();
+            std::vector<float> lead(SimAudioChannels * StartLead, 0.0f);
             ring_.Push(lead.data(), StartLead);
             sdl_.PauseAudioDevice(device_, 0);
             started_ = true;
@@ -81,7 +102,7 @@ class DeviceOutput : public AudioOutput {
                 if (fill >= most)
                     return;
                 size_t n = ring_.Push(stereo, std::min(frames, most - fill));
-                stereo += 2 * n;
+                stereo += SimAudioChannels * n;
                 frames -= n;
                 continue;
             }
@@ -89,12 +110,25 @@ class DeviceOutput : public AudioOutput {
             fill = ring_.Fill();
             size_t most = PacedLead;
             size_t n = ring_.Push(stereo, std::min(frames, fill < most ? most - fill : 0));
-            stereo += 2 * n;
+            stereo += SimAudioChannels * n;
             frames -= n;
         }
     }
 
     uint64_t Underruns() const override { return underruns_.load(); }
+    std::string Stats() const override {
+        uint64_t changes = changes_.load();
+        if (changes == 0)
+            return "audio level changes: 0";
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "audio level changes: %llu, in the output %.1f ms after the program wrote "
+                      "them at most (%.1f ms on average), before the device's own latency",
+                      static_cast<unsigned long long>(changes),
+                      static_cast<double>(worstDelay_.load()) / 1e6,
+                      static_cast<double>(sumDelay_.load()) / static_cast<double>(changes) / 1e6);
+        return line;
+    }
     bool Audible() const override { return device_ != 0 && !lost_; }
 
     // The last frames are played out before the device closes (a stream
@@ -151,18 +185,41 @@ class DeviceOutput : public AudioOutput {
                                                static_cast<size_t>(length) / 4);
     }
 
-    void Play(int16_t* stereo, size_t frames) {
-        size_t got = ring_.Pop(stereo, frames);
-        if (got < frames) {
-            std::fill(stereo + 2 * got, stereo + 2 * frames, int16_t{0});
-            if (!draining_.load())
-                underruns_.fetch_add(1);
+    static int64_t Nanoseconds() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    void Play(int16_t* stereo, size_t asked) {
+        size_t frames = std::min(asked, scratch_.size() / SimAudioChannels);
+        std::fill(stereo + 2 * frames, stereo + 2 * asked, int16_t{0});
+        size_t got = ring_.Pop(scratch_.data(), frames);
+        std::fill(scratch_.begin() + SimAudioChannels * got,
+                  scratch_.begin() + SimAudioChannels * frames, 0.0f);
+        uint64_t levels = levels_.load(std::memory_order_acquire);
+        if (levels != applied_) {
+            // The first frame this callback hands out carries the change.
+            applied_ = levels;
+            int64_t delay = Nanoseconds() - changedAt_.load(std::memory_order_relaxed);
+            changes_.fetch_add(1);
+            sumDelay_.fetch_add(delay);
+            if (delay > worstDelay_.load())
+                worstDelay_.store(delay);
         }
+        SimAudioMix(scratch_.data(), frames, levels, stereo);
+        if (got < frames && !draining_.load())
+            underruns_.fetch_add(1);
         taken_.fetch_add(1);
     }
 
     const sdl::Library& sdl_;
-    FrameRing<int16_t> ring_;
+    FrameRing<float> ring_;
+    std::vector<float> scratch_; // the callback's frames of sources
+    std::atomic<uint64_t> levels_{0};
+    std::atomic<int64_t> changedAt_{0}, sumDelay_{0}, worstDelay_{0};
+    std::atomic<uint64_t> changes_{0};
+    uint64_t applied_ = 0; // the callback's
     sdl::AudioDeviceId device_ = 0;
     bool paced_;
     bool started_ = false, lost_ = false;

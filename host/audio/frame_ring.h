@@ -1,4 +1,4 @@
-// A ring of stereo frames between one producer and one consumer thread (the
+// A ring of frames (stereo unless told) between one producer and one consumer thread (the
 // program and a sound device's callback), without locks.
 #pragma once
 
@@ -9,7 +9,8 @@
 
 template <typename Sample> class FrameRing {
   public:
-    explicit FrameRing(size_t frames) : samples_(2 * frames), capacity_(frames) {}
+    explicit FrameRing(size_t frames, size_t channels = 2)
+        : samples_(channels * frames), capacity_(frames), channels_(channels) {}
     size_t Capacity() const { return capacity_; }
     size_t Fill() const {
         return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire);
@@ -21,8 +22,8 @@ template <typename Sample> class FrameRing {
         size_t n = frames < room ? frames : room;
         for (size_t i = 0; i < n; ++i) {
             size_t at = (w + i) % capacity_;
-            samples_[2 * at] = stereo[2 * i];
-            samples_[2 * at + 1] = stereo[2 * i + 1];
+            for (size_t c = 0; c < channels_; ++c)
+                samples_[channels_ * at + c] = stereo[channels_ * i + c];
         }
         written_.store(w + n, std::memory_order_release);
         return n;
@@ -34,8 +35,8 @@ template <typename Sample> class FrameRing {
         size_t n = frames < have ? frames : have;
         for (size_t i = 0; i < n; ++i) {
             size_t at = (r + i) % capacity_;
-            stereo[2 * i] = samples_[2 * at];
-            stereo[2 * i + 1] = samples_[2 * at + 1];
+            for (size_t c = 0; c < channels_; ++c)
+                stereo[channels_ * i + c] = samples_[channels_ * at + c];
         }
         read_.store(r + n, std::memory_order_release);
         return n;
@@ -50,6 +51,6 @@ template <typename Sample> class FrameRing {
 
   private:
     std::vector<Sample> samples_;
-    size_t capacity_;
+    size_t capacity_, channels_;
     std::atomic<size_t> written_{0}, read_{0};
 };

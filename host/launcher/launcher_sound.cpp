@@ -2,6 +2,7 @@
 
 #include "host/audio/audio_pump.h"
 #include "host/audio/capture_input.h"
+#include "host/sim/sim.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,19 +20,29 @@ namespace {
 class DeviceOnFirstSound : public AudioOutput {
   public:
     explicit DeviceOnFirstSound(bool paced) : paced_(paced) {}
-    void Write(const int16_t* stereo, size_t frames) override {
+    bool MixesAtItsEnd() const override { return true; }
+    void SetLevels(uint64_t levels) override {
+        levels_ = levels;
+        if (device_)
+            device_->SetLevels(levels);
+    }
+    void WriteSources(const float* sources, size_t frames) override {
         if (!tried_) {
+            // What the mixer would make of them now.
+            mixed_.resize(2 * frames);
+            SimAudioMix(sources, frames, levels_, mixed_.data());
             bool silent = true;
             for (size_t i = 0; i < 2 * frames && silent; ++i)
-                silent = stereo[i] == 0;
+                silent = mixed_[i] == 0;
             if (silent)
                 return;
             Open();
         }
         if (device_)
-            device_->Write(stereo, frames);
+            device_->WriteSources(sources, frames);
     }
     uint64_t Underruns() const override { return device_ ? device_->Underruns() : 0; }
+    std::string Stats() const override { return device_ ? device_->Stats() : ""; }
     bool Audible() const override { return device_ && device_->Audible(); }
     void Close() override {
         if (device_)
@@ -43,6 +54,8 @@ class DeviceOnFirstSound : public AudioOutput {
         tried_ = true;
         std::string error;
         device_ = OpenDeviceOutput(paced_, error);
+        if (device_)
+            device_->SetLevels(levels_);
         if (!device_)
             SimAudioWarn(error + "; the run goes on silently");
     }
@@ -50,6 +63,8 @@ class DeviceOnFirstSound : public AudioOutput {
   private:
     bool paced_;
     bool tried_ = false;
+    uint64_t levels_ = 0;
+    std::vector<int16_t> mixed_;
     std::unique_ptr<AudioOutput> device_;
 };
 
@@ -168,8 +183,12 @@ void SoundFinish(const SoundOptions& options, const char* program) {
     std::string error;
     if (!options.speakerLog.empty() && !WriteNewFile(options.speakerLog, SpeakerLog(), error))
         Warn(error);
-    if (options.stats)
+    if (options.stats) {
         std::cerr << program << ": audio underruns: " << AudioPumpUnderruns() << "\n";
+        std::string stats = AudioPumpStats();
+        if (!stats.empty())
+            std::cerr << program << ": " << stats << "\n";
+    }
 }
 
 void SoundHoldWarnings(bool hold) {

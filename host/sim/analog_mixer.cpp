@@ -26,6 +26,19 @@ struct Gains {
     bool Silent() const { return left == 0 && right == 0; }
 };
 
+// Where each source sits in a frame of SimAudioRenderSources.
+enum Channel : size_t { CdLeft, CdRight, LineLeft, LineRight, Mic, Speaker };
+
+// The registers that set the output, as SimAudioLevels packs them.
+struct Levels {
+    uint8_t master = 0, cd = 0, line = 0, mic = 0, switches = 0;
+    bool sb16 = false;
+};
+
+struct Heard {
+    bool cd = true, line = true, mic = true;
+};
+
 struct Mixer {
     SimCardModel model = SimCardModel::SbPro;
     size_t toneIndex = 0; // the first logged tone that may still sound
@@ -35,67 +48,86 @@ struct Mixer {
 Mixer mixer;
 SimAudioWarning warning;
 
-Gains RegisterGains(uint8_t index) {
-    uint8_t value = SimMixerRegister(index);
+Levels Unpack(uint64_t packed) {
+    Levels l;
+    l.master = static_cast<uint8_t>(packed);
+    l.cd = static_cast<uint8_t>(packed >> 8);
+    l.line = static_cast<uint8_t>(packed >> 16);
+    l.mic = static_cast<uint8_t>(packed >> 24);
+    l.switches = static_cast<uint8_t>(packed >> 32);
+    l.sb16 = (packed >> 40) & 1;
+    return l;
+}
+
+Gains RegisterGains(uint8_t value) {
     return Gains{static_cast<float>(SimLevelGain(value >> 4)),
                  static_cast<float>(SimLevelGain(value & 0x0F))};
 }
 
 // A source's gains into the output: its level, the master's, and on the
 // SB16 its output switches (left bit, right bit).
-Gains SourceGains(uint8_t index, uint8_t leftBit, uint8_t rightBit) {
-    Gains master = RegisterGains(MasterRegister), source = RegisterGains(index);
+Gains SourceGains(const Levels& l, uint8_t level, uint8_t leftBit, uint8_t rightBit) {
+    Gains master = RegisterGains(l.master), source = RegisterGains(level);
     Gains g{master.left * source.left, master.right * source.right};
-    if (mixer.model == SimCardModel::Sb16) {
-        uint8_t switches = SimMixerRegister(OutputSwitches);
-        g.left = (switches & leftBit) ? g.left : 0;
-        g.right = (switches & rightBit) ? g.right : 0;
+    if (l.sb16) {
+        g.left = (l.switches & leftBit) ? g.left : 0;
+        g.right = (l.switches & rightBit) ? g.right : 0;
     }
     return g;
+}
+
+Gains CdGains(const Levels& l) {
+    return SourceGains(l, l.cd, 0x04, 0x02);
+}
+Gains LineGains(const Levels& l) {
+    return SourceGains(l, l.line, 0x10, 0x08);
+}
+Gains MicGains(const Levels& l) {
+    return SourceGains(l, l.mic, 0x01, 0x01);
 }
 
 uint64_t FrameTime(uint64_t frame) {
     return frame * 1000000 / SimAudioRate;
 }
 
-void AddScaled(const float* source, const Gains& g, size_t count, float* out) {
+// Line in (stereo: the same on both sides) and the microphone (mono) from
+// the test signal or a recording.
+void AddJacks(const Heard& heard, uint64_t first, size_t count, float* sources) {
     for (size_t i = 0; i < count; ++i) {
-        out[2 * i] += source[2 * i] * g.left;
-        out[2 * i + 1] += source[2 * i + 1] * g.right;
+        float* frame = sources + SimAudioChannels * i;
+        if (heard.line)
+            frame[LineLeft] = frame[LineRight] =
+                AnalogJackSample(SimInputJack::LineIn, FrameTime(first + i));
+        if (heard.mic)
+            frame[Mic] = AnalogJackSample(SimInputJack::Microphone, FrameTime(first + i));
     }
-}
-
-// Line in (stereo) or the microphone (mono on both sides) from the test
-// signal or a recording.
-void JackFrames(SimInputJack jack, uint64_t first, size_t count, float* out) {
-    for (size_t i = 0; i < count; ++i)
-        out[2 * i] = out[2 * i + 1] = AnalogJackSample(jack, FrameTime(first + i));
-}
-
-void AddJack(SimInputJack jack, const Gains& g, uint64_t first, size_t count, float* out) {
-    if (g.Silent())
-        return;
-    mixer.live.assign(2 * count, 0.0f);
-    JackFrames(jack, first, count, mixer.live.data());
-    AddScaled(mixer.live.data(), g, count, out);
 }
 
 // The host's recording device feeds both jacks: read once a block (whether
 // heard or not, so it never falls behind), line in in stereo, the
 // microphone as its mono mix.
-void AddLive(SimLiveInput& input, const Gains& line, const Gains& mic, size_t count, float* out) {
+void AddLive(SimLiveInput& input, size_t count, float* sources) {
     mixer.live.assign(2 * count, 0.0f);
     input.Read(mixer.live.data(), count);
-    AddScaled(mixer.live.data(), line, count, out);
-    if (mic.Silent())
-        return;
-    for (size_t i = 0; i < count; ++i)
-        mixer.live[2 * i] = mixer.live[2 * i + 1] = (mixer.live[2 * i] + mixer.live[2 * i + 1]) / 2;
-    AddScaled(mixer.live.data(), mic, count, out);
+    for (size_t i = 0; i < count; ++i) {
+        float* frame = sources + SimAudioChannels * i;
+        frame[LineLeft] = mixer.live[2 * i];
+        frame[LineRight] = mixer.live[2 * i + 1];
+        frame[Mic] = (mixer.live[2 * i] + mixer.live[2 * i + 1]) / 2;
+    }
+}
+
+void AddCd(bool heard, uint64_t first, size_t count, float* sources) {
+    mixer.live.assign(2 * count, 0.0f);
+    CdAudioRender(first, count, heard ? mixer.live.data() : nullptr);
+    for (size_t i = 0; i < count; ++i) {
+        sources[SimAudioChannels * i + CdLeft] = mixer.live[2 * i];
+        sources[SimAudioChannels * i + CdRight] = mixer.live[2 * i + 1];
+    }
 }
 
 // The speaker's square wave: +level in the first half of each period.
-void AddTone(const Tone& tone, bool open, uint64_t first, size_t count, float* out) {
+void AddTone(const Tone& tone, bool open, uint64_t first, size_t count, float* sources) {
     if (tone.frequency == 0)
         return;
     for (size_t i = 0; i < count; ++i) {
@@ -103,23 +135,32 @@ void AddTone(const Tone& tone, bool open, uint64_t first, size_t count, float* o
         if (t < tone.start || (!open && t >= tone.start + tone.duration))
             continue;
         uint64_t halfPeriods = (t - tone.start) * tone.frequency * 2 / 1000000;
-        float v = (halfPeriods & 1) ? -SpeakerLevel : SpeakerLevel;
-        out[2 * i] += v;
-        out[2 * i + 1] += v;
+        sources[SimAudioChannels * i + Speaker] += (halfPeriods & 1) ? -SpeakerLevel : SpeakerLevel;
     }
 }
 
-void AddSpeaker(uint64_t first, size_t count, float* out) {
+void AddSpeaker(uint64_t first, size_t count, float* sources) {
     const std::vector<Tone>& tones = SimTones();
     uint64_t from = FrameTime(first);
     while (mixer.toneIndex < tones.size() &&
            tones[mixer.toneIndex].start + tones[mixer.toneIndex].duration <= from)
         ++mixer.toneIndex;
     for (size_t t = mixer.toneIndex; t < tones.size(); ++t)
-        AddTone(tones[t], false, first, count, out);
+        AddTone(tones[t], false, first, count, sources);
     Tone current;
     if (SimSpeakerCurrent(current))
-        AddTone(current, true, first, count, out);
+        AddTone(current, true, first, count, sources);
+}
+
+// Sources nobody hears need not be read (a muted CD reads no BIN).
+void RenderSources(const Heard& heard, uint64_t first, size_t count, float* sources) {
+    std::fill(sources, sources + SimAudioChannels * count, 0.0f);
+    AddCd(heard.cd, first, count, sources);
+    if (SimLiveInput* live = AnalogLiveInput())
+        AddLive(*live, count, sources);
+    else
+        AddJacks(heard, first, count, sources);
+    AddSpeaker(first, count, sources);
 }
 
 } // namespace
@@ -137,24 +178,45 @@ void SimAudioReset(const MachineConfig& config) {
     CdAudioReset(config);
 }
 
-void SimAudioRender(uint64_t first, size_t count, int16_t* stereo) {
-    std::vector<float>& mix = mixer.sources;
-    mix.assign(2 * count, 0.0f);
-    Gains cd = SourceGains(CdRegister, 0x04, 0x02);
-    mixer.live.assign(2 * count, 0.0f);
-    CdAudioRender(first, count, cd.Silent() ? nullptr : mixer.live.data());
-    AddScaled(mixer.live.data(), cd, count, mix.data());
-    Gains line = SourceGains(LineRegister, 0x10, 0x08), mic = SourceGains(MicRegister, 0x01, 0x01);
-    if (SimLiveInput* live = AnalogLiveInput()) {
-        AddLive(*live, line, mic, count, mix.data());
-    } else {
-        AddJack(SimInputJack::LineIn, line, first, count, mix.data());
-        AddJack(SimInputJack::Microphone, mic, first, count, mix.data());
+uint64_t SimAudioLevels() {
+    return uint64_t(SimMixerRegister(MasterRegister)) |
+           uint64_t(SimMixerRegister(CdRegister)) << 8 |
+           uint64_t(SimMixerRegister(LineRegister)) << 16 |
+           uint64_t(SimMixerRegister(MicRegister)) << 24 |
+           uint64_t(SimMixerRegister(OutputSwitches)) << 32 |
+           uint64_t(mixer.model == SimCardModel::Sb16) << 40;
+}
+
+void SimAudioRenderSources(uint64_t first, size_t count, float* sources) {
+    RenderSources(Heard{}, first, count, sources);
+}
+
+void SimAudioMix(const float* sources, size_t count, uint64_t levels, int16_t* stereo) {
+    Levels l = Unpack(levels);
+    Gains cd = CdGains(l), line = LineGains(l), mic = MicGains(l);
+    for (size_t i = 0; i < count; ++i) {
+        const float* f = sources + SimAudioChannels * i;
+        float left = 0.0f + f[CdLeft] * cd.left, right = 0.0f + f[CdRight] * cd.right;
+        left += f[LineLeft] * line.left;
+        right += f[LineRight] * line.right;
+        left += f[Mic] * mic.left;
+        right += f[Mic] * mic.right;
+        left += f[Speaker];
+        right += f[Speaker];
+        stereo[2 * i] =
+            static_cast<int16_t>(std::lround(std::clamp(left, -1.0f, 32767 / 32768.0f) * 32768));
+        stereo[2 * i + 1] =
+            static_cast<int16_t>(std::lround(std::clamp(right, -1.0f, 32767 / 32768.0f) * 32768));
     }
-    AddSpeaker(first, count, mix.data());
-    for (size_t i = 0; i < 2 * count; ++i)
-        stereo[i] =
-            static_cast<int16_t>(std::lround(std::clamp(mix[i], -1.0f, 32767 / 32768.0f) * 32768));
+}
+
+void SimAudioRender(uint64_t first, size_t count, int16_t* stereo) {
+    uint64_t levels = SimAudioLevels();
+    Levels l = Unpack(levels);
+    Heard heard{!CdGains(l).Silent(), !LineGains(l).Silent(), !MicGains(l).Silent()};
+    mixer.sources.resize(SimAudioChannels * count);
+    RenderSources(heard, first, count, mixer.sources.data());
+    SimAudioMix(mixer.sources.data(), count, levels, stereo);
 }
 
 void SimSetAudioWarning(SimAudioWarning w) {
