@@ -98,9 +98,8 @@ def capture_feeds_line_in(binary, folder, server):
 
 def beep_is_heard_not_rung(binary, folder, server):
     """In a terminal, the error beep goes to the sound server, not the bell:
-    what is heard is the tone the speaker log lists (in a terminal the
-    program's clock follows real time, so a host that stalls during the
-    beep's delay makes the tone longer; both see the same tone)."""
+    what is heard is the tone the speaker log lists, 99 ms (the front end
+    starts during the beep's delay, which must not lengthen it)."""
     import pty
     out = os.path.join(folder, "heard.wav")
     log = os.path.join(folder, "speaker.log")
@@ -135,7 +134,7 @@ def beep_is_heard_not_rung(binary, folder, server):
         tones = [line.split() for line in f.read().splitlines()]
     check(len(tones) == 1 and tones[0][1] == "49", "the speaker log: %r" % tones)
     logged = int(tones[0][2])
-    check(logged >= 99, "the beep was logged as %d ms" % logged)
+    check(logged == 99, "the beep was logged as %d ms" % logged)
     check(abs(ms - logged) < 12, "the beep lasted %.1f ms, the log says %d" % (ms, logged))
     check(abs(hz - 49) < 12, "the beep was %.1f Hz, expected 49" % hz)
     print("heard the error beep: %.1f ms (logged %d) at about %.0f Hz, no bell" % (ms, logged, hz))
