@@ -178,13 +178,12 @@ void SimAudioReset(const MachineConfig& config) {
     CdAudioReset(config);
 }
 
+// Asked each time the clock moves: one call, then five loads.
 uint64_t SimAudioLevels() {
-    return uint64_t(SimMixerRegister(MasterRegister)) |
-           uint64_t(SimMixerRegister(CdRegister)) << 8 |
-           uint64_t(SimMixerRegister(LineRegister)) << 16 |
-           uint64_t(SimMixerRegister(MicRegister)) << 24 |
-           uint64_t(SimMixerRegister(OutputSwitches)) << 32 |
-           uint64_t(mixer.model == SimCardModel::Sb16) << 40;
+    const uint8_t* r = SimMixerRegisters();
+    return uint64_t(r[MasterRegister]) | uint64_t(r[CdRegister]) << 8 |
+           uint64_t(r[LineRegister]) << 16 | uint64_t(r[MicRegister]) << 24 |
+           uint64_t(r[OutputSwitches]) << 32 | uint64_t(mixer.model == SimCardModel::Sb16) << 40;
 }
 
 void SimAudioRenderSources(uint64_t first, size_t count, float* sources) {
