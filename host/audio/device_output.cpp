@@ -5,16 +5,17 @@
 //
 // As the levels are applied at the device's end, the ring can be long
 // without delaying a fader: an interactive run starts with StartLead
-// (70 ms) queued and keeps at most RingLead (93 ms), so the program's
-// thread may stall for about 45 ms (the lead less a device buffer) before
-// the device runs dry. A new sound (a beep, the CD's play) starts after the
-// ring; a level change is heard after at most one device period (the
-// callback that takes it) and the device's own buffering.
+// (93 ms) queued and keeps at most RingLead (116 ms), so the program's
+// thread may stall for about 75 ms (the lead less a device buffer: a busy
+// terminal, a loaded machine) before the device runs dry. A new sound (a
+// beep, the CD's play) starts after the ring; a level change is heard
+// after at most one device period (the callback that takes it) and the
+// server's buffering.
 //
-// DeviceFrames of 1024 (23 ms) halves the wake-ups of SDL's thread and the
-// server's against 512; the level change is in the output at most 23 ms
-// after the program writes it (--audio-stats prints the figure), and the
-// server holds about one such buffer.
+// DeviceFrames of 768 (17 ms) wakes SDL's thread and the server two thirds
+// as often as 512 did, and keeps a level change within 50 ms: in the
+// output at most 17 ms after the program writes it (--audio-stats prints
+// the figure), and the server holds about one such buffer.
 // An interactive run, whose clock follows real time already, never waits
 // for the device and drops what does not fit; a paced output (a --keys
 // run) waits for room, so the run goes at the pace of the sound. A device
@@ -33,9 +34,9 @@
 
 namespace {
 
-const uint16_t DeviceFrames = 1024;
-const size_t StartLead = 3072;
-const size_t RingLead = 4096;
+const uint16_t DeviceFrames = 768;
+const size_t StartLead = 4096;
+const size_t RingLead = 5120;
 const size_t PacedLead = 1536; // a --keys run: latency does not matter
 const size_t RingFrames = 16384;
 const auto DeviceLost = std::chrono::milliseconds(500);
