@@ -2,6 +2,7 @@
 
 #include "console/platform.h"
 #include "dos/far_memory.h"
+#include "dos/interrupts.h"
 
 namespace {
 
@@ -97,9 +98,14 @@ void HoldAfterShot(uint32_t milliseconds) {
     if (milliseconds == 0)
         return;
     PortOut(DebugPort, player.shots);
+    // Called inside INT 16h, where interrupts may be off: the BIOS tick
+    // must run while the program is held.
+    uint32_t flags = InterruptsOff();
+    EnableInterrupts();
     uint32_t start = Ticks();
     while (MillisecondsSince(start) < milliseconds) {
     }
+    InterruptsRestore(flags);
 }
 
 } // namespace
