@@ -23,6 +23,7 @@ import os
 import shutil
 import subprocess
 import time
+import wave
 
 from harness import dos_side
 from harness import scenario as scenarios
@@ -38,11 +39,26 @@ HOLD_MS = 400     # the feeder keeps a shot on screen this long for the capture
 HELD_KEY_MS = 300
 DEBUG_EXIT = 1    # QEMU's status after QEMUEXIT wrote 0 to port 501h: 0 * 2 + 1
 FINAL_MARK = 0    # QEMUEXIT's number on the debug port
-DOS_TOOLS = ["QEMUEXIT.COM"]
+DOS_TOOLS = ["QEMUEXIT.COM", "MIXSET.COM"]
+# The simulated PC's mixer at power-on (host/sim/sound_card.cpp): master,
+# voice and FM at 15, everything else 0. QEMU's SB16 powers on otherwise
+# (master, FM and voice at 8, CD and line at 15), so its run starts from
+# these, as the screen starts in the scenario's text mode.
+HOST_POWER_ON_MIXER = "01-7F=00 04=FF 22=FF 26=FF"
 # The monitor's names for the keys a scenario holds at the keyboard.
 SENDKEY_NAMES = {"Esc": "esc", "Space": "spc", "Enter": "ret", "`": "grave_accent",
                  "Tab": "tab", "Up": "up", "Down": "down", "Left": "left", "Right": "right"}
-AUTOEXEC = "@echo off\r\nA:\r\ncall RUN.BAT\r\nQEMUEXIT\r\n"
+
+
+def autoexec(machine):
+    lines = ["@echo off", "A:"]
+    if machine["card"] != "none":
+        lines.append(f"MIXSET {machine['card']} {HOST_POWER_ON_MIXER}")
+    return "\r\n".join(lines + ["call RUN.BAT", "QEMUEXIT"]) + "\r\n"
+
+# QEMU's SB16 answers every direct ADC conversion (DSP command 20h) with FFh:
+# the host then runs with a recording of that one value as its input.
+ADC_ANSWER = 0xFF
 # Files of the floppy itself, not of the run.
 FLOPPY_FILES = {"KERNEL.SYS", "COMMAND.COM", "CONFIG.SYS", "AUTOEXEC.BAT", "README.TXT"}
 
@@ -60,13 +76,13 @@ def mtools(*args):
     return result.stdout
 
 
-def make_floppy(folder, drive_c):
+def make_floppy(folder, drive_c, machine):
     """The boot floppy with every file of drive_c and our AUTOEXEC.BAT."""
     image = os.path.join(folder, "floppy.img")
     with lzma.open(FLOPPY) as packed, open(image, "wb") as out:
         shutil.copyfileobj(packed, out)
     with open(os.path.join(drive_c, "AUTOEXEC.BAT"), "w", newline="") as f:
-        f.write(AUTOEXEC)
+        f.write(autoexec(machine))
     files = [os.path.join(drive_c, name) for name in sorted(os.listdir(drive_c))]
     mtools("mcopy", "-o", "-i", image, *files, "::")
     return image
@@ -160,7 +176,7 @@ class Session:
 def run_floppy(folder, drive_c, machine, held_keys="", shots=0):
     """Boots QEMU with drive_c's files on the floppy; answers the folder
     the files it left were copied to, and the display captures."""
-    image = make_floppy(folder, drive_c)
+    image = make_floppy(folder, drive_c, machine)
     session = Session(folder, image, machine, held_keys, shots)
     try:
         status = session.follow()
@@ -189,6 +205,19 @@ def held_script(steps, scenario):
 
 class Referee:
     name = "qemu"
+    label = "QEMU"
+
+    def prepare(self, scenario, folder):
+        """The scenario as both machines run it: the host's line in and
+        microphone give what QEMU's ADC answers."""
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, "qemu-adc.wav")
+        with wave.open(path, "wb") as recording:
+            recording.setnchannels(1)
+            recording.setsampwidth(1)
+            recording.setframerate(8000)
+            recording.writeframes(bytes([ADC_ANSWER]) * 800)
+        return dict(scenario, machine=dict(scenario.get("machine", {}), input=path))
 
     def missing(self, options):
         for tool in (QEMU, "mcopy", "mdir"):
@@ -227,12 +256,11 @@ class Referee:
             run.final.displayed = read_ppm(os.path.join(folder, "FINAL.PPM"))
         return run
 
-
-def run_batch(options, folder, files, texts, batch):
-    """Batch lines on QEMU (a plain run, no scenario): the named files of
-    the DOS build and the given text files on the floppy; answers the
-    folder the files the run left were copied to."""
-    drive_c = os.path.join(folder, "c")
-    dos_side.fill_batch_drive(drive_c, options, files + DOS_TOOLS, texts, batch)
-    results, _ = run_floppy(folder, drive_c, scenarios.machine_of({}))
-    return results
+    def run_batch(self, files, texts, batch, options, folder):
+        """Batch lines on QEMU (a plain run, no scenario): the named files
+        of the DOS build and the given text files on the floppy; answers
+        the folder the files the run left were copied to."""
+        drive_c = os.path.join(folder, "c")
+        dos_side.fill_batch_drive(drive_c, options, files + DOS_TOOLS, texts, batch)
+        results, _ = run_floppy(folder, drive_c, scenarios.machine_of({}))
+        return results
