@@ -1,0 +1,124 @@
+"""The comparison of two runs of a scenario: the host's simulated PC and a
+referee. Each run must prove it happened (its shots, its end, its exit
+code), then each shot and the final screen are compared."""
+from harness import scenario as scenarios
+from harness.differences import tolerated_cells
+from harness.screen import COLUMNS, MODE13_BYTES, PICTURE_BYTES
+
+
+def check_run(run, scenario, who):
+    """What a run must show whatever the other machine did."""
+    problems = [f"{who}: {p}" for p in run.problems]
+    wanted = scenarios.shot_count(scenario)
+    if len(run.shots) != wanted:
+        problems.append(f"{who}: {len(run.shots)} shots taken, the script has {wanted}")
+    ended_by, exit_code = scenarios.expected_end(scenario)
+    if run.ended_by != ended_by:
+        problems.append(f"{who}: ended by the {run.ended_by}, the scenario means the {ended_by}")
+    if run.exit_code != exit_code:
+        problems.append(f"{who}: exit code {run.exit_code}, the scenario expects {exit_code}")
+    if run.final is None:
+        problems.append(f"{who}: no final screen")
+    return problems
+
+
+def compare_runs(scenario, host, other, referee, differences):
+    """Every problem with the two runs (other is the referee's); none means
+    the scenario passed."""
+    label = referee.label
+    problems = check_run(host, scenario, "host") + check_run(other, scenario, label)
+    screens = [(str(n), h, o) for n, (h, o) in enumerate(zip(host.shots, other.shots), 1)]
+    if host.final is not None and other.final is not None:
+        screens.append((scenarios.FINAL, host.final, other.final))
+    for label, h, o in screens:
+        what = f"shot {label}" if label != scenarios.FINAL else "final screen"
+        key = int(label) if label != scenarios.FINAL else label
+        tolerate = scenarios.tolerated(scenario, key)
+        skip = tolerated_cells(h, tolerate, differences, referee.name)
+        problems += compare(h, o, what, label, skip, scenario)
+    for name, rows in scenario.get("host_text", {}).items():
+        shot = int(name[4:-4]) if name.startswith("SHOT") else None
+        screen = host.final if shot is None else (host.shots[shot - 1]
+                                                  if shot <= len(host.shots) else None)
+        if screen is None:
+            continue  # reported above
+        for row, text in rows.items():
+            if screen.text(int(row)).rstrip() != text:
+                problems.append(f"{name} row {row} on the host: "
+                                f"{screen.text(int(row)).rstrip()!r}, expected {text!r}")
+    return problems
+
+
+def compare(host, other, what, referee, skip, scenario):
+    """One screen of each machine: rows, mode, cursor, the text cells not
+    in skip, the DAC; in mode 13h the picture; a VESA shot's picture."""
+    if host.vesa is not None or other.vesa is not None:
+        return compare_vesa(host, other, what, referee)
+    if (host.rows, host.mode) != (other.rows, other.mode):
+        return [f"{what}: rows/mode host {host.rows}/{host.mode:02X}h, "
+                f"{referee} {other.rows}/{other.mode:02X}h"]
+    if host.mode == 0x13:
+        # The text buffer is not shown (nor mapped in DOSBox) in mode 13h.
+        return compare_picture(host, other, what, referee, scenario)
+    problems = []
+    if (host.column, host.row) != (other.column, other.row):
+        problems.append(f"{what}: cursor host ({host.column},{host.row}), "
+                        f"{referee} ({other.column},{other.row}) (0-based)")
+    dac = [i for i in range(256) if host.dac_entry(i) != other.dac_entry(i)]
+    if dac:
+        lines = [f"{what}: {len(dac)} DAC entries differ"]
+        lines += [f"  DAC {i:02X}h host {host.dac_entry(i)} {referee} {other.dac_entry(i)}"
+                  for i in dac[:8]]
+        problems.append("\n".join(lines))
+    differing = [(c, r) for r in range(1, host.rows + 1) for c in range(1, COLUMNS + 1)
+                 if (c, r) not in skip and host.cell(c, r) != other.cell(c, r)]
+    if differing:
+        lines = [f"{what}: {len(differing)} cells differ"]
+        for column, row in differing[:12]:
+            (hc, ha), (oc, oa) = host.cell(column, row), other.cell(column, row)
+            lines.append(f"  ({column},{row}) host {hc:02X}/{ha:02X} {referee} {oc:02X}/{oa:02X}")
+        for row in sorted({r for _, r in differing})[:6]:
+            lines.append(f"  host {row:2}|{host.text(row).rstrip()}")
+            lines.append(f"  {referee} {row:2}|{other.text(row).rstrip()}")
+        problems.append("\n".join(lines))
+    return problems
+
+
+def compare_picture(host, other, what, referee, scenario):
+    """Mode 13h: every pixel outside the scenario's live areas ("live":
+    [x1, y1, x2, y2] inclusive) and every DAC entry outside its "flowing"
+    ranges ([first, last])."""
+    if len(host.picture) != MODE13_BYTES or len(other.picture) != MODE13_BYTES:
+        return [f"{what}: mode 13h without its picture in a dump"]
+    live = scenario.get("live", [])
+    differing = [(x, y) for y in range(200) for x in range(320)
+                 if host.picture[320 * y + x] != other.picture[320 * y + x]
+                 and not any(a <= x <= c and b <= y <= d for a, b, c, d in live)]
+    problems = []
+    if differing:
+        lines = [f"{what}: {len(differing)} pixels differ"]
+        for x, y in differing[:12]:
+            lines.append(f"  ({x},{y}) host {host.picture[320 * y + x]} "
+                         f"{referee} {other.picture[320 * y + x]}")
+        problems.append("\n".join(lines))
+    flowing = scenario.get("flowing", [])
+    entries = [i for i in range(256) if host.dac_entry(i) != other.dac_entry(i)
+               and not any(a <= i <= b for a, b in flowing)]
+    if entries:
+        problems.append(f"{what}: DAC entries differ: {entries[:16]}")
+    return problems
+
+
+def compare_vesa(host, other, what, referee):
+    """A shot in VESA mode 101h: its 640 x 480 picture, pixel by pixel (the
+    text buffer is not on screen then)."""
+    if host.vesa is None or other.vesa is None:
+        return [f"{what}: a VESA picture on the host {host.vesa is not None}, "
+                f"on {referee} {other.vesa is not None}"]
+    differing = [i for i in range(PICTURE_BYTES) if host.vesa[i] != other.vesa[i]]
+    if not differing:
+        return []
+    lines = [f"{what}: {len(differing)} pixels differ"]
+    for i in differing[:12]:
+        lines.append(f"  ({i % 640},{i // 640}) host {host.vesa[i]} {referee} {other.vesa[i]}")
+    return ["\n".join(lines)]

@@ -1,0 +1,52 @@
+"""Disc images for the CD scenarios: a CUE sheet over a BIN of silence."""
+import os
+
+from harness.failure import Failure
+
+SECTOR_BYTES = 2352  # one sector of CD audio
+FRAMES_PER_SECOND = 75
+
+
+def cue_time(frames):
+    return (f"{frames // (60 * FRAMES_PER_SECOND):02d}:{frames // FRAMES_PER_SECOND % 60:02d}:"
+            f"{frames % FRAMES_PER_SECOND:02d}")
+
+
+def write_disc_image(tracks, folder):
+    """A CUE sheet and its BIN of silent audio tracks, one after the other;
+    answers the sheet's path. A track is its length in seconds, or
+    {"seconds": S, "frames": F, "pause": P, "type": "MODE1/2352"} for one
+    of F frames more, with a pause (INDEX 00) of P frames before its index
+    1. The BIN is a sparse file: nothing of it is written, so a long disc
+    costs no space."""
+    os.makedirs(folder, exist_ok=True)
+    lines = ['FILE "DISC.BIN" BINARY']
+    frames = 0
+    for number, track in enumerate(tracks, 1):
+        if not isinstance(track, dict):
+            track = {"seconds": track}
+        lines.append(f"  TRACK {number:02d} {track.get('type', 'AUDIO')}")
+        pause = track.get("pause", 0)
+        if pause:
+            lines.append(f"    INDEX 00 {cue_time(frames)}")
+            frames += pause
+        lines.append(f"    INDEX 01 {cue_time(frames)}")
+        frames += track.get("seconds", 0) * FRAMES_PER_SECOND + track.get("frames", 0)
+    with open(os.path.join(folder, "DISC.BIN"), "wb") as f:
+        f.truncate(frames * SECTOR_BYTES)
+    sheet = os.path.join(folder, "DISC.CUE")
+    with open(sheet, "w", newline="\r\n") as f:
+        f.write("\n".join(lines) + "\n")
+    return sheet
+
+
+def with_disc_image(scenario, folder):
+    """The scenario with its machine's `disc` made into an image in folder,
+    for the first CD-ROM drive of every machine."""
+    machine = scenario.get("machine", {})
+    if "disc" not in machine:
+        return scenario
+    if not machine.get("cd"):
+        raise Failure("a disc needs a CD-ROM drive (machine.cd)")
+    image = write_disc_image(machine["disc"], folder)
+    return dict(scenario, machine=dict(machine, image=image))

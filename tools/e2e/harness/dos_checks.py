@@ -1,0 +1,62 @@
+"""Checks of the DOS side itself, run on a referee: the platform layer's
+own checks (PLATEST.EXE) and the key feeder against a stand-in program."""
+import os
+
+from harness.dos_side import read_report, read_text
+from harness.failure import Failure
+from harness.scenario import SCRIPT_ENDED
+from harness.screen import read_screen
+
+
+def expect(problems, what, got, wanted):
+    if got != wanted:
+        problems.append(f"{what}: {got!r}, expected {wanted!r}")
+
+
+def platform_checks(referee, options, folder):
+    """PLATEST.EXE: the platform layer's own checks."""
+    drive_c = referee.run_batch(["PLATEST.EXE"], {}, ["PLATEST alpha /B:7"], options, folder)
+    report = read_text(os.path.join(drive_c, "PLATEST.TXT"), referee.label)
+    print(report.replace("\r", ""), end="")
+    lines = report.splitlines()
+    failed = [line for line in lines if not line.startswith("ok ")]
+    if failed or len(lines) < 30:
+        return [f"{len(failed)} of {len(lines)} platform checks failed"]
+    return []
+
+
+def feeder_checks(referee, options, folder):
+    """KEYFEED with the stand-in program KEYECHO (dos/tools/keyecho.cpp):
+    keys in order, a shot at its mark, the exit code passed on, and a
+    script that runs out while the program waits."""
+    texts = {"STEPS.TXT": "K 1E61\nW 300\nK 3B00\nS\nK 011B\n", "SHORT.TXT": "K 1E61\n"}
+    drive_c = referee.run_batch(
+        ["KEYFEED.COM", "KEYECHO.COM", "ROWS.COM", "SCRDUMP.COM"], texts,
+        ["ROWS 25", "KEYFEED STEPS.TXT KEYECHO.COM", "SCRDUMP FINAL.SCR", "copy RUN.TXT FULL.TXT",
+         "ROWS 25", "KEYFEED SHORT.TXT KEYECHO.COM", "SCRDUMP ENDED.SCR"], options, folder)
+    problems = []
+    who = referee.label
+    full = read_report(os.path.join(drive_c, "FULL.TXT"), who)
+    expect(problems, "exit code after three keys", full.get("exit"), "3")
+    expect(problems, "way out", full.get("end"), "exit")
+    expect(problems, "shots", full.get("shots"), "1")
+    final = read_screen(os.path.join(drive_c, "FINAL.SCR"), who)
+    expect(problems, "keys echoed", final.text(1).rstrip(), "1E61 3B00 011B")
+    shot = read_screen(os.path.join(drive_c, "SHOT1.SCR"), who)
+    expect(problems, "keys at the shot", shot.text(1).rstrip(), "1E61 3B00")
+    ended = read_report(os.path.join(drive_c, "RUN.TXT"), who)
+    expect(problems, "exit code when the script runs out", ended.get("exit"), str(SCRIPT_ENDED))
+    expect(problems, "way out when the script runs out", ended.get("end"), "script")
+    screen = read_screen(os.path.join(drive_c, "ENDED.SCR"), who)
+    expect(problems, "keys before the script ran out", screen.text(1).rstrip(), "1E61")
+    return problems
+
+
+CHECKS = {"platform-checks": platform_checks, "feeder-checks": feeder_checks}
+
+
+def run_check(name, referee, options, folder):
+    try:
+        return CHECKS[name](referee, options, folder)
+    except Failure as error:
+        return [str(error)]
