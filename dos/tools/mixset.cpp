@@ -2,7 +2,8 @@
 // card at PORT (hex, e.g. 220), each value VV (hex) to register RR or to
 // every register RR..SS, in the order given. A QEMU run uses it to start
 // its SB16 from the simulated PC's power-on levels, as ROWS starts the
-// screen in the scenario's text mode. Register 00h (reset) is never written.
+// screen in the scenario's text mode. A write to register 00h resets the
+// mixer first, as on any SB Pro or SB16.
 #include "console/platform.h"
 #include "dos/tools/dos_file.h"
 #include "dos/tools/tool_args.h"
@@ -49,7 +50,7 @@ extern "C" [[noreturn]] void DosMain() {
         if (*text++ != '=')
             Usage();
         int32_t value = ReadHex(text);
-        if (first < 1 || last < first || last > 0xFF || value < 0 || value > 0xFF || *text != 0)
+        if (first < 0 || last < first || last > 0xFF || value < 0 || value > 0xFF || *text != 0)
             Usage();
         for (int32_t r = first; r <= last; ++r) {
             PortOut(static_cast<uint16_t>(port + 4), static_cast<uint8_t>(r));

@@ -29,6 +29,8 @@ from harness.scenario import load_scenarios  # noqa: E402
 def run_scenario(scenario, referee, options, differences, work):
     folder = os.path.join(work, scenario["name"])
     scenario = with_disc_image(scenario, os.path.join(folder, "disc"))
+    if hasattr(referee, "prepare"):
+        scenario = referee.prepare(scenario, os.path.join(folder, "prepared"))
     host = Host().run(scenario, options, os.path.join(folder, "host"))
     other = referee.run(scenario, options, os.path.join(folder, referee.name))
     return compare_runs(scenario, host, other, referee, differences)
@@ -94,6 +96,12 @@ def main():
     # A referee or a host that cannot run fails every test asked of it.
     missing = referee.missing(options) or (None if checks else Host().missing(options))
     chosen = [s for s in scenarios if not options.names or s["name"] in options.names]
+    if not options.names and hasattr(referee, "declines"):
+        # Scenarios a referee cannot run by a listed difference (QEMU and
+        # the CD) are left out of a whole run; named, they fail.
+        for s in [s for s in chosen if referee.declines(s)]:
+            print(f"--   {s['name']}: {referee.declines(s)}")
+        chosen = [s for s in chosen if not referee.declines(s)]
     names = checks or [s["name"] for s in chosen]
     if missing:
         for name in names:

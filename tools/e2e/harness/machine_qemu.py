@@ -41,10 +41,13 @@ DEBUG_EXIT = 1    # QEMU's status after QEMUEXIT wrote 0 to port 501h: 0 * 2 + 1
 FINAL_MARK = 0    # QEMUEXIT's number on the debug port
 DOS_TOOLS = ["QEMUEXIT.COM", "MIXSET.COM"]
 # The simulated PC's mixer at power-on (host/sim/sound_card.cpp): master,
-# voice and FM at 15, everything else 0. QEMU's SB16 powers on otherwise
-# (master, FM and voice at 8, CD and line at 15), so its run starts from
-# these, as the screen starts in the scenario's text mode.
-HOST_POWER_ON_MIXER = "01-7F=00 04=FF 22=FF 26=FF"
+# voice and FM at 15, everything else 0, register 00h reading 0. QEMU's SB16
+# powers on otherwise (master, FM and voice at 8, CD and line at 15, 00h
+# reading FFh; a write to 00h resets it and then reads back as written), so
+# its run starts from these, as the screen starts in the scenario's text mode.
+HOST_POWER_ON_MIXER = "00=00 01-7F=00 04=FF 22=FF 26=FF"
+# SeaBIOS's VGA BIOS ignores the 350-line select: 43 rows asked give 50.
+ROWS_GIVEN = {43: 50}
 # The monitor's names for the keys a scenario holds at the keyboard.
 SENDKEY_NAMES = {"Esc": "esc", "Space": "spc", "Enter": "ret", "`": "grave_accent",
                  "Tab": "tab", "Up": "up", "Down": "down", "Left": "left", "Right": "right"}
@@ -206,10 +209,23 @@ def held_script(steps, scenario):
 class Referee:
     name = "qemu"
     label = "QEMU"
+    # PLATEST lines that fail here by a listed difference (differences.json).
+    listed_checks = {
+        "FAIL text mode rows (00000032)": "qemu-no-43-rows",
+        "FAIL MSCDEX reports drive D: (00000000)": "qemu-no-cd-audio",
+        "FAIL MSCDEX writes drive letters at ES:BX (00000000)": "qemu-no-cd-audio",
+    }
+
+    def declines(self, scenario):
+        """Why this referee does not run a scenario, or None."""
+        if scenarios.machine_of(scenario)["cd"]:
+            return "QEMU plays no CD audio: CD scenarios run on the other referees"
+        return None
 
     def prepare(self, scenario, folder):
         """The scenario as both machines run it: the host's line in and
-        microphone give what QEMU's ADC answers."""
+        microphone give what QEMU's ADC answers, and the host starts with
+        the rows QEMU's BIOS gives for those asked (QEMU still asks)."""
         os.makedirs(folder, exist_ok=True)
         path = os.path.join(folder, "qemu-adc.wav")
         with wave.open(path, "wb") as recording:
@@ -217,7 +233,11 @@ class Referee:
             recording.setsampwidth(1)
             recording.setframerate(8000)
             recording.writeframes(bytes([ADC_ANSWER]) * 800)
-        return dict(scenario, machine=dict(scenario.get("machine", {}), input=path))
+        machine = dict(scenario.get("machine", {}), input=path)
+        asked = scenarios.machine_of(scenario)["rows"]
+        if asked in ROWS_GIVEN:
+            machine.update(rows=ROWS_GIVEN[asked], asked_rows=asked)
+        return dict(scenario, machine=machine)
 
     def missing(self, options):
         for tool in (QEMU, "mcopy", "mdir"):
@@ -234,9 +254,13 @@ class Referee:
         return None
 
     def run(self, scenario, options, folder):
+        declined = self.declines(scenario)
+        if declined:
+            raise Failure(declined)
         machine = scenarios.machine_of(scenario)
-        if machine["cd"]:
-            raise Failure("QEMU plays no CD audio: CD scenarios run on the other referees")
+        if "asked_rows" in machine:
+            machine["rows"] = machine.pop("asked_rows")
+            scenario = dict(scenario, machine=machine)
         steps = held_script(dos_side.key_steps(scenario.get("keys", ""), options.key_steps),
                             scenario)
         drive_c = os.path.join(folder, "c")
