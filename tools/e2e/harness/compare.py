@@ -30,9 +30,9 @@ def compare_runs(scenario, host, other, referee, differences):
     screens = [(str(n), h, o) for n, (h, o) in enumerate(zip(host.shots, other.shots), 1)]
     if host.final is not None and other.final is not None:
         screens.append((scenarios.FINAL, host.final, other.final))
-    for label, h, o in screens:
-        what = f"shot {label}" if label != scenarios.FINAL else "final screen"
-        key = int(label) if label != scenarios.FINAL else label
+    for mark, h, o in screens:
+        what = f"shot {mark}" if mark != scenarios.FINAL else "final screen"
+        key = int(mark) if mark != scenarios.FINAL else mark
         tolerate = scenarios.tolerated(scenario, key)
         skip = tolerated_cells(h, tolerate, differences, referee.name)
         problems += compare(h, o, what, label, skip, scenario)
@@ -64,7 +64,8 @@ def compare(host, other, what, referee, skip, scenario):
     if (host.column, host.row) != (other.column, other.row):
         problems.append(f"{what}: cursor host ({host.column},{host.row}), "
                         f"{referee} ({other.column},{other.row}) (0-based)")
-    dac = [i for i in range(256) if host.dac_entry(i) != other.dac_entry(i)]
+    dac = [i for i in range(256)
+           if ("dac", i) not in skip and host.dac_entry(i) != other.dac_entry(i)]
     if dac:
         lines = [f"{what}: {len(dac)} DAC entries differ"]
         lines += [f"  DAC {i:02X}h host {host.dac_entry(i)} {referee} {other.dac_entry(i)}"

@@ -2,7 +2,9 @@
 docs/device-differences.md): for each, the referees that show it and the
 cells a screen may differ in because of it. A cell rule names its rows by
 `row_starting` or `row_containing` a text, or `rows` [first, last], and
-its `columns` [first, last], all 1-based and inclusive."""
+its `columns` [first, last], all 1-based and inclusive; a rule `dac`
+[first, last] lets those DAC entries differ on a text screen (entries a
+text mode never shows)."""
 import json
 import os
 
@@ -37,6 +39,10 @@ def tolerated_cells(screen, names, differences, referee):
         if referee not in differences[name]["referees"]:
             continue
         for rule in differences[name].get("cells", []):
+            if "dac" in rule:
+                first, last = rule["dac"]
+                cells.update(("dac", i) for i in range(first, last + 1))
+                continue
             first, last = rule["columns"]
             for row in rule_rows(screen, rule):
                 cells.update((c, row) for c in range(first, last + 1))
