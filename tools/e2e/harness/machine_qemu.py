@@ -144,6 +144,10 @@ class Session:
         self.monitor.command(f"screendump {os.path.join(self.folder, name)}")
         self.captured.append(mark)
         if mark == self.shots and self.held_keys:
+            # Pressed once the feeder lets the program run again: a key
+            # pressed and let go while the program is held is never seen at
+            # port 60h.
+            time.sleep(HOLD_MS / 1000 + 0.2)
             for key in self.held_keys.split():
                 self.monitor.command(f"sendkey {SENDKEY_NAMES.get(key, key.lower())} "
                                      f"{HELD_KEY_MS}")
