@@ -2,7 +2,7 @@
 referee. Each run must prove it happened (its shots, its end, its exit
 code), then each shot and the final screen are compared."""
 from harness import scenario as scenarios
-from harness.differences import tolerated_cells
+from harness.differences import tolerated_cells, with_live_areas
 from harness.display import display_problems
 from harness.screen import COLUMNS, MODE13_BYTES, PICTURE_BYTES
 
@@ -36,10 +36,11 @@ def compare_runs(scenario, host, other, referee, differences):
         key = int(mark) if mark != scenarios.FINAL else mark
         tolerate = scenarios.tolerated(scenario, key)
         skip = tolerated_cells(h, tolerate, differences, referee.name)
-        problems += compare(h, o, what, label, skip, scenario)
+        seen = with_live_areas(scenario, skip)
+        problems += compare(h, o, what, label, skip, seen)
         # A referee that captured its display (QEMU) shows the host's screen.
         if getattr(o, "displayed", None) is not None and (h.rows, h.mode) == (o.rows, o.mode):
-            problems += display_problems(h, o.displayed, what, scenario, skip)
+            problems += display_problems(h, o.displayed, what, seen, skip)
     for name, rows in scenario.get("host_text", {}).items():
         shot = int(name[4:-4]) if name.startswith("SHOT") else None
         screen = host.final if shot is None else (host.shots[shot - 1]

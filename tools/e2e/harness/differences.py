@@ -4,7 +4,8 @@ cells a screen may differ in because of it. A cell rule names its rows by
 `row_starting` or `row_containing` a text, or `rows` [first, last], and
 its `columns` [first, last], all 1-based and inclusive; a rule `dac`
 [first, last] lets those DAC entries differ on a text screen (entries a
-text mode never shows)."""
+text mode never shows), a rule `pixels` [x1, y1, x2, y2] those pixels of
+a mode 13h picture."""
 import json
 import os
 
@@ -43,7 +44,16 @@ def tolerated_cells(screen, names, differences, referee):
                 first, last = rule["dac"]
                 cells.update(("dac", i) for i in range(first, last + 1))
                 continue
+            if "pixels" in rule:
+                cells.add(("pixels", tuple(rule["pixels"])))
+                continue
             first, last = rule["columns"]
             for row in rule_rows(screen, rule):
                 cells.update((c, row) for c in range(first, last + 1))
     return cells
+
+
+def with_live_areas(scenario, skip):
+    """The scenario with the pixel rules of skip added to its live areas."""
+    areas = [list(area) for kind, area in skip if kind == "pixels"]
+    return dict(scenario, live=scenario.get("live", []) + areas) if areas else scenario
