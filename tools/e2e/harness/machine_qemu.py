@@ -37,6 +37,8 @@ QEMU = "qemu-system-i386"
 SECONDS = 60
 HOLD_MS = 400     # the feeder keeps a shot on screen this long for the capture
 HELD_KEY_MS = 300
+HELD_KEYS_AGAIN = 3  # seconds without the run's end before they go in again
+HELD_KEY_TRIES = 5
 DEBUG_EXIT = 1    # QEMU's status after QEMUEXIT wrote 0 to port 501h: 0 * 2 + 1
 FINAL_MARK = 0    # QEMUEXIT's number on the debug port
 DOS_TOOLS = ["QEMUEXIT.COM", "MIXSET.COM"]
@@ -122,6 +124,8 @@ class Session:
         self.held_keys = held_keys
         self.shots = shots
         self.captured = []
+        self.keys_due = None  # when the held keys go in
+        self.presses = 0
         monitor = os.path.join(folder, "monitor.sock")
         self.debug = os.path.join(folder, "debugcon.bin")
         open(self.debug, "wb").close()
@@ -147,11 +151,18 @@ class Session:
             # Pressed once the feeder lets the program run again: a key
             # pressed and let go while the program is held is never seen at
             # port 60h.
-            time.sleep(HOLD_MS / 1000 + 0.2)
-            for key in self.held_keys.split():
-                self.monitor.command(f"sendkey {SENDKEY_NAMES.get(key, key.lower())} "
-                                     f"{HELD_KEY_MS}")
-                time.sleep(HELD_KEY_MS / 1000 + 0.1)
+            self.keys_due = time.time() + HOLD_MS / 1000 + 0.2
+        if mark == FINAL_MARK:
+            self.keys_due = None
+
+    def press_held_keys(self):
+        for key in self.held_keys.split():
+            self.monitor.command(f"sendkey {SENDKEY_NAMES.get(key, key.lower())} {HELD_KEY_MS}")
+            time.sleep(HELD_KEY_MS / 1000 + 0.1)
+        # A busy host can let the program miss them (it reads port 60h in
+        # its own loop): pressed again until the run goes on to its end.
+        self.presses += 1
+        self.keys_due = time.time() + HELD_KEYS_AGAIN if self.presses < HELD_KEY_TRIES else None
 
     def follow(self):
         """Captures at each mark on the debug console until QEMU ends;
@@ -167,6 +178,8 @@ class Session:
                 for mark in marks[seen:]:
                     self.capture(mark)
                 seen = len(marks)
+                if self.keys_due is not None and time.time() >= self.keys_due:
+                    self.press_held_keys()
                 time.sleep(0.02)
         except MonitorClosed:
             pass  # QEMU ended between a mark and its capture: counted below
