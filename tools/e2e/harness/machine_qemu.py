@@ -22,6 +22,7 @@ import lzma
 import os
 import shutil
 import subprocess
+import tempfile
 import time
 import wave
 
@@ -53,6 +54,11 @@ ROWS_GIVEN = {43: 50}
 # The monitor's names for the keys a scenario holds at the keyboard.
 SENDKEY_NAMES = {"Esc": "esc", "Space": "spc", "Enter": "ret", "`": "grave_accent",
                  "Tab": "tab", "Up": "up", "Down": "down", "Left": "left", "Right": "right"}
+# QEMU's SB16 answers every direct ADC conversion (DSP command 20h) with FFh:
+# the host then runs with a recording of that one value as its input.
+ADC_ANSWER = 0xFF
+# Files of the floppy itself, not of the run.
+FLOPPY_FILES = {"KERNEL.SYS", "COMMAND.COM", "CONFIG.SYS", "AUTOEXEC.BAT", "README.TXT"}
 
 
 def autoexec(machine):
@@ -60,12 +66,6 @@ def autoexec(machine):
     if machine["card"] != "none":
         lines.append(f"MIXSET {machine['card']} {HOST_POWER_ON_MIXER}")
     return "\r\n".join(lines + ["call RUN.BAT", "QEMUEXIT"]) + "\r\n"
-
-# QEMU's SB16 answers every direct ADC conversion (DSP command 20h) with FFh:
-# the host then runs with a recording of that one value as its input.
-ADC_ANSWER = 0xFF
-# Files of the floppy itself, not of the run.
-FLOPPY_FILES = {"KERNEL.SYS", "COMMAND.COM", "CONFIG.SYS", "AUTOEXEC.BAT", "README.TXT"}
 
 
 def mtools_env():
@@ -126,7 +126,9 @@ class Session:
         self.captured = []
         self.keys_due = None  # when the held keys go in
         self.presses = 0
-        monitor = os.path.join(folder, "monitor.sock")
+        # A Unix socket's path is short (108 bytes): not in the run's folder.
+        self.socket_folder = tempfile.mkdtemp(prefix="tavlin-qemu-")
+        monitor = os.path.join(self.socket_folder, "monitor.sock")
         self.debug = os.path.join(folder, "debugcon.bin")
         open(self.debug, "wb").close()
         self.log = open(os.path.join(folder, "qemu.log"), "wb")
@@ -191,6 +193,7 @@ class Session:
             self.process.kill()
             self.process.wait()
         self.log.close()
+        shutil.rmtree(self.socket_folder, ignore_errors=True)
 
 
 def run_floppy(folder, drive_c, machine, held_keys="", shots=0):
