@@ -119,16 +119,31 @@ def picture_problems(screen, display, what, live, flowing):
             f"give, first at {wrong[:4]}"]
 
 
+def vesa_problems(screen, display, what):
+    """VESA mode 101h: the 640 x 480 picture through the DAC."""
+    if (display.width, display.height) != (640, 480):
+        return [f"{what}: QEMU displays {display.width} x {display.height} for VESA mode 101h"]
+    colours = [rgb_of(screen, i) for i in range(256)]
+    wrong = [i for i in range(640 * 480)
+             if not near(display.rgb[i * 3:i * 3 + 3], colours[screen.vesa[i]])]
+    if not wrong:
+        return []
+    return [f"{what}: {len(wrong)} pixels displayed otherwise than the VESA picture and the "
+            f"DAC give, first at {[(i % 640, i // 640) for i in wrong[:4]]}"]
+
+
 def display_problems(screen, display, what, scenario, skip):
     """What the referee's display showed against the host's screen (cells
     and DAC): each text cell in its attribute's colours through the DAC,
-    mode 13h pixel by pixel; a screen the host shows that is displayed dark
+    mode 13h and VESA mode 101h pixel by pixel; a screen the host shows that is displayed dark
     everywhere is blanked."""
     if screen.mode == 0x13 and len(screen.picture):
         return picture_problems(screen, display, what, scenario.get("live", []),
                                 scenario.get("flowing", []))
-    if screen.vesa is not None or screen.mode not in (0x02, 0x03):
-        return []  # the VESA picture is compared from its dump
+    if screen.vesa is not None:
+        return vesa_problems(screen, display, what)
+    if screen.mode not in (0x02, 0x03):
+        return []
     if display.blank() and any(rgb_of(screen, TEXT_PALETTE[screen.cell(c, r)[1] >> 4 & 7])
                                != (0, 0, 0) or screen.cell(c, r)[0] not in (0, 32)
                                for r in range(1, screen.rows + 1) for c in (1, 40, 80)):
