@@ -35,7 +35,7 @@ from harness.qemu_monitor import Monitor, MonitorClosed
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FLOPPY = os.path.join(HERE, "freedos", "boot-floppy.img.xz")
 QEMU = "qemu-system-i386"
-SECONDS = 60
+SECONDS = 120  # the demo draws its VESA picture slowly on QEMU (40 s on a busy host)
 HOLD_MS = 400     # the feeder keeps a shot on screen this long for the capture
 HELD_KEY_MS = 300
 HELD_KEYS_AGAIN = 3  # seconds without the run's end before they go in again
