@@ -5,9 +5,9 @@
 #include "host/launcher/launcher_options.h"
 #include "host/launcher/launcher_state.h"
 #include "host/sim/sim.h"
-#include "host/terminal/front_end.h"
 #include "host/terminal/graphics_picture.h"
 #include "host/terminal/screen_dump.h"
+#include "host/terminal/terminal_module.h"
 
 #include <cstdio>
 #include <iostream>
@@ -91,13 +91,56 @@ int RunScripted(const LaunchOptions& options, const char* program, void (*entry)
     return code;
 }
 
-int RunInTerminal(const char* program, void (*entry)()) {
-    TerminalFrontEnd frontEnd;
-    std::string error;
-    if (!frontEnd.Start(error)) {
-        Warn(program, error);
-        return RunGuarded(program, entry);
+// The terminal is taken when the program first waits, for a key or for real
+// time to catch up: a run that ends before (a command line) neither clears
+// the terminal nor loads the terminal module. Without the module, or when
+// the terminal cannot be used, the run goes on unattended.
+class LazyFrontEnd {
+  public:
+    explicit LazyFrontEnd(const char* programName) : program(programName) {}
+
+    void KeyWait(bool blocking, unsigned emptyPolls) {
+        if (Running())
+            module->keyWait(blocking, emptyPolls);
+        else if (blocking || emptyPolls >= 2)
+            throw SimNoInput("no keyboard");
     }
+    void RealTimeWait(uint64_t ahead) {
+        if (Running())
+            module->realTimeWait(ahead);
+    }
+    void Stop() {
+        if (running)
+            module->stopFrontEnd();
+        running = false;
+    }
+
+  private:
+    bool Running() {
+        if (running || failed)
+            return running;
+        std::string error;
+        module = LoadTerminalModule(error);
+        running = module != nullptr && module->startFrontEnd(error);
+        if (!running) {
+            failed = true;
+            SimFollowRealTime(false);
+            Warn(program, error);
+        }
+        return running;
+    }
+
+    const char* program;
+    const TerminalModule* module = nullptr;
+    bool running = false, failed = false;
+};
+
+int RunInTerminal(const char* program, void (*entry)()) {
+    LazyFrontEnd frontEnd(program);
+    SimFollowRealTime(true);
+    SimSetKeyWaitHook(
+        [&frontEnd](bool blocking, unsigned polls) { frontEnd.KeyWait(blocking, polls); });
+    SimSetRealTimeWait([&frontEnd](uint64_t ahead) { frontEnd.RealTimeWait(ahead); });
     int code;
     try {
         code = RunGuarded(program, entry);
@@ -105,6 +148,9 @@ int RunInTerminal(const char* program, void (*entry)()) {
         code = QuitExitCode;
     }
     frontEnd.Stop();
+    SimFollowRealTime(false);
+    SimSetKeyWaitHook(nullptr);
+    SimSetRealTimeWait(nullptr);
     return code;
 }
 
