@@ -22,20 +22,26 @@ def check_run(run, scenario, who):
     return problems
 
 
-def compare_runs(scenario, host, other, referee, differences):
+def compare_runs(scenario, host, other, referee, differences, used=None):
     """Every problem with the two runs (other is the referee's); none means
-    the scenario passed."""
+    the scenario passed. used, a list, gets (difference, shot) for each
+    tolerance that let cells differ."""
     label = referee.label
     problems = check_run(host, scenario, "host") + check_run(other, scenario, label)
     screens = [(str(n), h, o) for n, (h, o) in enumerate(zip(host.shots, other.shots), 1)]
     if host.final is not None and other.final is not None:
         screens.append((scenarios.FINAL, host.final, other.final))
-    for label, h, o in screens:
-        what = f"shot {label}" if label != scenarios.FINAL else "final screen"
-        key = int(label) if label != scenarios.FINAL else label
+    for screen_label, h, o in screens:
+        final = screen_label == scenarios.FINAL
+        what = "final screen" if final else f"shot {screen_label}"
+        key = screen_label if final else int(screen_label)
         tolerate = scenarios.tolerated(scenario, key)
-        skip = tolerated_cells(h, tolerate, differences, referee.name)
+        per_difference = tolerated_cells(h, tolerate, differences, referee.name)
+        skip = set().union(*per_difference.values())
         problems += compare(h, o, what, label, skip, scenario)
+        if used is not None and h.mode != 0x13 and h.vesa is None:
+            used += [(name, key) for name, cells in per_difference.items()
+                     if any(h.cell(c, r) != o.cell(c, r) for c, r in cells if r <= h.rows)]
     for name, rows in scenario.get("host_text", {}).items():
         shot = int(name[4:-4]) if name.startswith("SHOT") else None
         screen = host.final if shot is None else (host.shots[shot - 1]

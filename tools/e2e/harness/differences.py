@@ -28,16 +28,18 @@ def rule_rows(screen, rule):
 
 
 def tolerated_cells(screen, names, differences, referee):
-    """The (column, row) cells the named differences let differ on this
-    referee's screen; a difference the referee does not show lets none."""
-    cells = set()
+    """For each named difference, the (column, row) cells it lets differ on
+    this referee's screen; a difference the referee does not show lets
+    none."""
+    cells = {}
     for name in names:
         if name not in differences:
             raise Failure(f"unknown device difference {name} (see tools/e2e/differences.json)")
+        cells[name] = set()
         if referee not in differences[name]["referees"]:
             continue
         for rule in differences[name].get("cells", []):
             first, last = rule["columns"]
             for row in rule_rows(screen, rule):
-                cells.update((c, row) for c in range(first, last + 1))
+                cells[name].update((c, row) for c in range(first, last + 1))
     return cells

@@ -20,35 +20,13 @@ X_KEYS = {"Esc": "Escape", "`": "grave", "Space": "space", "Enter": "Return"}
 
 
 def config(machine, drive_c, drive_cd):
-    card = machine["card"]
-    sound = "sbtype=none" if card == "none" else f"sbtype={machine['sbtype']}\nsbbase={card}"
     mounts = [f'mount c "{drive_c}"']
     for number, letter in enumerate(machine["cd"]):
         if number == 0 and machine.get("image"):
             mounts.append(f'imgmount {letter.lower()} "{machine["image"]}" -t iso')
         else:
             mounts.append(f'mount {letter.lower()} "{drive_cd}" -t cdrom')
-    return f"""[sdl]
-output=surface
-[dosbox]
-machine=svga_s3
-memsize=16
-[cpu]
-core=normal
-cycles=fixed {machine['cycles']}
-[sblaster]
-{sound}
-irq=7
-dma=1
-hdma=5
-[speaker]
-pcspeaker=false
-[autoexec]
-{chr(10).join(mounts)}
-c:
-call RUN.BAT
-exit
-"""
+    return dos_side.dosbox_config(machine, mounts, "[sdl]\noutput=surface\n") + "exit\n"
 
 
 def feeder_script(scenario):
