@@ -139,6 +139,14 @@ class Referee:
             run_headless(config_path, folder)
         return dos_side.read_dos_run(drive_c, scenario, self.label)
 
+    def run_steps(self, scenario, options, folder, steps):
+        """A scenario's run with a steps file of its own (the benchmarks'
+        timed shots); answers drive C's folder."""
+        drive_c = os.path.join(folder, "c")
+        dos_side.fill_drive_c(drive_c, scenario, options, steps)
+        run_headless(write_config(folder, scenarios.machine_of(scenario)), folder)
+        return drive_c
+
     def run_batch(self, files, texts, batch, options, folder):
         """Batch lines on a machine with the card at 220h and a CD-ROM drive
         D:, with the named files of the DOS build and the given text files;
