@@ -19,7 +19,49 @@ def check_run(run, scenario, who):
         problems.append(f"{who}: exit code {run.exit_code}, the scenario expects {exit_code}")
     if run.final is None:
         problems.append(f"{who}: no final screen")
+    return problems + check_expectations(run, scenario, who)
+
+
+def check_expectations(run, scenario, who):
+    """The scenario's own expectations of its screens ("expect": shot
+    number or "final" -> items), which hold on every machine: a comparison
+    of two machines cannot see a fault of the program they share. An item
+    is {"row", "column", "text"[, "attribute"]}: the text at that place, in
+    that attribute (hex) where given; or {"line": text}: a whole row of the
+    screen, blanks at its end aside."""
+    problems = []
+    for label, items in scenario.get("expect", {}).items():
+        final = label == scenarios.FINAL
+        number = None if final else int(label)
+        screen = run.final if final else (run.shots[number - 1]
+                                          if number <= len(run.shots) else None)
+        if screen is None:
+            continue  # the missing screen is reported already
+        what = "final screen" if final else f"shot {number}"
+        for item in items:
+            problem = expectation_problem(screen, item)
+            if problem:
+                problems.append(f"{who}: {what}: {problem}")
     return problems
+
+
+def expectation_problem(screen, item):
+    if "line" in item:
+        rows = [screen.text(r).rstrip() for r in range(1, screen.rows + 1)]
+        return None if item["line"] in rows else f"no row reads {item['line']!r}"
+    row, column, text = item["row"], item["column"], item["text"]
+    shown = screen.text(row)[column - 1:column - 1 + len(text)]
+    if shown != text:
+        return f"row {row} column {column}: {shown!r}, expected {text!r}"
+    if "attribute" in item:
+        wanted = int(item["attribute"], 16)
+        wrong = [column + i for i in range(len(text))
+                 if screen.cell(column + i, row)[1] != wanted]
+        if wrong:
+            got = screen.cell(wrong[0], row)[1]
+            return (f"row {row} column {wrong[0]}: attribute {got:02X}h, "
+                    f"expected {wanted:02X}h")
+    return None
 
 
 def compare_runs(scenario, host, other, referee, differences, used=None):

@@ -51,6 +51,9 @@ def scenario_problem(scenario):
     if not isinstance(tolerate, dict):
         return "tolerate maps each difference to the shots it applies to"
     labels = set(range(1, shot_count(scenario) + 1)) | {FINAL}
+    for label in scenario.get("expect", {}):
+        if (label if label == FINAL else int(label)) not in labels:
+            return f"expect names screen {label}; there are {sorted(labels, key=str)}"
     for name, shots in tolerate.items():
         if not shots or not set(shots) <= labels:
             return f"tolerance {name} names shots {shots}; there are {sorted(labels, key=str)}"
