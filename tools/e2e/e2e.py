@@ -118,7 +118,12 @@ def main():
             report(name, problems)
             failed += bool(problems)
     else:
-        differences = load_differences()
+        try:
+            differences = load_differences()
+        except Failure as error:
+            for name in names:
+                report(name, [str(error)])
+            return 1
         for scenario in chosen:
             fresh(os.path.join(work, scenario["name"]))
             used = []

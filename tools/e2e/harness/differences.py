@@ -10,11 +10,20 @@ from harness.failure import Failure
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DIFFERENCES = os.path.join(HERE, "differences.json")
+TABLE = os.path.join(os.path.dirname(os.path.dirname(HERE)), "docs", "device-differences.md")
 
 
 def load_differences():
+    """The differences, each of which must have its row (its name in
+    backticks) in the table of docs/device-differences.md."""
     with open(DIFFERENCES, encoding="utf-8") as f:
-        return json.load(f)
+        differences = json.load(f)
+    with open(TABLE, encoding="utf-8") as f:
+        table = f.read()
+    unlisted = [name for name in differences if f"| `{name}`" not in table]
+    if unlisted:
+        raise Failure(f"differences without a row in docs/device-differences.md: {unlisted}")
+    return differences
 
 
 def rule_rows(screen, rule):

@@ -98,7 +98,15 @@ async function main() {
     process.exit(ended ? 0 : 1);
 }
 
-main().catch((error) => {
-    process.stderr.write(`DOSBox-X: ${String(error && error.message ? error.message : error)}\n`);
+// One line, however much the error carries (an abort in the WebAssembly
+// brings the whole generated script along).
+function stopped(error) {
+    const text = String(error && error.message ? error.message : error);
+    const name = error && error.name ? error.name + ": " : "";
+    process.stderr.write(`DOSBox-X stopped: ${name}${text.split("\n")[0].slice(0, 160)}\n`);
     process.exit(2);
-});
+}
+
+process.on("uncaughtException", stopped);
+process.on("unhandledRejection", stopped);
+main().catch(stopped);
