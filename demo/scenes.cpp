@@ -1,7 +1,8 @@
 #include "demo/scenes.h"
 
+#include "console/float_math.h"
 #include "demo/big_font.h"
-#include "demo/float_math.h"
+#include "demo/demo_radians.h"
 #include "demo/svga.h"
 
 namespace {

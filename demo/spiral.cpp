@@ -1,8 +1,10 @@
 #include "demo/spiral.h"
 
 #include "console/console.h"
+#include "console/float_math.h"
+#include "console/key_codes.h"
 #include "console/platform.h"
-#include "demo/float_math.h"
+#include "demo/demo_radians.h"
 #include "demo/svga.h"
 #include "palette/palette_demo.h"
 
@@ -16,8 +18,6 @@ const int16_t CentreX = 140;
 const int16_t CentreY = 202;
 
 const uint16_t KeyboardData = 0x60;
-const uint8_t EscMake = 0x01;
-const uint8_t GraveAccentMake = 0x29;
 
 } // namespace
 
@@ -58,9 +58,9 @@ void RunSpiral() {
             ReadKey();
         // The two steering keys count while they are held down: port 60h
         // shows the last code the keyboard sent.
-        if (PortIn(KeyboardData) != GraveAccentMake)
+        if (PortIn(KeyboardData) != ScanGraveAccent)
             WaitVerticalRetrace();
-        if (PortIn(KeyboardData) == EscMake)
+        if (PortIn(KeyboardData) == ScanEsc)
             return;
     }
 }

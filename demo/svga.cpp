@@ -1,8 +1,8 @@
 #include "demo/svga.h"
 
 #include "console/console.h"
+#include "console/float_math.h"
 #include "console/platform.h"
-#include "demo/float_math.h"
 
 namespace {
 

@@ -39,6 +39,21 @@ template <uint8_t Number> inline bool InterruptZero(Registers& r) {
     return (InterruptFlags<Number>(r) & 0x0040) != 0;
 }
 
+// INT 21h for the functions that answer a far pointer in ES:BX (35h, an
+// interrupt vector; 52h, the list of lists): segment << 16 | offset. ES is
+// put back afterwards like every other call here.
+inline uint32_t DosFarPointer(uint16_t ax) {
+    uint16_t bx = 0, segment;
+    asm volatile("pushw %%es\n\t"
+                 "int $0x21\n\t"
+                 "movw %%es, %w2\n\t"
+                 "popw %%es"
+                 : "+a"(ax), "+b"(bx), "=r"(segment)
+                 :
+                 : "memory", "cc");
+    return static_cast<uint32_t>(segment) << 16 | bx;
+}
+
 // Interrupts off around a port sequence the INT 1Bh handler may also run
 // (the PIT's command and data ports, port 61h); answers the flags to put back.
 inline uint32_t InterruptsOff() {

@@ -290,15 +290,7 @@ void HeapToText(HeapBlock block, uint16_t blockOffset, uint16_t textOffset, uint
 // --- Ctrl-Break vector ------------------------------------------------------------------
 
 uint32_t BreakVectorGet() {
-    uint16_t ax = 0x3500 | BreakInterrupt, bx = 0, segment;
-    asm volatile("pushw %%es\n\t"
-                 "int $0x21\n\t"
-                 "movw %%es, %w2\n\t"
-                 "popw %%es"
-                 : "+a"(ax), "+b"(bx), "=r"(segment)
-                 :
-                 : "memory", "cc");
-    return static_cast<uint32_t>(segment) << 16 | bx;
+    return DosFarPointer(0x3500 | BreakInterrupt);
 }
 
 void BreakVectorSet(uint32_t vector) {

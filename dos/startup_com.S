@@ -7,11 +7,7 @@
         .globl  _start
 _start:
         cld
-        movw    $__bss_start, %di
-        movw    $__bss_end, %cx
-        subw    %di, %cx
-        xorb    %al, %al
-        rep stosb
+        CLEAR_BSS
         movl    $__stack_top, %esp
         movw    %cs, dosPspSegment
         movw    %cs, %cs:dosDataSegment

@@ -15,12 +15,7 @@ _start:
         movzwl  %sp, %esp
         sti
         cld
-        # BSS is not cleared by the loader.
-        movw    $__bss_start, %di
-        movw    $__bss_end, %cx
-        subw    %di, %cx
-        xorb    %al, %al
-        rep stosb
+        CLEAR_BSS
         movw    %bx, dosPspSegment
         movw    %ds, %cs:dosDataSegment
         # Keep the code and the 64 KB data segment, give the rest back so

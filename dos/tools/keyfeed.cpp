@@ -95,15 +95,8 @@ void LoadSteps(const char* name) {
 
 // DOS's first memory control block, from the list of lists (INT 21h 52h).
 uint16_t FirstMcb() {
-    uint16_t ax = 0x5200, bx = 0, segment;
-    asm volatile("pushw %%es\n\t"
-                 "int $0x21\n\t"
-                 "movw %%es, %w2\n\t"
-                 "popw %%es"
-                 : "+a"(ax), "+b"(bx), "=r"(segment)
-                 :
-                 : "memory", "cc");
-    return FarPeekWord(segment, static_cast<uint16_t>(bx - 2));
+    uint32_t list = DosFarPointer(0x5200);
+    return FarPeekWord(static_cast<uint16_t>(list >> 16), static_cast<uint16_t>(list - 2));
 }
 
 uint16_t CurrentPsp() {

@@ -8,10 +8,11 @@ namespace {
 
 const unsigned WaitingPolls = 2;
 // Between two polls of a wait at least a millisecond passes (what a pass of
-// the mixer's idle loop takes anyway), and a wait takes at most this many
-// polls however long it is.
-const uint64_t LeastPollSpacing = 1000;
-const uint64_t MostPollsPerWait = 20000;
+// the mixer's idle loop takes anyway). The spacing does not grow with the
+// wait: a program that polls keeps seeing the clock in the same steps, so a
+// long wait gives what as many short ones give (the saver's stages, the
+// demo's frames).
+const uint64_t PollSpacing = 1000;
 // A key of the script stays down until the script's next key (the last one
 // stays down), so port 60h shows its make code meanwhile: "` wait:2000 Esc"
 // holds the grave-accent key for two seconds, then Esc.
@@ -50,16 +51,14 @@ bool KeyScriptPlayer::RunWait(const ScriptStep& step, bool blocking) {
     uint64_t now = SimNow();
     if (!waitStarted) {
         waitStarted = true;
-        uint64_t length = step.milliseconds * 1000ull;
-        waitEnd = now + length;
-        pollSpacing = std::max(LeastPollSpacing, length / MostPollsPerWait);
+        waitEnd = now + step.milliseconds * 1000ull;
         lastPoll = now;
     }
     if (now < waitEnd) {
         if (blocking) {
             SimAdvance(waitEnd - now);
         } else {
-            uint64_t due = std::min(lastPoll + pollSpacing, waitEnd);
+            uint64_t due = std::min(lastPoll + PollSpacing, waitEnd);
             if (due > now)
                 SimAdvance(due - now);
             lastPoll = SimNow();

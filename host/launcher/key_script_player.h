@@ -5,9 +5,11 @@
 // loop that only drains the buffer (one empty test, then on) therefore
 // neither swallows the next key nor has its screen shot too early. A wait
 // lets program time pass: a blocked read skips straight to its end; a
-// program that polls gets the clock moved on between its polls, so a loop
-// that polls with no wait of its own (the deep screen saver) reaches
-// minutes of program time in a bounded number of polls. A key stays down
+// program that polls gets the clock moved on to the next millisecond
+// between its polls when its own work took less, so a loop that polls with
+// no wait of its own (the deep screen saver) polls once a millisecond, and
+// a loop whose passes take longer (the demo's unpaced frames) keeps its own
+// pace: N milliseconds of program time pass whatever N is. A key stays down
 // (its make code at port 60h) until the script's next key.
 #pragma once
 
@@ -43,8 +45,7 @@ class KeyScriptPlayer {
     std::function<void()> shot;
     size_t next = 0;
     bool waitStarted = false;
-    uint64_t waitEnd = 0;     // microseconds of program time
-    uint64_t pollSpacing = 0; // least program time between two polls
+    uint64_t waitEnd = 0; // microseconds of program time
     uint64_t lastPoll = 0;
 };
 

@@ -1,26 +1,28 @@
 #include "host/launcher/launcher_cell_dump.h"
 
 #include "console/platform.h"
+#include "dos/tools/screen_dump_format.h"
 #include "host/sim/sim.h"
 
 #include <algorithm>
 #include <fstream>
 
 std::string CellDump() {
-    std::string dump(16 + TextBufferSize + 768, '\0');
-    dump.replace(0, 4, "TVSD");
-    uint8_t column, row;
-    SimCursor(column, row);
-    uint32_t freeParagraphs = std::min<uint32_t>(SimHeapLargestFree() / 16, 0xFFFF);
-    dump[4] = static_cast<char>(SimTextRows());
-    dump[5] = static_cast<char>(column);
-    dump[6] = static_cast<char>(row);
-    dump[7] = static_cast<char>(SimVideoMode());
-    dump[8] = static_cast<char>(freeParagraphs & 0xFF);
-    dump[9] = static_cast<char>(freeParagraphs >> 8);
+    static_assert(screen_dump::TextSize == TextBufferSize);
+    screen_dump::Header about;
+    SimCursor(about.cursorColumn, about.cursorRow);
+    about.textRows = SimTextRows();
+    about.videoMode = SimVideoMode();
+    about.freeParagraphs =
+        static_cast<uint16_t>(std::min<uint32_t>(SimHeapLargestFree() / 16, 0xFFFF));
+    uint8_t header[screen_dump::HeaderSize];
+    screen_dump::PutHeader(header, about);
+    std::string dump(header, header + screen_dump::HeaderSize);
+    dump.resize(screen_dump::PictureOffset, '\0');
     for (uint32_t i = 0; i < TextBufferSize; ++i)
-        dump[16 + i] = static_cast<char>(SimTextByte(static_cast<uint16_t>(i)));
-    char* dac = &dump[16 + TextBufferSize];
+        dump[screen_dump::HeaderSize + i] =
+            static_cast<char>(SimTextByte(static_cast<uint16_t>(i)));
+    char* dac = &dump[screen_dump::DacOffset];
     for (int i = 0; i < 256; ++i) {
         uint8_t red, green, blue;
         SimDacEntry(static_cast<uint8_t>(i), red, green, blue);
@@ -28,10 +30,10 @@ std::string CellDump() {
         dac[i * 3 + 1] = static_cast<char>(green);
         dac[i * 3 + 2] = static_cast<char>(blue);
     }
-    if (SimVideoMode() == 0x13) {
+    if (about.videoMode == screen_dump::PictureMode) {
         // The picture, as the DOS tool appends it.
         const std::vector<uint8_t>& memory = SimVideoMemory();
-        dump.append(memory.begin(), memory.begin() + 64000);
+        dump.append(memory.begin(), memory.begin() + screen_dump::PictureSize);
     }
     return dump;
 }

@@ -1,5 +1,5 @@
-// The text screen as raw cells and the DAC, in the file format of the DOS tool SCRDUMP
-// (dos/tools/screen_dump.h), so the end-to-end harness can compare a host
+// The text screen as raw cells and the DAC, in the screen dump format of the
+// DOS tools (dos/tools/screen_dump_format.h), so the end-to-end harness can compare a host
 // run with a DOSBox run cell by cell.
 #pragma once
 

@@ -86,6 +86,14 @@ bool AllDigits(const std::string& text, size_t most) {
     return true;
 }
 
+// A number of 100 or more, however many digits: track numbers on a disc are
+// two BCD digits.
+bool MoreThanTwoDigits(const std::string& text) {
+    size_t first = text.find_first_not_of('0');
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos &&
+           first != std::string::npos && text.size() - first > 2;
+}
+
 // mm:ss:ff as frames.
 bool ParseTime(const std::string& text, uint32_t& frames) {
     size_t first = text.find(':'), second = text.find(':', first + 1);
@@ -139,6 +147,15 @@ class SheetReader {
     }
     [[noreturn]] void Fail(const std::string& message) const { Fail(number_, message); }
 
+    // A line with more words than its keyword takes names the first one not
+    // understood, rather than saying what the line needs.
+    void NoStrayWord(const std::vector<std::string>& words, size_t expected, const char* takes,
+                     const char* hint = "") const {
+        if (words.size() > expected)
+            Fail(Upper(words[0]) + " takes " + takes + ": stray word \"" + words[expected] + "\"" +
+                 hint);
+    }
+
     SheetTrack& Current() {
         if (files_.empty() || files_.back().tracks.empty())
             Fail("INDEX or PREGAP before any TRACK");
@@ -170,6 +187,7 @@ class SheetReader {
     }
 
     void File(const std::vector<std::string>& words) {
+        NoStrayWord(words, 3, "a name and a type", " (a name with blanks goes in double quotes)");
         if (words.size() != 3 || words[1].empty())
             Fail("FILE needs a name and a type");
         if (Upper(words[2]) != "BINARY")
@@ -181,6 +199,9 @@ class SheetReader {
     void Track(const std::vector<std::string>& words) {
         if (files_.empty())
             Fail("TRACK before any FILE");
+        NoStrayWord(words, 3, "a number and a type");
+        if (words.size() == 3 && MoreThanTwoDigits(words[1]))
+            Fail("TRACK " + words[1] + ": a disc holds at most 99 tracks");
         if (words.size() != 3 || !AllDigits(words[1], 2))
             Fail("TRACK needs a number and a type");
         size_t number = std::stoul(words[1]);
@@ -205,6 +226,7 @@ class SheetReader {
     void Index(const std::vector<std::string>& words) {
         SheetTrack& track = Current();
         uint32_t frames = 0;
+        NoStrayWord(words, 3, "a number and a time");
         if (words.size() != 3 || !AllDigits(words[1], 2) || !ParseTime(words[2], frames))
             Fail("INDEX needs a number and a time mm:ss:ff");
         unsigned number = static_cast<unsigned>(std::stoul(words[1]));
@@ -239,6 +261,7 @@ class SheetReader {
     void Pregap(const std::vector<std::string>& words) {
         SheetTrack& track = Current();
         uint32_t frames = 0;
+        NoStrayWord(words, 2, "a time");
         if (words.size() != 2 || !ParseTime(words[1], frames))
             Fail("PREGAP needs a time mm:ss:ff");
         if (track.hasIndex0 || track.hasIndex1)

@@ -4,6 +4,8 @@
 // fails writes nothing but the status.
 #include "host/sim/cd_drive.h"
 
+#include "console/little_endian.h"
+
 namespace {
 
 const uint8_t IoctlInput = 0x03;
@@ -13,24 +15,6 @@ const uint8_t StopAudio = 0x85;
 const uint8_t ResumeAudio = 0x88;
 const uint32_t SectorsPerMinute = 4500;
 const uint32_t RedBookOffset = 150; // HSG sector 0 is Red Book 00:02:00
-
-uint16_t GetWord(const uint8_t* at) {
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
-
-uint32_t GetLong(const uint8_t* at) {
-    return GetWord(at) | static_cast<uint32_t>(GetWord(at + 2)) << 16;
-}
-
-void PutWord(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutLong(uint8_t* at, uint32_t value) {
-    PutWord(at, static_cast<uint16_t>(value));
-    PutWord(at + 2, static_cast<uint16_t>(value >> 16));
-}
 
 // Minute, second, frame of a sector count.
 void PutMsf(uint8_t* at, uint32_t sectors) {

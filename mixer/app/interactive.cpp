@@ -7,6 +7,7 @@
 #include "mixer/ui/main_loop.h"
 #include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_layout.h"
+#include "mixer/ui/text_colours.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void RunInteractiveEnvironment() {
     if (crazyMode)
         SetKeyboardLeds(LockKeyLeds());
     SetBorderColor(0);
-    SetTextAttribute(0x07);
+    SetTextAttribute(PlainText);
     ScreenSaveRestore(screenSave);
     ScreenSaveDone(screenSave);
     ShowNormalCursor();

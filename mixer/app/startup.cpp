@@ -19,6 +19,7 @@
 #include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_layout.h"
 #include "mixer/ui/spinners.h"
+#include "mixer/ui/text_colours.h"
 #include "palette/palette_full.h"
 
 void InitTavlinModules() {
@@ -40,8 +41,6 @@ void InitTavlinModules() {
 }
 
 namespace {
-
-enum : uint8_t { LightMagenta = 13 };
 
 void ListDrives() {
     ConsoleWrite("found ");
@@ -71,7 +70,7 @@ void StartUp() {
     InitTavlinModules();
     SaveScreenWindow();
     Randomize();
-    SetTextAttribute(0x0B);
+    SetTextAttribute(BannerText);
     ConsoleWrite(TAVLIN_BANNER);
     ConsoleWriteLine();
     BreakGuardInit(breakGuard);
@@ -82,18 +81,13 @@ void StartUp() {
 
 } // namespace
 
-void EndProgram(uint8_t exitCode) {
-    BreakGuardDone(breakGuard);
-    ProgramExit(exitCode);
-}
-
 void TavlinMain() {
     StartUp();
     if (ParseCommandLine())
         RunInteractiveEnvironment();
-    SetTextAttribute(0x0B);
+    SetTextAttribute(BannerText);
     ConsoleWriteLine();
     ListVolumes();
-    SetTextAttribute(0x07);
+    SetTextAttribute(PlainText);
     EndProgram(0);
 }

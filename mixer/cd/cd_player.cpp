@@ -110,7 +110,8 @@ void NextTrack() {
 }
 
 void SeekToMinute(uint16_t minute) {
-    if (ReadVolumeSize() / SectorsPerMinute > minute)
+    // Compared whole: a disc of 50:20 lasts more than 50 minutes.
+    if (ReadVolumeSize() > SectorsPerMinute * minute)
         PlayFromHsgSeconds(static_cast<int32_t>(minute) * 60);
 }
 

@@ -1,5 +1,6 @@
 #include "mixer/cd/mscdex.h"
 
+#include "console/little_endian.h"
 #include "console/platform.h"
 
 bool cdromFound = false;
@@ -42,21 +43,6 @@ struct Requests {
 };
 
 Requests requests;
-
-void PutWord(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutLong(uint8_t* at, uint32_t value) {
-    PutWord(at, static_cast<uint16_t>(value));
-    PutWord(at + 2, static_cast<uint16_t>(value >> 16));
-}
-
-uint32_t GetLong(const uint8_t* at) {
-    return at[0] | (static_cast<uint32_t>(at[1]) << 8) | (static_cast<uint32_t>(at[2]) << 16) |
-           (static_cast<uint32_t>(at[3]) << 24);
-}
 
 void BuildHeader(uint8_t* packet, uint8_t length, uint8_t command) {
     for (uint8_t i = 0; i < HeaderSize; ++i)

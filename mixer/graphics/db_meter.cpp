@@ -1,13 +1,11 @@
 #include "mixer/graphics/db_meter.h"
 
 #include "console/console.h"
+#include "console/float_math.h"
 #include "mixer/graphics/graphic_screen.h"
 #include "mixer/graphics/mode13.h"
-#include "mixer/graphics/round.h"
-#include "mixer/graphics/trig.h"
-#include "mixer/sound/dsp.h"
+#include "mixer/sound/adc_peaks.h"
 #include "mixer/sound/mixer_chip.h"
-#include "mixer/ui/level_monitor.h"
 #include "palette/palette.h"
 
 namespace {
@@ -22,7 +20,6 @@ const uint8_t White = 15;
 const uint8_t BarColour = 13;
 const uint8_t LeftColour = 51;
 const uint8_t RightColour = 53;
-const uint8_t SamplesPerFrame = 9;
 const int16_t RestSample = 127;
 
 struct Label {
@@ -47,7 +44,7 @@ double LevelAngle(double level) {
 }
 
 int16_t Offset(double radius, double unit) {
-    return Truncate(radius * unit);
+    return static_cast<int16_t>(Truncate(radius * unit));
 }
 
 void DrawBands() {
@@ -152,16 +149,9 @@ struct Peaks {
 };
 
 Peaks SamplePeaks() {
-    uint8_t maxSample = 0, minSample = 255;
-    for (uint8_t i = 0; i < SamplesPerFrame; ++i) {
-        uint8_t v = ReadAdcSample();
-        if (v > maxSample)
-            maxSample = v;
-        if (v < minSample)
-            minSample = v;
-    }
-    return Peaks{static_cast<int16_t>(maxSample - RestSample),
-                 static_cast<int16_t>(minSample - RestSample)};
+    AdcPeaks peaks = ReadAdcPeaks();
+    return Peaks{static_cast<int16_t>(peaks.highest - RestSample),
+                 static_cast<int16_t>(peaks.lowest - RestSample)};
 }
 
 void DrawFrame() {

@@ -2,7 +2,6 @@
 
 #include "console/console.h"
 #include "mixer/graphics/mode13.h"
-#include "mixer/ui/screen_layout.h"
 
 namespace {
 
@@ -15,7 +14,6 @@ uint8_t textRows = 25;
 } // namespace
 
 void EnterGraphicScreen() {
-    CloseScreenLayout();
     textRows = ScreenRows();
     SetMode13();
 }
@@ -23,7 +21,6 @@ void EnterGraphicScreen() {
 void LeaveGraphicScreen() {
     DiscardKeys();
     SetTextMode(textRows);
-    DrawScreenLayout();
 }
 
 void ShowNoCardMessage(int16_t y) {

@@ -1,9 +1,9 @@
 #include "mixer/graphics/mode13.h"
 
+#include "console/float_math.h"
 #include "console/platform.h"
 #include "console/text_util.h"
 #include "mixer/graphics/font_table.h"
-#include "mixer/graphics/round.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
     for (int16_t i = 0; i < n; ++i) {
         x += stepX;
         y += stepY;
-        PutPixel(RoundHalfAway(x), RoundHalfAway(y), colour);
+        PutPixel(static_cast<int16_t>(RoundHalfAway(x)), static_cast<int16_t>(RoundHalfAway(y)),
+                 colour);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "mixer/graphics/oscilloscope.h"
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/random.h"
 #include "mixer/graphics/graphic_screen.h"
 #include "mixer/graphics/mode13.h"
@@ -22,8 +23,6 @@ const uint8_t FlowFirst = 16; // the grey band that flows
 const uint8_t FlowLast = 31;
 const uint8_t EnvelopeAbove = 43;
 const uint8_t EnvelopeBelow = 44;
-const char F7Scan = 0x41;
-const char F8Scan = 0x42;
 
 struct Sweep {
     uint8_t traceRow[Columns + 1];
@@ -129,9 +128,9 @@ void ToggleGrid() {
 }
 
 void HandleExtendedKey(char scan) {
-    if (scan == F7Scan)
+    if (scan == ScanF7)
         ToggleGrid();
-    else if (scan == F8Scan)
+    else if (scan == ScanF8)
         scopeEnvelope = !scopeEnvelope;
 }
 

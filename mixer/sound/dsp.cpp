@@ -1,5 +1,6 @@
 #include "mixer/sound/dsp.h"
 
+#include "console/key_codes.h"
 #include "console/platform.h"
 
 DspPorts dspPorts = {0, 0, 0, 0};
@@ -10,7 +11,6 @@ namespace {
 const uint8_t DspReady = 0xAA;
 const uint8_t DirectAdcCommand = 0x20;
 const uint8_t SampleAtRest = 0x7F;
-const uint8_t EscMakeCode = 0x01;
 const uint16_t ReadPollLimit = 10000;
 
 bool ByteWaiting() {
@@ -39,7 +39,7 @@ bool DspReset(uint16_t portGroup) {
 
 void DspWrite(uint8_t value) {
     // Holding Esc is the way out of a DSP that never becomes ready.
-    while ((PortIn(dspPorts.write) & 0x80) != 0 && PortIn(0x60) != EscMakeCode) {
+    while ((PortIn(dspPorts.write) & 0x80) != 0 && PortIn(0x60) != ScanEsc) {
     }
     PortOut(dspPorts.write, value);
 }

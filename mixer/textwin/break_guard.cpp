@@ -24,3 +24,8 @@ void BreakGuardDone(BreakGuard& guard) {
     if (guard.savedVector != 0)
         BreakVectorSet(guard.savedVector);
 }
+
+void EndProgram(uint8_t exitCode) {
+    BreakGuardDone(breakGuard);
+    ProgramExit(exitCode);
+}

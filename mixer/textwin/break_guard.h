@@ -11,3 +11,5 @@ void BreakGuardInit(BreakGuard& guard);
 void BreakGuardDone(BreakGuard& guard);
 // The program's one guard, restored on every way out.
 extern BreakGuard breakGuard;
+// Every way out: the Ctrl-Break vector back in place, then exit.
+[[noreturn]] void EndProgram(uint8_t exitCode);

@@ -1,5 +1,6 @@
 #include "mixer/ui/key_dispatch.h"
 
+#include "console/key_codes.h"
 #include "mixer/cd/ab_repeat.h"
 #include "mixer/cd/cd_player.h"
 #include "mixer/cd/mscdex.h"
@@ -10,61 +11,11 @@
 #include "mixer/ui/level_columns.h"
 #include "mixer/ui/mixer_keys.h"
 #include "mixer/ui/saver_state.h"
+#include "mixer/ui/screen_layout.h"
 #include "mixer/ui/screen_saver.h"
 #include "mixer/ui/volume_keys.h"
 
 namespace {
-
-enum : uint8_t {
-    KeyCtrlA = 0x01,
-    KeyCtrlB = 0x02,
-    KeyBackspace = 0x08,
-    KeyCtrlL = 0x0C,
-    KeyCtrlO = 0x0F,
-    KeyCtrlP = 0x10,
-    KeyCtrlQ = 0x11,
-    KeyCtrlR = 0x12,
-    KeyCtrlS = 0x13,
-    KeyCtrlBackspace = 0x7F,
-    KeyTab = 0x09,
-    KeyEnter = 0x0D,
-    KeySpace = 0x20,
-    ScanF1 = 0x3B,
-    ScanF2 = 0x3C,
-    ScanF3 = 0x3D,
-    ScanF4 = 0x3E,
-    ScanF5 = 0x3F,
-    ScanF6 = 0x40,
-    ScanF7 = 0x41,
-    ScanHome = 0x47,
-    ScanUp = 0x48,
-    ScanPgUp = 0x49,
-    ScanLeft = 0x4B,
-    ScanRight = 0x4D,
-    ScanEnd = 0x4F,
-    ScanDown = 0x50,
-    ScanPgDn = 0x51,
-    ScanInsert = 0x52,
-    ScanDelete = 0x53,
-    ScanShiftF5 = 0x58,
-    ScanShiftF6 = 0x59,
-    ScanShiftF7 = 0x5A,
-    ScanF8 = 0x42,
-    ScanF9 = 0x43,
-    ScanF10 = 0x44,
-    ScanShiftF8 = 0x5B,
-    ScanShiftF10 = 0x5D,
-    ScanAltR = 0x13,
-    ScanAltF = 0x21,
-    ScanAlt1 = 0x78,
-    ScanAlt9 = 0x80,
-    ScanAlt0 = 0x81,
-    ScanAltP = 0x19,
-    ScanCtrlLeft = 0x73,
-    ScanCtrlRight = 0x74,
-    ScanCtrlPgDn = 0x76,
-    ScanCtrlPgUp = 0x84,
-};
 
 void BecomeUp(KeyPress& key) {
     key = KeyPress{0, ScanUp};
@@ -72,36 +23,15 @@ void BecomeUp(KeyPress& key) {
 void BecomeDown(KeyPress& key) {
     key = KeyPress{0, ScanDown};
 }
-void LevelColumnTest(KeyPress&) {
-    DropLevelColumns();
-}
-void HelpPages(KeyPress&) {
-    ShowHelpPages();
-}
-void OscilloscopeKey(KeyPress&) {
-    OscilloscopeScreen();
-}
-void DbMeterKey(KeyPress&) {
-    DbMeterScreen();
-}
-void DimKey(KeyPress&) {
-    DimScreen();
-}
-void DimMoreKey(KeyPress&) {
-    DimScreenMore();
-}
-void CrazyModeKey(KeyPress&) {
-    ToggleCrazyMode();
+template <void (*Screen)()> void GraphicScreenKey(KeyPress&) {
+    ShowGraphicScreen(Screen);
 }
 void ScreenSaverKey(KeyPress&) {
     screenSaverEnabled = !screenSaverEnabled;
 }
-void MonitorOffKey(KeyPress&) {
-    MonitorOff();
-}
 
-// The CD player's operations take no key; some take the row's argument.
-template <void (*Operation)()> void CdKey(KeyPress&) {
+// Most commands take no key; some take the row's argument.
+template <void (*Operation)()> void OperationKey(KeyPress&) {
     Operation();
 }
 template <uint8_t Track> void PlayTrackKey(KeyPress&) {
@@ -139,25 +69,25 @@ const KeyRow CharacterCommands[] = {
     {'V', 'V', DeviceVolumeKey},
     {'B', 'B', DeviceVolumeKey},
     {'N', 'N', DeviceVolumeKey},
-    {'M', 'M', ToggleStereoKey},
-    {'O', 'O', ToggleOutputFilterKey},
+    {'M', 'M', RegisterKey<OutputSettingRegister, RegisterChange::ToggleStereo>},
+    {'O', 'O', RegisterKey<OutputSettingRegister, RegisterChange::ToggleFilter>},
     {'+', '+', BecomeUp},
     {'-', '-', BecomeDown},
-    {'/', '/', LevelColumnTest},
-    {KeyCtrlA, KeyCtrlA, CdKey<SetPointA>},
-    {KeyCtrlB, KeyCtrlB, CdKey<SetPointB>},
+    {'/', '/', OperationKey<DropLevelColumns>},
+    {KeyCtrlA, KeyCtrlA, OperationKey<SetPointA>},
+    {KeyCtrlB, KeyCtrlB, OperationKey<SetPointB>},
     {KeyBackspace, KeyBackspace, AbRepeatKey<false>},
     {KeyCtrlBackspace, KeyCtrlBackspace, AbRepeatKey<true>},
-    {KeyCtrlR, KeyCtrlR, CdKey<ResumeAudio>},
-    {KeyCtrlL, KeyCtrlL, CdKey<CloseDoorWithWait>},
-    {KeyCtrlO, KeyCtrlO, CdKey<OpenDoorWithWait>},
+    {KeyCtrlR, KeyCtrlR, OperationKey<ResumeAudio>},
+    {KeyCtrlL, KeyCtrlL, OperationKey<CloseDoorWithWait>},
+    {KeyCtrlO, KeyCtrlO, OperationKey<OpenDoorWithWait>},
     {'P', 'P', PlayTrackKey<1>},
     {KeyCtrlP, KeyCtrlP, PlayTrackKey<1>},
-    {'Q', 'Q', CdKey<ToggleCdInfoWindow>},
-    {KeyCtrlQ, KeyCtrlQ, CdKey<ToggleCdInfoWindow>},
-    {KeyCtrlS, KeyCtrlS, CdKey<StopAudio>},
-    {',', ',', CdKey<PreviousTrack>},
-    {'.', '.', CdKey<NextTrack>},
+    {'Q', 'Q', OperationKey<ToggleCdInfoWindow>},
+    {KeyCtrlQ, KeyCtrlQ, OperationKey<ToggleCdInfoWindow>},
+    {KeyCtrlS, KeyCtrlS, OperationKey<StopAudio>},
+    {',', ',', OperationKey<PreviousTrack>},
+    {'.', '.', OperationKey<NextTrack>},
     {'!', '!', SeekToMinuteKey<10>},
     {'@', '@', SeekToMinuteKey<20>},
     {'#', '#', SeekToMinuteKey<30>},
@@ -168,7 +98,7 @@ const KeyRow CharacterCommands[] = {
     {'*', '*', SeekForwardKey<5>},
     {'(', '(', SeekForwardKey<2>},
     {')', ')', SeekForwardKey<1>},
-    {'_', '_', CdKey<SeekRandomMinute>},
+    {'_', '_', OperationKey<SeekRandomMinute>},
     {'<', '<', SeekTimeKey<SeekTimeShorter>},
     {'>', '>', SeekTimeKey<SeekTimeLonger>},
     {'\\', '\\', SeekTimeKey<SeekTimeThree>},
@@ -176,40 +106,40 @@ const KeyRow CharacterCommands[] = {
 };
 
 const KeyRow ExtendedCommands[] = {
-    {ScanF1, ScanF1, HelpPages},
-    {ScanF2, ScanF2, AdcFirstMicKey},
-    {ScanF3, ScanF3, AdcCdKey},
-    {ScanF4, ScanF4, AdcLineInKey},
-    {ScanF5, ScanF5, Sb16InputUpKey},
-    {ScanShiftF5, ScanShiftF5, Sb16InputDownKey},
-    {ScanF6, ScanF6, Sb16OutputUpKey},
-    {ScanShiftF6, ScanShiftF6, Sb16OutputDownKey},
-    {ScanF7, ScanF7, OscilloscopeKey},
-    {ScanShiftF7, ScanShiftF7, DbMeterKey},
-    {ScanF8, ScanF8, DimKey},
-    {ScanShiftF8, ScanShiftF8, DimMoreKey},
-    {ScanF9, ScanF9, CrazyModeKey},
+    {ScanF1, ScanF1, OperationKey<ShowHelpPages>},
+    {ScanF2, ScanF2, RegisterKey<InputSettingRegister, RegisterChange::AdcFirstMic>},
+    {ScanF3, ScanF3, RegisterKey<InputSettingRegister, RegisterChange::AdcCd>},
+    {ScanF4, ScanF4, RegisterKey<InputSettingRegister, RegisterChange::AdcLineIn>},
+    {ScanF5, ScanF5, RegisterKey<Sb16InputRegister, RegisterChange::Increment>},
+    {ScanShiftF5, ScanShiftF5, RegisterKey<Sb16InputRegister, RegisterChange::Decrement>},
+    {ScanF6, ScanF6, RegisterKey<Sb16OutputRegister, RegisterChange::Increment>},
+    {ScanShiftF6, ScanShiftF6, RegisterKey<Sb16OutputRegister, RegisterChange::Decrement>},
+    {ScanF7, ScanF7, GraphicScreenKey<OscilloscopeScreen>},
+    {ScanShiftF7, ScanShiftF7, GraphicScreenKey<DbMeterScreen>},
+    {ScanF8, ScanF8, OperationKey<DimScreen>},
+    {ScanShiftF8, ScanShiftF8, OperationKey<DimScreenMore>},
+    {ScanF9, ScanF9, OperationKey<ToggleCrazyMode>},
     {ScanF10, ScanF10, ScreenSaverKey},
-    {ScanShiftF10, ScanShiftF10, MonitorOffKey},
-    {ScanUp, ScanUp, CurrentVolumeKey},
-    {ScanDown, ScanDown, CurrentVolumeKey},
-    {ScanPgUp, ScanPgUp, CurrentVolumeKey},
-    {ScanPgDn, ScanPgDn, CurrentVolumeKey},
-    {ScanHome, ScanHome, CurrentVolumeKey},
-    {ScanEnd, ScanEnd, CurrentVolumeKey},
-    {ScanLeft, ScanLeft, CurrentVolumeKey},
-    {ScanRight, ScanRight, CurrentVolumeKey},
-    {ScanInsert, ScanInsert, CurrentVolumeKey},
-    {ScanDelete, ScanDelete, CurrentVolumeKey},
-    {ScanAltF, ScanAltF, InputSettingUpKey},
-    {ScanAlt0, ScanAlt0, InputSettingClearKey},
+    {ScanShiftF10, ScanShiftF10, OperationKey<MonitorOff>},
+    {ScanUp, ScanUp, CurrentVolumeKey<LevelChange::Up, LevelChange::Up>},
+    {ScanDown, ScanDown, CurrentVolumeKey<LevelChange::Down, LevelChange::Down>},
+    {ScanPgUp, ScanPgUp, CurrentVolumeKey<LevelChange::Keep, LevelChange::Up>},
+    {ScanPgDn, ScanPgDn, CurrentVolumeKey<LevelChange::Keep, LevelChange::Down>},
+    {ScanHome, ScanHome, CurrentVolumeKey<LevelChange::Up, LevelChange::Keep>},
+    {ScanEnd, ScanEnd, CurrentVolumeKey<LevelChange::Down, LevelChange::Keep>},
+    {ScanLeft, ScanLeft, BalanceKey<BalanceSide::Left>},
+    {ScanRight, ScanRight, BalanceKey<BalanceSide::Right>},
+    {ScanInsert, ScanInsert, CurrentVolumeKey<LevelChange::Max, LevelChange::Max>},
+    {ScanDelete, ScanDelete, CurrentVolumeKey<LevelChange::Min, LevelChange::Min>},
+    {ScanAltF, ScanAltF, RegisterKey<InputSettingRegister, RegisterChange::Increment>},
+    {ScanAlt0, ScanAlt0, RegisterValueKey<InputSettingRegister, 0x00>},
     {ScanAltR, ScanAltR, MixerResetKey},
     {ScanAlt1, ScanAlt9, BasePortKey},
-    {ScanCtrlLeft, ScanCtrlLeft, CdKey<Review>},
-    {ScanCtrlRight, ScanCtrlRight, CdKey<Cue>},
+    {ScanCtrlLeft, ScanCtrlLeft, OperationKey<Review>},
+    {ScanCtrlRight, ScanCtrlRight, OperationKey<Cue>},
     {ScanAltP, ScanAltP, PlayTrackKey<2>},
-    {ScanCtrlPgDn, ScanCtrlPgDn, CdKey<SelectPreviousCdDrive>},
-    {ScanCtrlPgUp, ScanCtrlPgUp, CdKey<SelectNextCdDrive>},
+    {ScanCtrlPgDn, ScanCtrlPgDn, OperationKey<SelectPreviousCdDrive>},
+    {ScanCtrlPgUp, ScanCtrlPgUp, OperationKey<SelectNextCdDrive>},
 };
 
 template <unsigned N> void RunFromTable(const KeyRow (&table)[N], uint8_t code, KeyPress& key) {
@@ -222,6 +152,12 @@ template <unsigned N> void RunFromTable(const KeyRow (&table)[N], uint8_t code, 
 }
 
 } // namespace
+
+void ShowGraphicScreen(void (*screen)()) {
+    CloseScreenLayout();
+    screen();
+    DrawScreenLayout();
+}
 
 void RunCharacterCommand(KeyPress& key) {
     RunFromTable(CharacterCommands, key.character, key);

@@ -22,3 +22,7 @@ struct KeyRow {
 // which the extended table then carries out.
 void RunCharacterCommand(KeyPress& key);
 void RunExtendedCommand(KeyPress& key);
+
+// A graphic screen (the oscilloscope, the dB meter) with the text layout
+// closed around it and rebuilt after it.
+void ShowGraphicScreen(void (*screen)());

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "mixer/textwin/write_at.h"
+#include "mixer/ui/text_colours.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void DrawLevelColumns(uint8_t level, LevelColumnSide side) {
     // past the top of the screen.
     if (level > BottomRow - TopRow + 1)
         level = static_cast<uint8_t>(BottomRow - TopRow + 1);
-    SetTextAttribute(0x00);
+    SetTextAttribute(UnseenText);
     for (uint8_t row = BottomRow; row + level > BottomRow; --row) {
         ApplyRowColour(LitColours, row);
         WriteCells(row, side, LitCells);

@@ -1,20 +1,17 @@
 #include "mixer/ui/level_monitor.h"
 
 #include "console/console.h"
-#include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/screen_utils.h"
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/level_columns.h"
+#include "mixer/ui/text_colours.h"
 
-int16_t levelHoldPositive = 0;
-int16_t levelHoldNegative = 0;
 uint8_t levelLeft = 0;
 uint8_t levelRight = 0;
 
 namespace {
 
-const uint8_t SamplesPerPass = 9;
 const int16_t RestSample = 127;
 const uint8_t LevelsPerColumnCell = 12;
 const uint8_t MeterColumn = 10;
@@ -34,21 +31,13 @@ struct ClipMarker {
 const ClipMarker LeftMarker = {3, 23, " \x11"};
 const ClipMarker RightMarker = {77, 24, "\x10 "};
 
-uint8_t peakMax = 0;
-uint8_t peakMin = 255;
+AdcPeaks peaks = {0, 255};
 
 void TakeSamples() {
-    peakMax = 0;
-    peakMin = 255;
-    if (!cardDetected)
-        return;
-    for (uint8_t i = 0; i < SamplesPerPass; ++i) {
-        uint8_t sample = ReadAdcSample();
-        if (sample > peakMax)
-            peakMax = sample;
-        if (sample < peakMin)
-            peakMin = sample;
-    }
+    if (cardDetected)
+        peaks = ReadAdcPeaks();
+    else
+        peaks = AdcPeaks{0, 255};
 }
 
 // A new peak shows at once; otherwise the hold falls back by one a pass.
@@ -63,13 +52,13 @@ int16_t FollowPeak(int16_t candidate, int16_t& hold) {
 
 uint8_t PositiveLevel() {
     return static_cast<uint8_t>(
-        FollowPeak(static_cast<int16_t>(peakMax - RestSample), levelHoldPositive));
+        FollowPeak(static_cast<int16_t>(peaks.highest - RestSample), levelHoldPositive));
 }
 
 uint8_t NegativeLevel() {
     int16_t mirrored = static_cast<int16_t>(-levelHoldNegative);
     uint8_t level =
-        static_cast<uint8_t>(FollowPeak(static_cast<int16_t>(RestSample - peakMin), mirrored));
+        static_cast<uint8_t>(FollowPeak(static_cast<int16_t>(RestSample - peaks.lowest), mirrored));
     levelHoldNegative = static_cast<int16_t>(-mirrored);
     return level;
 }
@@ -92,8 +81,7 @@ void ShowClipMarker(const ClipMarker& marker, uint8_t level) {
 } // namespace
 
 void LevelMonitorInit() {
-    levelHoldPositive = 0;
-    levelHoldNegative = 0;
+    LevelHoldsInit();
     levelLeft = 0;
     levelRight = 0;
 }
@@ -102,16 +90,16 @@ void LevelMonitorUpToRightColumn() {
     TakeSamples();
     levelLeft = PositiveLevel();
     DrawLevelColumns(static_cast<uint8_t>(levelLeft / LevelsPerColumnCell), LeftColumn);
-    SetTextAttribute(0x1E);
+    SetTextAttribute(UpperMeterText);
     DrawBar(MeterColumn, 23, MeterWidth, MeterPercent(levelLeft), MeterFill, MeterRest);
     ShowClipMarker(LeftMarker, levelLeft);
     levelRight = NegativeLevel();
     DrawLevelColumns(static_cast<uint8_t>(levelRight / LevelsPerColumnCell), RightColumn);
-    SetTextAttribute(0x0A);
+    SetTextAttribute(CdPositionText);
 }
 
 void LevelMonitorLowerMeter() {
-    SetTextAttribute(0x1D);
+    SetTextAttribute(LowerMeterText);
     DrawBar(MeterColumn, 24, MeterWidth, static_cast<uint8_t>(100 - MeterPercent(levelRight)),
             MeterRest, MeterFill);
     ShowClipMarker(RightMarker, levelRight);

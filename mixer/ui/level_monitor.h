@@ -3,18 +3,15 @@
 // flash.
 #pragma once
 
+#include "mixer/sound/adc_peaks.h"
+
 #include <stdint.h>
 
-// Held, decaying peaks of sample - 127. Every change is by a whole step, so
-// whole numbers hold them exactly. Shared with the dB meter screen and
-// crazy mode.
-extern int16_t levelHoldPositive;
-extern int16_t levelHoldNegative;
 // The levels of the last pass, 0..128: positive and negative half-waves.
 extern uint8_t levelLeft;
 extern uint8_t levelRight;
 
-void LevelMonitorInit();
+void LevelMonitorInit(); // the level holds too
 // One whole pass.
 void UpdateLevelDisplay();
 // The idle pass runs the two parts apart, with the CD position display

@@ -1,6 +1,7 @@
 #include "mixer/ui/main_loop.h"
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/text_util.h"
 #include "mixer/ui/faders.h"
 #include "mixer/ui/idle_clock.h"
@@ -16,7 +17,6 @@ uint8_t currentDevice = 3;
 namespace {
 
 const uint8_t CdAudioDevice = 3;
-const uint8_t KeyEsc = 0x1B;
 
 void Redraw() {
     DrawStatusPanel();

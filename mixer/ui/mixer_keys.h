@@ -2,19 +2,20 @@
 // to another base port.
 #pragma once
 
+#include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/key_dispatch.h"
 
-void ToggleStereoKey(KeyPress& key);       // M: register 0Eh bit 1
-void ToggleOutputFilterKey(KeyPress& key); // O: register 0Eh bit 5
-void AdcFirstMicKey(KeyPress& key);        // F2: register 0Ch bits 1-2 = 00
-void AdcCdKey(KeyPress& key);              // F3: 01
-void AdcLineInKey(KeyPress& key);          // F4: 11
-void Sb16InputUpKey(KeyPress& key);        // F5: register 3Dh + 1
-void Sb16InputDownKey(KeyPress& key);      // Shift+F5: 3Dh - 1
-void Sb16OutputUpKey(KeyPress& key);       // F6: register 3Ch + 1
-void Sb16OutputDownKey(KeyPress& key);     // Shift+F6: 3Ch - 1
-void InputSettingUpKey(KeyPress& key);     // Alt+F: register 0Ch + 1
-void InputSettingClearKey(KeyPress& key);  // Alt+0: register 0Ch = 00h
+#include <stdint.h>
+
+// M, O, F2..F6, Shift+F5, Shift+F6, Alt+F: the row's change to one switch
+// register.
+template <uint8_t Register, RegisterChange Change> void RegisterKey(KeyPress&) {
+    ModifyMixerRegister(Register, Change);
+}
+// Alt+0: the row's value into the register.
+template <uint8_t Register, uint8_t Value> void RegisterValueKey(KeyPress&) {
+    WriteMixerRegister(Register, Value);
+}
 // Alt+R: the mixer reset, then the whole screen again from the chip.
 void MixerResetKey(KeyPress& key);
 // Alt+1..Alt+9: base port 210h..290h, the screen again, and detection.

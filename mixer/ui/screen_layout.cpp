@@ -2,9 +2,9 @@
 
 #include "console/console.h"
 #include "console/platform.h"
-#include "mixer/app/tavlin.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"
+#include "mixer/textwin/break_guard.h"
 #include "mixer/textwin/screen_utils.h"
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/faders.h"
@@ -50,7 +50,6 @@ const LayoutWindowId CloseOrder[] = {
 };
 
 const uint16_t DimmedCells = 4000; // 80 x 50, whatever the screen's rows
-const uint8_t DimAttribute = 0x08;
 const uint8_t ControlKeysAbove = 46;
 
 // Pieces written one after the other at the cursor.
@@ -59,11 +58,11 @@ struct Piece {
     const char* text;
 };
 
-const Piece HelpHint[] = {{0x1B, "Press"},
-                          {0x1F, " F1 "},
-                          {0x1B, "or Type "},
-                          {0x1F, "Tavlin /?"},
-                          {0x1B, " for More Help"}};
+const Piece HelpHint[] = {{AboutText, "Press"},
+                          {AboutKeyText, " F1 "},
+                          {AboutText, "or Type "},
+                          {AboutKeyText, "Tavlin /?"},
+                          {AboutText, " for More Help"}};
 
 bool OpenWindow(LayoutWindowId id) {
     const WindowPlace& p = WindowPlaces[id];
@@ -83,11 +82,11 @@ bool TallScreen() {
 // The characters stay; only their colour goes dark.
 void DimScreen() {
     for (uint16_t cell = 0; cell < DimmedCells; ++cell)
-        TextPoke(static_cast<uint16_t>(cell * 2 + 1), DimAttribute);
+        TextPoke(static_cast<uint16_t>(cell * 2 + 1), DimmedText);
 }
 
 void WriteAboutTexts() {
-    SetTextAttribute(0x1B);
+    SetTextAttribute(AboutText);
     WriteAt(14, 1, " " TAVLIN_BANNER " ");
     GotoXY(21, 3);
     for (const Piece& piece : HelpHint) {
@@ -98,7 +97,7 @@ void WriteAboutTexts() {
 
 void WriteVolumeTable() {
     ReadMixerVolumes(0);
-    SetTextAttribute(0x6B);
+    SetTextAttribute(VolumeTableText);
     for (uint8_t device = 1; device <= MixerDeviceCount; ++device) {
         GotoXY(26, static_cast<uint8_t>(13 + device));
         WriteDeviceRowFields(device, 3);
@@ -117,7 +116,7 @@ void WriteControlKeys() {
 }
 
 void WriteMeterLabels() {
-    SetTextAttribute(0x1A);
+    SetTextAttribute(MeterLabelText);
     WriteAt(7, 23, "L:");
     ConsoleWriteLine();
     WriteAt(7, 24, "R:");
@@ -145,7 +144,7 @@ void DrawScreenLayout() {
     HideCursor();
     DimScreen();
     OpenWindows(InfoWindow, VolumeMixerWindow);
-    SetTextAttribute(0x6F);
+    SetTextAttribute(VolumeTableHeading);
     WriteAt(47, 13, " L:\xCD R:");
     OpenWindows(CurrentLeftWindow, AboutWindow);
     WriteAboutTexts();

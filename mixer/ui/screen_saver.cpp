@@ -1,10 +1,10 @@
 #include "mixer/ui/screen_saver.h"
 
 #include "console/console.h"
+#include "mixer/sound/adc_peaks.h"
 #include "mixer/textwin/screen_utils.h"
 #include "mixer/textwin/text_window.h"
 #include "mixer/ui/idle_clock.h"
-#include "mixer/ui/level_monitor.h"
 #include "mixer/ui/saver_state.h"
 #include "palette/palette_full.h"
 

@@ -13,7 +13,6 @@ namespace {
 const uint8_t LeftColumn = 8;
 const uint8_t RightColumn = 43;
 const uint8_t NoticeColumn = 45;
-const uint8_t PanelAttribute = 0x07;
 
 const char* const OnOffText[2] = {"OFF", "ON"};
 const char* const AdcSourceName[4] = {"MIC 1", "CD In", "MIC 2", "Ln In"};
@@ -60,7 +59,7 @@ void WriteWhiteField(uint8_t column, uint8_t row, const char* label, const char*
 }
 
 void DrawLeftHalf() {
-    SetTextAttribute(PanelAttribute);
+    SetTextAttribute(PlainText);
     WriteCdromLine();
     SelectMixerRegister(OutputSettingRegister);
     WriteField(LeftColumn, 8, "Stereo Mode:", OnOff(ReadMixerData(), 1), 8, " [M]");
@@ -70,7 +69,7 @@ void DrawLeftHalf() {
 }
 
 void DrawRegisterHalf() {
-    SetTextAttribute(PanelAttribute);
+    SetTextAttribute(PlainText);
     WriteNumberField(RightColumn, 10, "Reset Regstr:", ReadMixerRegister(ResetRegister), 5,
                      "  [AltR]");
     SelectMixerRegister(InputSettingRegister);
@@ -81,10 +80,10 @@ void DrawRegisterHalf() {
 }
 
 void DrawNoCardNotice() {
-    SetTextAttribute(PanelAttribute);
+    SetTextAttribute(PlainText);
     WriteAt(NoticeColumn, 8, "Information not available.");
     ConsoleWriteLine();
-    SetTextAttribute(0x0C);
+    SetTextAttribute(NoCardText);
     WriteAt(NoticeColumn, 9, "SB Pro compatible SoundCard");
     ConsoleWriteLine();
     WriteAt(NoticeColumn, 10, " not detected at Port ");

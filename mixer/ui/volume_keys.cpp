@@ -11,32 +11,6 @@ namespace {
 const uint8_t MaxLevel = 15;
 const uint16_t FlashMs = 9;
 
-enum class LevelChange : uint8_t { Keep, Up, Down, Max, Min };
-
-struct ChannelChanges {
-    LevelChange left;
-    LevelChange right;
-};
-
-struct VolumeKey {
-    uint8_t scan;
-    ChannelChanges changes;
-};
-
-const VolumeKey VolumeKeys[] = {
-    {0x48, {LevelChange::Up, LevelChange::Up}},     // Up
-    {0x50, {LevelChange::Down, LevelChange::Down}}, // Down
-    {0x49, {LevelChange::Keep, LevelChange::Up}},   // PgUp
-    {0x51, {LevelChange::Keep, LevelChange::Down}}, // PgDn
-    {0x47, {LevelChange::Up, LevelChange::Keep}},   // Home
-    {0x4F, {LevelChange::Down, LevelChange::Keep}}, // End
-    {0x52, {LevelChange::Max, LevelChange::Max}},   // Insert
-    {0x53, {LevelChange::Min, LevelChange::Min}},   // Delete
-};
-
-const uint8_t ScanLeft = 0x4B;
-const uint8_t ScanRight = 0x4D;
-
 uint8_t Changed(uint8_t level, LevelChange change) {
     switch (change) {
     case LevelChange::Keep:
@@ -53,34 +27,10 @@ uint8_t Changed(uint8_t level, LevelChange change) {
     return level;
 }
 
-// Balance moves towards one side: the lower channel there rises, or else
-// the other channel falls.
-ChannelChanges BalanceChanges(uint8_t scan, const VolumeLevels& levels) {
-    if (scan == ScanLeft)
-        return levels.left < levels.right ? ChannelChanges{LevelChange::Up, LevelChange::Keep}
-                                          : ChannelChanges{LevelChange::Keep, LevelChange::Down};
-    return levels.right < levels.left ? ChannelChanges{LevelChange::Keep, LevelChange::Up}
-                                      : ChannelChanges{LevelChange::Down, LevelChange::Keep};
-}
-
-bool ChangesForKey(uint8_t scan, const VolumeLevels& levels, ChannelChanges& changes) {
-    if (scan == ScanLeft || scan == ScanRight) {
-        changes = BalanceChanges(scan, levels);
-        return true;
-    }
-    for (const VolumeKey& key : VolumeKeys) {
-        if (key.scan == scan) {
-            changes = key.changes;
-            return true;
-        }
-    }
-    return false;
-}
-
-void ChangeDevice(uint8_t device, const ChannelChanges& changes) {
+void ChangeDevice(uint8_t device, LevelChange left, LevelChange right) {
     VolumeLevels& levels = VolumeTable[device];
-    levels.left = Changed(levels.left, changes.left);
-    levels.right = Changed(levels.right, changes.right);
+    levels.left = Changed(levels.left, left);
+    levels.right = Changed(levels.right, right);
     WriteMixerVolume(device);
 }
 
@@ -123,14 +73,27 @@ void DeviceVolumeKey(KeyPress& key) {
         if (!up && MixerDevice[device].downKey != key.character)
             continue;
         LevelChange change = up ? LevelChange::Up : LevelChange::Down;
-        ChangeDevice(device, ChannelChanges{change, change});
+        ChangeDevice(device, change, change);
         FlashDeviceRow(device);
         return;
     }
 }
 
-void CurrentVolumeKey(KeyPress& key) {
-    ChannelChanges changes;
-    if (ChangesForKey(key.scan, VolumeTable[currentDevice], changes))
-        ChangeDevice(currentDevice, changes);
+void ChangeCurrentDevice(LevelChange left, LevelChange right) {
+    ChangeDevice(currentDevice, left, right);
+}
+
+void MoveBalance(BalanceSide side) {
+    const VolumeLevels& levels = VolumeTable[currentDevice];
+    if (side == BalanceSide::Left) {
+        if (levels.left < levels.right)
+            ChangeCurrentDevice(LevelChange::Up, LevelChange::Keep);
+        else
+            ChangeCurrentDevice(LevelChange::Keep, LevelChange::Down);
+    } else {
+        if (levels.right < levels.left)
+            ChangeCurrentDevice(LevelChange::Keep, LevelChange::Up);
+        else
+            ChangeCurrentDevice(LevelChange::Down, LevelChange::Keep);
+    }
 }

@@ -15,6 +15,20 @@ void PreviousDeviceKey(KeyPress& key); // Space: before 1 comes 6
 // A..H raise, Z..N lower both channels of the device the letter names,
 // then the device's row flashes.
 void DeviceVolumeKey(KeyPress& key);
-// Up, Down, PgUp, PgDn, Home, End, Left, Right, Insert, Delete on the
-// current device.
-void CurrentVolumeKey(KeyPress& key);
+enum class LevelChange : uint8_t { Keep, Up, Down, Max, Min };
+enum class BalanceSide : uint8_t { Left, Right };
+
+// The current device's two channels changed as the key's row says.
+void ChangeCurrentDevice(LevelChange left, LevelChange right);
+// Balance towards one side: the lower channel there rises, or else the
+// other channel falls.
+void MoveBalance(BalanceSide side);
+
+// Up, Down, PgUp, PgDn, Home, End, Insert, Delete on the current device.
+template <LevelChange Left, LevelChange Right> void CurrentVolumeKey(KeyPress&) {
+    ChangeCurrentDevice(Left, Right);
+}
+// Left, Right on the current device.
+template <BalanceSide Side> void BalanceKey(KeyPress&) {
+    MoveBalance(Side);
+}

@@ -124,7 +124,6 @@ TEST(CueSheetTest, MalformedSheetsGiveAClearError) {
         {"FILE disc.bin BINARY\nTRACK 02 AUDIO\n", "line 2: TRACK 02 out of order (expected 1)"},
         {"FILE disc.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 03 AUDIO\n",
          "line 4: TRACK 03 out of order (expected 2)"},
-        {"FILE disc.bin BINARY\nTRACK 100 AUDIO\n", "line 2: TRACK needs a number and a type"},
         {"FILE disc.bin BINARY\nTRACK 01 CDG\n", "line 2: unknown track type CDG"},
         {"FILE disc.bin BINARY\nTRACK 01 AUDIO\n", "line 2: TRACK 1 has no INDEX 01"},
         {"FILE disc.bin BINARY\nTRACK 01 AUDIO\nINDEX 00 00:00:00\nTRACK 02 AUDIO\n"
@@ -161,6 +160,52 @@ TEST(CueSheetTest, MalformedSheetsGiveAClearError) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseError(c.sheet, bin), c.error) << c.sheet;
+}
+
+// The message names what was not understood: the stray word, or the track
+// number no disc can hold.
+TEST(CueSheetTest, ErrorsNameWhatWasNotUnderstood) {
+    const std::map<std::string, uint64_t> bin = {{"disc.bin", 30 * 75 * Audio}};
+    std::string hundredTracks = "FILE disc.bin BINARY\n";
+    for (int t = 1; t <= 100; ++t) {
+        char line[64];
+        std::snprintf(line, sizeof line, "TRACK %02d AUDIO\nINDEX 01 00:%02d:%02d\n", t, t / 4,
+                      t % 4 * 15);
+        hundredTracks += line;
+    }
+    const std::string ninetyNine = hundredTracks.substr(0, hundredTracks.find("TRACK 100"));
+    const char* const Start = "FILE disc.bin BINARY\nTRACK 01 AUDIO\n";
+    const struct {
+        std::string sheet;
+        std::string error;
+    } cases[] = {
+        {hundredTracks, "line 200: TRACK 100: a disc holds at most 99 tracks"},
+        {"FILE disc.bin BINARY\nTRACK 100 AUDIO\n",
+         "line 2: TRACK 100: a disc holds at most 99 tracks"},
+        {"FILE disc.bin BINARY\nTRACK 12345678901234567890 AUDIO\n",
+         "line 2: TRACK 12345678901234567890: a disc holds at most 99 tracks"},
+        {"FILE disc.bin BINARY\nTRACK 001 AUDIO\n", "line 2: TRACK needs a number and a type"},
+        {"FILE disc.bin BINARY\nTRACK 1x AUDIO\n", "line 2: TRACK needs a number and a type"},
+        {"FILE disc.bin BINARY\nTRACK 01\n", "line 2: TRACK needs a number and a type"},
+        {"FILE disc.bin BINARY junk\n",
+         "line 1: FILE takes a name and a type: stray word \"junk\" (a name with blanks goes in "
+         "double quotes)"},
+        {"FILE my disc.bin BINARY\n",
+         "line 1: FILE takes a name and a type: stray word \"BINARY\" (a name with blanks goes "
+         "in double quotes)"},
+        {"FILE disc.bin\n", "line 1: FILE needs a name and a type"},
+        {"FILE \"\" BINARY\n", "line 1: FILE needs a name and a type"},
+        {std::string(Start) + "INDEX 01 00:00:00 junk\n",
+         "line 3: INDEX takes a number and a time: stray word \"junk\""},
+        {std::string(Start) + "PREGAP 00:02:00 00:01:00\n",
+         "line 3: PREGAP takes a time: stray word \"00:01:00\""},
+        {"FILE disc.bin BINARY\ntrack 01 audio extra\n",
+         "line 2: TRACK takes a number and a type: stray word \"extra\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseError(c.sheet, bin), c.error) << c.sheet;
+    // Ninety-nine tracks are a disc.
+    EXPECT_EQ(Parse(ninetyNine, bin).tracks.size(), 99u);
 }
 
 TEST(CueSheetTest, RefusesWhatNoCdHolds) {

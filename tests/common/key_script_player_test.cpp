@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // What the small test programs below saw.
@@ -157,13 +159,21 @@ TEST_F(KeyScriptPlayerTest, AWaitOnABlockedReadSkipsToItsEnd) {
     EXPECT_LT(seen.elapsed, 250100u);
 }
 
-TEST_F(KeyScriptPlayerTest, ALongWaitReachesItsEndInBoundedPollsOfATightLoop) {
-    Play("wait:600000 Space", TightPollLoop);
-    EXPECT_EQ(seen.key, 0x3920);
-    EXPECT_GE(seen.elapsed, 600000000u);
-    EXPECT_LT(seen.elapsed, 600100000u);
-    EXPECT_LE(seen.polls, 20005);
-    EXPECT_GE(seen.polls, 19995);
+// However long the wait, a loop that polls without waiting polls once a
+// millisecond of it: the clock moves in the same steps for a long wait as
+// for many short ones.
+TEST_F(KeyScriptPlayerTest, ATightLoopPollsOnceAMillisecondOfAnyWait) {
+    const uint32_t waits[] = {1000, 20000, 50000, 600000};
+    for (uint32_t ms : waits) {
+        seen = Seen{};
+        std::string script = "wait:" + std::to_string(ms) + " Space";
+        Play(script.c_str(), TightPollLoop);
+        EXPECT_EQ(seen.key, 0x3920) << ms;
+        EXPECT_GE(seen.elapsed, ms * 1000ull) << ms;
+        EXPECT_LT(seen.elapsed, ms * 1000ull + 100000) << ms;
+        EXPECT_GE(seen.polls, static_cast<long>(ms) - 2) << ms;
+        EXPECT_LE(seen.polls, static_cast<long>(ms) + 2) << ms;
+    }
 }
 
 TEST_F(KeyScriptPlayerTest, ALoopThatWaitsItselfKeepsItsOwnPace) {

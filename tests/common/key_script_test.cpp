@@ -29,6 +29,7 @@ TEST(KeyScript, TheLongestWaitIsADay) {
     std::vector<ScriptStep> steps;
     std::string error;
     ASSERT_TRUE(ParseKeyScript("wait:86400000", steps, error));
+    ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].milliseconds, 86400000u);
     EXPECT_FALSE(ParseKeyScript("wait:86400001", steps, error));
 }

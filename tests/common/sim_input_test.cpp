@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,10 +89,25 @@ TEST(SimInput, MicrophoneHasQuietPassagesAndAClap) {
 }
 
 TEST(SimInput, TestSignalDependsOnVirtualTimeOnlyAndRepeats) {
-    for (uint64_t t : {0ull, 1234567ull, 3333333ull, 9999999ull}) {
-        EXPECT_EQ(SimTestSignal(SimInputJack::LineIn, t), SimTestSignal(SimInputJack::LineIn, t));
-        EXPECT_EQ(SimTestSignal(SimInputJack::Cd, t), 0x7F);
+    const uint64_t times[] = {0, 1234567, 3333333, 3500000, 9999999};
+    std::vector<uint8_t> before;
+    for (uint64_t t : times)
+        before.push_back(SimTestSignal(SimInputJack::LineIn, t));
+    // The same times give the same samples after the machine has run on,
+    // converted other samples and been switched on again with other input.
+    SimPowerOn(MachineConfig{});
+    SelectJack(3);
+    SimAdvance(2500000);
+    for (int i = 0; i < 100; ++i)
+        Convert();
+    MachineConfig silent;
+    silent.input = SimInputKind::Silence;
+    SimPowerOn(silent);
+    for (size_t i = 0; i < std::size(times); ++i) {
+        EXPECT_EQ(SimTestSignal(SimInputJack::LineIn, times[i]), before[i]) << times[i];
+        EXPECT_EQ(SimTestSignal(SimInputJack::Cd, times[i]), 0x7F);
     }
+    EXPECT_NE(std::set<uint8_t>(before.begin(), before.end()).size(), 1u) << "not a constant";
     // The envelope repeats every period; the tone runs on, so compare the
     // swing of a stretch rather than single samples.
     Range first = SignalRange(SimInputJack::LineIn, 6.5, 7.5);

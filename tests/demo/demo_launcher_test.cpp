@@ -49,6 +49,21 @@ TEST(DemoLauncherTest, TheGraveAccentKeyHeldForAWaitRunsTheSpiralUnpaced) {
     EXPECT_GT(frameCounter, 300);
 }
 
+// Unpaced frames take their own time: each further half minute of a wait
+// runs as many more frames, however long the wait.
+TEST(DemoLauncherTest, TheUnpacedFrameCountGrowsWithTheWait) {
+    int frames[3];
+    for (int i = 0; i < 3; ++i) {
+        LauncherRun run = Launch("` wait:" + std::to_string((i + 1) * 30000) + " Esc");
+        ASSERT_EQ(run.code, 0);
+        frames[i] = frameCounter;
+    }
+    EXPECT_GT(frames[0], 9000);
+    int step = frames[1] - frames[0];
+    EXPECT_GT(step, 9000);
+    EXPECT_NEAR(frames[2] - frames[1], step, step / 100);
+}
+
 TEST(DemoLauncherTest, AWaitWithoutTheKeyStaysPaced) {
     LauncherRun run = Launch("wait:1000 Esc");
     EXPECT_EQ(run.code, 0);

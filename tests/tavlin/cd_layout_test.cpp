@@ -1,9 +1,9 @@
 // The CD player inside the running environment: its keys typed into the
 // key loop, its windows in the layout, and its idle step.
+#include "console/key_codes.h"
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"
-#include "tests/common/key_codes.h"
 #include "tests/common/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
@@ -169,8 +169,11 @@ TEST(CdLayout, TrackAndJumpKeys) {
         {"'@' to 20:00", AtOneMinute, {Char('@')}, [] { ExpectPlaying(90000, LeadOut); }},
         {"'#' to 30:00", AtOneMinute, {Char('#')}, [] { ExpectPlaying(135000, LeadOut); }},
         {"'$' to 40:00", AtOneMinute, {Char('$')}, [] { ExpectPlaying(180000, LeadOut); }},
-        {"'%' needs more than 50 minutes", AtOneMinute, {Char('%')}, ExpectUntouched},
-        {"'^' too", AtOneMinute, {Char('^')}, ExpectUntouched},
+        {"'%' to 50:00: the disc lasts 50:20",
+         AtOneMinute,
+         {Char('%')},
+         [] { ExpectPlaying(225000, LeadOut); }},
+        {"'^' needs more than 60 minutes", AtOneMinute, {Char('^')}, ExpectUntouched},
         {"'&' too", AtOneMinute, {Char('&')}, ExpectUntouched},
         {"'*' goes 5 minutes and 2 seconds on",
          AtOneMinute,

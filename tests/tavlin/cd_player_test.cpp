@@ -111,27 +111,55 @@ TEST_F(CdPlayerTest, PreviousAndNextTrackFollowTheLastReading) {
     }
 }
 
+// Disc lengths are volume sizes, in disk time; the play starts at HSG n:00,
+// disk time n:02.
 TEST_F(CdPlayerTest, SeekToMinuteNeedsALongerDisc) {
+    const char* const Plays = "03:08 85 03:08 84";
+    const char* const Refused = "03:08";
     const struct {
+        const char* what;
         uint32_t volume;
         char key;
-        bool plays;
-        uint32_t hsgSeconds;
+        const char* sent;
+        uint32_t hsgSeconds; // where it plays from
     } cases[] = {
-        {29 * 4500, '#', false, 0},   {30 * 4500, '#', false, 0},   {31 * 4500, '#', true, 1800},
-        {226500, '!', true, 600},     {226500, '%', false, 0},      {80 * 4500, '&', true, 4200},
-        {80 * 4500, '^', true, 3600}, {80 * 4500, '$', true, 2400}, {80 * 4500, '@', true, 1200},
+        {"29 minutes, Shift+3", 29 * 4500, '#', Refused, 0},
+        {"exactly 30 minutes, Shift+3", 30 * 4500, '#', Refused, 0},
+        // Longer than 30 minutes, but 30:02 lies past the end: the stop
+        // goes out, the play does not.
+        {"a sector over 30 minutes, Shift+3", 30 * 4500 + 1, '#', "03:08 85 03:08", 0},
+        {"a sector past 30:02, Shift+3", 30 * 4500 + 151, '#', Plays, 1800},
+        {"31 minutes, Shift+3", 31 * 4500, '#', Plays, 1800},
+        {"50:20, Shift+1", 226500, '!', Plays, 600},
+        {"50:20, Shift+5", 226500, '%', Plays, 3000},
+        {"50:20, Shift+6", 226500, '^', Refused, 0},
+        {"exactly 70 minutes, Shift+7", 70 * 4500, '&', Refused, 0},
+        {"80 minutes, Shift+7", 80 * 4500, '&', Plays, 4200},
+        {"80 minutes, Shift+6", 80 * 4500, '^', Plays, 3600},
+        {"80 minutes, Shift+4", 80 * 4500, '$', Plays, 2400},
+        {"80 minutes, Shift+2", 80 * 4500, '@', Plays, 1200},
     };
     for (const auto& c : cases) {
         StartWithVolume(c.volume);
         CdKey(c.key);
-        EXPECT_EQ(Sent(), c.plays ? "03:08 85 03:08 84" : "03:08") << c.key << c.volume;
-        if (c.plays) {
-            EXPECT_EQ(HsgSecondsPlaying(), c.hsgSeconds) << c.key;
+        EXPECT_EQ(Sent(), c.sent) << c.what;
+        if (c.sent == Plays) {
+            EXPECT_EQ(HsgSecondsPlaying(), c.hsgSeconds) << c.what;
             ReadQChannel();
-            EXPECT_EQ(cdPosition.diskSecond, 2) << "shown as n:02";
+            EXPECT_EQ(cdPosition.diskMinute, c.hsgSeconds / 60) << c.what;
+            EXPECT_EQ(cdPosition.diskSecond, 2) << c.what << ": shown as n:02";
+        } else {
+            EXPECT_NE(SimCdDrive('D').audio, CdAudio::Playing) << c.what;
         }
     }
+}
+
+TEST_F(CdPlayerTest, SeekToMinuteWithTheTrayOpenPlaysNothing) {
+    EjectDisk();
+    SentRequests().clear();
+    CdKey('!');
+    EXPECT_NE(SimCdDrive('D').audio, CdAudio::Playing);
+    EXPECT_EQ(Sent(), "03:08"); // the volume size fails: no stop, no play
 }
 
 TEST_F(CdPlayerTest, SeekForwardByWholeMinutes) {

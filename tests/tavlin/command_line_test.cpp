@@ -160,9 +160,13 @@ TEST(CommandLine, ACommandLineRunNeverLooksForTheCard) {
     SimBusLogging(true);
     SimSetCommandTail(" /v:10");
     EXPECT_EQ(SimRun(TavlinMain), 0);
-    for (const PortAccess& access : SimBusLog())
+    size_t mixerAccesses = 0;
+    for (const PortAccess& access : SimBusLog()) {
         EXPECT_FALSE(access.port >= 0x226 && access.port <= 0x22F)
             << std::hex << access.port << (access.write ? " written" : " read");
+        mixerAccesses += access.port == 0x224 || access.port == 0x225;
+    }
+    EXPECT_GT(mixerAccesses, 0u) << "the log holds the run's accesses";
     EXPECT_EQ(ScreenText(3, 4), "\n Current volume setting:\n");
     EXPECT_EQ(SimHeapBlocks(), 0u);
 }

@@ -1,7 +1,7 @@
 // The three help texts as writers at the cursor, and the F1 window around them.
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "mixer/ui/help_pages.h"
-#include "tests/common/key_codes.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 #include <string>

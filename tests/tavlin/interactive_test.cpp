@@ -1,4 +1,4 @@
-#include "tests/common/key_codes.h"
+#include "console/key_codes.h"
 #include "tests/common/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 

@@ -1,9 +1,9 @@
+#include "console/key_codes.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/main_loop.h"
 #include "mixer/ui/saver_state.h"
-#include "tests/common/key_codes.h"
 #include "tests/common/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
@@ -247,7 +247,7 @@ TEST(MainLoop, EveryKeyCodeTakesItsPathWithoutHarm) {
     auto add = [&](uint16_t key) {
         // The graphic screens (F7, Shift+F7) take a key to leave; the
         // layout is checked once they have.
-        if (key == Extended(0x41) || key == Extended(0x5A)) {
+        if (key == F7 || key == Extended(ScanShiftF7)) {
             session.Keys({key, Char('q')}).Then(check(key));
             return;
         }

@@ -106,6 +106,7 @@ TEST_F(MscdexTest, FailedRequestsLeaveTheLastValues) {
     EXPECT_EQ(ReadTrackStart(5), 0x00040900u) << "the block still holds track 2's start";
     EXPECT_EQ(std::memcmp(&cdPosition, &before, sizeof before), 0);
     EXPECT_EQ(lastTrack, 12);
+    ASSERT_EQ(SentRequests().size(), 3u) << "the Q-channel, the disk info, the track start";
     for (const SentRequest& r : SentRequests())
         EXPECT_EQ(r.status, 0x8002) << "not ready";
     EXPECT_EQ(ReadVolumeSize(), 0) << "the driver answers 0 for no disc to read";

@@ -1,16 +1,13 @@
 // The monitor-care keys in the running environment.
+#include "console/key_codes.h"
 #include "mixer/ui/level_monitor.h"
 #include "mixer/ui/saver_state.h"
-#include "tests/common/key_codes.h"
 #include "tests/common/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 namespace {
 
 using namespace bios_key;
-
-const uint16_t ShiftF8 = Extended(0x5B);
-const uint16_t ShiftF10 = Extended(0x5D);
 
 int DacRed(uint8_t index) {
     uint8_t r, g, b;
@@ -114,6 +111,7 @@ TEST(SaverKeys, CrazyModeInSilenceIsDimAndDark) {
         .Key(Esc);
     // Esc with crazy mode on: the LEDs go back to the lock states.
     EXPECT_EQ(session.Run(), 0);
+    ASSERT_FALSE(SimLedLog().empty());
     EXPECT_EQ(SimLedLog().back(), 2);
 }
 

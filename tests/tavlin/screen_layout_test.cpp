@@ -1,6 +1,6 @@
+#include "console/key_codes.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/screen_layout.h"
-#include "tests/common/key_codes.h"
 #include "tests/common/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 

@@ -155,6 +155,14 @@ TEST_F(ScreenSaverTest, MonitorOffWaitsForAKeyAndComesBack) {
     EXPECT_EQ(SimCellChar(3, 15), ' ');
 }
 
+TEST_F(ScreenSaverTest, MonitorOffTakesAnExtendedKeyWhole) {
+    SimSetKeyWaitHook([](bool, unsigned) { SimTypeKey(0x4800); }); // Up
+    MonitorOff();
+    SimSetKeyWaitHook(nullptr);
+    EXPECT_EQ(SimKeysWaiting(), 0u);
+    EXPECT_FALSE(KeyPressed()) << "the scan code of Up would run as 'H'";
+}
+
 TEST_F(ScreenSaverTest, CrazyModeOffSetsTheLockLeds) {
     SimSetShiftState(0x50); // Scroll and Caps Lock
     ToggleCrazyMode();

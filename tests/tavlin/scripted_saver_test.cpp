@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 struct Seen {
@@ -14,6 +17,7 @@ struct Seen {
     unsigned stage = 0;
     std::vector<uint16_t> power;
     size_t tones = 0;
+    uint64_t at = 0; // SimNow()
 };
 
 // Runs Tavlin in silence, no CD, through a key script; each shot records
@@ -38,6 +42,7 @@ std::vector<Seen> RunScript(const std::string& script, uint8_t startMinute = 0,
         seen.stage = idleStage;
         seen.power = SimVesaPowerLog();
         seen.tones = SimTones().size();
+        seen.at = SimNow();
         shots.push_back(seen);
     });
     SimSetKeyWaitHook([&](bool blocking, unsigned polls) { player.OnKeyWait(blocking, polls); });
@@ -62,12 +67,38 @@ TEST(ScriptedSaver, ALongWaitGoesThroughEveryStage) {
     // Suspend, standby and off had come when the shot was taken; the key
     // after it switched the monitor on again.
     EXPECT_EQ(powerAtShot, (std::vector<uint16_t>{0x0201, 0x0101, 0x0401}));
-    EXPECT_EQ(SimVesaPowerLog().back(), 0x0001);
+    EXPECT_EQ(SimVesaPowerLog(), (std::vector<uint16_t>{0x0201, 0x0101, 0x0401, 0x0001}));
     EXPECT_GE(SimNow(), 700000000u);
     std::vector<uint16_t> beeps;
     for (const Tone& t : SimTones())
         beeps.push_back(t.frequency);
     EXPECT_EQ(beeps, (std::vector<uint16_t>{200, 100, 50, 500}));
+}
+
+// The saver's power stages (their beeps: suspend, standby, off) come at the
+// same program time whether one long wait or many short ones pass. (The key
+// after the waits does not: each short wait ends at the first poll past its
+// end, so 700 of them end later than one.)
+TEST(ScriptedSaver, ALongWaitTimesTheStagesAsManyShortWaits) {
+    std::string shortWaits;
+    for (int i = 0; i < 700; ++i)
+        shortWaits += "wait:1000 ";
+    std::vector<uint64_t> starts[2];
+    const std::string scripts[2] = {"wait:700000 a Esc", shortWaits + "a Esc"};
+    for (int run = 0; run < 2; ++run) {
+        RunScript(scripts[run]);
+        for (const Tone& t : SimTones())
+            starts[run].push_back(t.start);
+    }
+    ASSERT_EQ(starts[0].size(), 4u);
+    ASSERT_EQ(starts[1].size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        int64_t apart = static_cast<int64_t>(starts[0][i]) - static_cast<int64_t>(starts[1][i]);
+        EXPECT_LE(apart < 0 ? -apart : apart, 1000) << "beep " << i;
+    }
+    // Suspend comes with the eleventh stage, each a little over 30 s.
+    EXPECT_GT(starts[0][0], 330000000u);
+    EXPECT_LT(starts[0][0], 332000000u);
 }
 
 // With the saver off nothing falls due however long the wait, and F8 or
@@ -82,6 +113,7 @@ TEST(ScriptedSaver, SwitchedOffTheSaverLeavesTheDimmingAlone) {
         std::vector<Seen> shots =
             RunScript(std::string("F10 ") + c.dimKey + " wait:700000 shot Esc");
         ASSERT_EQ(shots.size(), 1u) << c.dimKey;
+        EXPECT_GE(shots[0].at, 700000000u) << c.dimKey << ": the wait ran";
         EXPECT_EQ(shots[0].white, c.white) << c.dimKey;
         EXPECT_EQ(shots[0].stage, c.stage) << c.dimKey;
         EXPECT_TRUE(shots[0].power.empty()) << c.dimKey;
@@ -99,7 +131,7 @@ TEST(ScriptedSaver, CrazyModeOverwritesTheFadesButNotThePowerStages) {
     EXPECT_TRUE(shots[0].power.empty());
     EXPECT_EQ(shots[1].power, (std::vector<uint16_t>{0x0201, 0x0101, 0x0401}));
     EXPECT_EQ(shots[1].white, 22);
-    EXPECT_EQ(SimVesaPowerLog().back(), 0x0001);
+    EXPECT_EQ(SimVesaPowerLog(), (std::vector<uint16_t>{0x0201, 0x0101, 0x0401, 0x0001}));
 }
 
 // Only minutes, seconds and hundredths count: a wait across the hour from

@@ -242,10 +242,27 @@ TEST_F(SoundCardTest, BusyWritePortGivesWayToEsc) {
     EXPECT_EQ(DspRead(), 0x7F);
 }
 
+// Nothing waits after the AAh was taken: the read polls the status port a
+// bounded number of times (about 10 ms), then takes what the data port holds.
 TEST_F(SoundCardTest, ReadOfASilentDspGivesUp) {
     ASSERT_TRUE(DspReset(2));
-    DspRead(); // nothing waits after the AAh was taken
-    SUCCEED();
+    SimBusLogging(true);
+    uint64_t start = SimNow();
+    uint8_t value = DspRead();
+    uint64_t took = SimNow() - start;
+    SimBusLogging(false);
+    const std::vector<PortAccess>& log = SimBusLog();
+    ASSERT_EQ(log.size(), 10001u);
+    for (size_t i = 0; i + 1 < log.size(); ++i) {
+        ASSERT_FALSE(log[i].write) << i;
+        ASSERT_EQ(log[i].port, 0x22E) << i;
+        ASSERT_EQ(log[i].value & 0x80, 0) << i;
+    }
+    EXPECT_FALSE(log.back().write);
+    EXPECT_EQ(log.back().port, 0x22A);
+    EXPECT_EQ(value, 0xAA); // the data port repeats its last byte
+    EXPECT_GE(took, 9000u);
+    EXPECT_LE(took, 12000u);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "mixer/graphics/db_meter.h"
 
 #include "graphic_screen_fixture.h"
-#include "mixer/ui/level_monitor.h"
+#include "mixer/sound/adc_peaks.h"
+#include "mixer/ui/key_dispatch.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ TEST_F(DbMeterTest, LeavingRestoresTheTextRows) {
         SetUp();
         SetTextMode(rows);
         TypeAt(2, {keys::Enter, keys::Esc});
-        DbMeterScreen();
+        ShowGraphicScreen(DbMeterScreen);
         ExpectBackInTextMode(rows);
     }
 }

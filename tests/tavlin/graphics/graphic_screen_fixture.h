@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/random.h"
 #include "host/sim/sim.h"
 #include "mixer/sound/dsp.h"
@@ -18,11 +19,7 @@
 #include <map>
 #include <vector>
 
-namespace keys {
-const uint16_t Esc = 0x011B, Enter = 0x1C0D, LetterA = 0x1E61, Minus = 0x0C2D, Plus = 0x0D2B,
-               Grave = 0x2960, Tilde = 0x297E, F7 = 0x4100, F8 = 0x4200, Up = 0x4800, Left = 0x4B00,
-               F1 = 0x3B00, Space = 0x3920;
-}
+namespace keys = bios_key;
 
 class GraphicScreenTest : public ::testing::Test {
   protected:

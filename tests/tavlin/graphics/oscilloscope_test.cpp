@@ -2,6 +2,7 @@
 
 #include "graphic_screen_fixture.h"
 #include "mixer/graphics/mode13.h"
+#include "mixer/ui/key_dispatch.h"
 
 #include <set>
 
@@ -258,7 +259,7 @@ TEST_F(OscilloscopeTest, LeavingDiscardsKeysAndRestoresTheTextRows) {
         SetUp();
         SetTextMode(rows);
         TypeAt(1, {keys::LetterA, keys::Enter, keys::Esc});
-        OscilloscopeScreen();
+        ShowGraphicScreen(OscilloscopeScreen);
         ExpectBackInTextMode(rows);
     }
 }

@@ -1,4 +1,4 @@
-#include "demo/float_math.h"
+#include "console/float_math.h"
 
 namespace {
 
@@ -81,8 +81,4 @@ double Cosine(double angle) {
     if (angle < 0)
         angle = -angle;
     return SineShifted(angle, 1);
-}
-
-double DemoRadians(int32_t degrees) {
-    return degrees * 3.14 / 180;
 }

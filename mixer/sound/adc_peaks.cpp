@@ -1,0 +1,29 @@
+#include "mixer/sound/adc_peaks.h"
+
+#include "mixer/sound/dsp.h"
+
+int16_t levelHoldPositive = 0;
+int16_t levelHoldNegative = 0;
+
+namespace {
+
+const uint8_t SamplesPerPass = 9;
+
+} // namespace
+
+void LevelHoldsInit() {
+    levelHoldPositive = 0;
+    levelHoldNegative = 0;
+}
+
+AdcPeaks ReadAdcPeaks() {
+    AdcPeaks peaks = {0, 255};
+    for (uint8_t i = 0; i < SamplesPerPass; ++i) {
+        uint8_t sample = ReadAdcSample();
+        if (sample > peaks.highest)
+            peaks.highest = sample;
+        if (sample < peaks.lowest)
+            peaks.lowest = sample;
+    }
+    return peaks;
+}

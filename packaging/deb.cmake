@@ -1,0 +1,38 @@
+# The Debian package: `tools/package-deb` (CPack's DEB generator over the
+# install rules of packaging/install.cmake).
+
+# Run-time dependencies. dpkg-shlibdeps finds the libraries the launchers
+# link; the ones loaded with dlopen() at run time it cannot see, so they are
+# named here, in Debian's package names (comma-separated, as in a control
+# file). This is the one list to change when a dlopen'ed library comes or goes.
+set(TAVLIN_DLOPEN_DEPENDS "" CACHE STRING
+    "Debian packages of the libraries the launchers load with dlopen()")
+# Packages that make it better but are not needed (e.g. the sound server).
+set(TAVLIN_RECOMMENDS "" CACHE STRING "Debian packages the .deb recommends")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tavlin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Tavlin developers <tavlin@users.noreply.github.com>")
+set(CPACK_PACKAGE_VENDOR "Tavlin developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Sound Blaster Pro mixer and VESA demo on a simulated PC")
+# The extended description; CPack puts the summary above it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Tavlin is a mixer for Sound Blaster Pro-compatible sound cards written for
+DOS: command-line switches, a full-screen text-mode mixer, an audio-CD remote
+through MSCDEX, an oscilloscope, a dB meter and a screen saver. tavlin-demo
+is a self-running VESA 640x480x256 graphics demo.
+
+This package runs both on a simulated PC in the terminal: the same program
+code as the DOS build, with the sound card, CD-ROM drives, VGA and keyboard
+simulated.")
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # tavlin_VERSION_amd64.deb
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TAVLIN_DLOPEN_DEPENDS}")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${TAVLIN_RECOMMENDS}")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""The browser page end to end: tools/build-web builds the page into WORK/web,
+the host launchers give the reference screens for the same parameters and
+keys, `python3 -m http.server` serves the page on localhost, and
+tests/web/page_test.mjs drives it in headless Chromium (playwright-core)."""
+import argparse
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools", "e2e"))
+from harness.differences import load_differences, tolerated_cells  # noqa: E402
+from harness.screen import read_screen  # noqa: E402
+
+# DOSBox-X runs an SB16, which has no register 0Ch (docs/device-differences.md).
+TOLERATE = ["sb16-register-0C"]
+# Levels set on the command line, so both machines start from the same
+# mixer whatever their power-on levels; then keys that move two of them.
+PARAMETERS = "/v:15 /l:0 /c:0 /s:15 /w:15 /m:0 /i"
+KEYS = "1 Down Down Down 2 Up Up Up Up"
+HOST_MACHINE = ["--state=none", "--input=silence", "--no-cd"]
+DEMO_BATCH = ["KEYFEED STEPS.TXT DEMO.EXE", "if errorlevel 1 goto bad", "echo 0>EXIT.TXT",
+              "goto end", ":bad", "echo 1>EXIT.TXT", ":end", "SCRDUMP EXIT.SCR",
+              "echo done>DONE.TXT"]
+# The feeder's script for the demo: a shot at the spiral, then a long wait
+# during which the page presses Esc.
+DEMO_SCRIPT = "shot wait:120000"
+
+
+def host_run(launcher, folder, script, parameters):
+    os.makedirs(folder)
+    command = [launcher, *HOST_MACHINE, f"--keys={script}",
+               f"--dump-cells={os.path.join(folder, 'FINAL.SCR')}", f"--shot-dir={folder}",
+               *parameters.split()]
+    run = subprocess.run(command, capture_output=True, timeout=120)
+    if run.returncode != 0:
+        sys.exit(f"FAIL: the host run {command} ended with {run.returncode}: {run.stderr!r}")
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tavlin", required=True)
+    parser.add_argument("--demo", required=True)
+    parser.add_argument("--dos-dir", required=True)
+    parser.add_argument("--key-steps", required=True)
+    parser.add_argument("--work", required=True)
+    args = parser.parse_args()
+    shutil.rmtree(args.work, ignore_errors=True)
+    web = os.path.join(args.work, "web")
+    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "build-web"), "--dos-dir",
+                    args.dos_dir, "--out", web], check=True)
+    for name in ("emulators-LICENSE.txt", "LICENSE.txt", "wdosbox-x.wasm", "TAVLIN.EXE"):
+        if not os.path.isfile(os.path.join(web, name)):
+            sys.exit(f"FAIL: the page's folder lacks {name}")
+    host_run(args.tavlin, os.path.join(args.work, "tavlin"), f"shot {KEYS} shot Esc", PARAMETERS)
+    host_run(args.demo, os.path.join(args.work, "demo"), "shot Esc", "")
+    for name in ("KEYFEED.COM", "SCRDUMP.COM"):
+        shutil.copy(os.path.join(args.dos_dir, name), args.work)
+    steps = subprocess.run([args.key_steps, DEMO_SCRIPT], capture_output=True, text=True,
+                           check=True).stdout
+    with open(os.path.join(args.work, "STEPS.TXT"), "w", newline="") as file:
+        file.write(steps)
+    with open(os.path.join(args.work, "RUN.BAT"), "w", newline="") as file:
+        file.write("\r\n".join(DEMO_BATCH) + "\r\n")
+    differences = load_differences()
+    tolerated = {}
+    for shot in ("SHOT1.SCR", "SHOT2.SCR"):
+        screen = read_screen(os.path.join(args.work, "tavlin", shot), "host")
+        cells = set()
+        for name in TOLERATE:
+            # The page's DOSBox-X answers these as DOSBox does, where the
+            # list does not name DOSBox-X yet.
+            referees = differences[name]["referees"]
+            referee = "dosbox-x" if "dosbox-x" in referees else "dosbox"
+            cells |= tolerated_cells(screen, [name], differences, referee)
+        tolerated[shot] = sorted(f"{row}:{column}" for column, row in cells)
+    with open(os.path.join(args.work, "test.json"), "w") as file:
+        json.dump({"parameters": PARAMETERS, "keys": KEYS, "tolerated": tolerated}, file)
+
+    port = free_port()
+    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
+                               "--directory", web, str(port)], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        for _ in range(50):
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
+                break
+            except OSError:
+                server.poll() is None and subprocess.run(["sleep", "0.1"])
+        url = f"http://127.0.0.1:{port}/index.html"
+        run = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "page_test.mjs"), url,
+                              args.work], timeout=480)
+    finally:
+        server.terminate()
+        server.wait()
+    sys.exit(run.returncode)
+
+
+if __name__ == "__main__":
+    main()
