@@ -28,7 +28,8 @@ def check_expectations(run, scenario, who):
     of two machines cannot see a fault of the program they share. An item
     is {"row", "column", "text"[, "attribute"]}: the text at that place, in
     that attribute (hex) where given; or {"line": text}: a whole row of the
-    screen, blanks at its end aside."""
+    screen, blanks at its end aside; or {"pixel": [x, y], "colour": C} in
+    mode 13h."""
     problems = []
     for label, items in scenario.get("expect", {}).items():
         final = label == scenarios.FINAL
@@ -46,6 +47,13 @@ def check_expectations(run, scenario, who):
 
 
 def expectation_problem(screen, item):
+    if "pixel" in item:  # mode 13h: the colour index at (x, y)
+        x, y = item["pixel"]
+        if screen.mode != 0x13 or len(screen.picture) != MODE13_BYTES:
+            return f"not in mode 13h (mode {screen.mode:02X}h)"
+        got = screen.picture[320 * y + x]
+        return None if got == item["colour"] else \
+            f"pixel ({x},{y}) colour {got}, expected {item['colour']}"
     if "line" in item:
         rows = [screen.text(r).rstrip() for r in range(1, screen.rows + 1)]
         return None if item["line"] in rows else f"no row reads {item['line']!r}"
