@@ -15,7 +15,7 @@ SECONDS = 60
 # KEYFEED can only put keys into the BIOS buffer, and DOSBox 0.74 has no
 # controller command that fakes a keyboard byte, so these go in as real key
 # events, through a virtual X display, once the feeder has taken its shots.
-DISPLAY_ATTEMPTS = 2
+DISPLAY_ATTEMPTS = 3
 X_KEYS = {"Esc": "Escape", "`": "grave", "Space": "space", "Enter": "Return"}
 
 
