@@ -2,7 +2,7 @@
 referee. Each run must prove it happened (its shots, its end, its exit
 code), then each shot and the final screen are compared."""
 from harness import scenario as scenarios
-from harness.differences import tolerated_cells
+from harness.differences import tolerated_cells_by_difference
 from harness.screen import COLUMNS, MODE13_BYTES, PICTURE_BYTES
 
 
@@ -86,7 +86,7 @@ def compare_runs(scenario, host, other, referee, differences, used=None):
         what = "final screen" if final else f"shot {screen_label}"
         key = screen_label if final else int(screen_label)
         tolerate = scenarios.tolerated(scenario, key)
-        per_difference = tolerated_cells(h, tolerate, differences, referee.name)
+        per_difference = tolerated_cells_by_difference(h, tolerate, differences, referee.name)
         skip = set().union(*per_difference.values())
         problems += compare(h, o, what, label, skip, scenario)
         if used is not None and h.mode != 0x13 and h.vesa is None:

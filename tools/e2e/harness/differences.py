@@ -37,6 +37,13 @@ def rule_rows(screen, rule):
 
 
 def tolerated_cells(screen, names, differences, referee):
+    """The (column, row) cells the named differences let differ on this
+    referee's screen."""
+    return set().union(*tolerated_cells_by_difference(screen, names, differences,
+                                                      referee).values())
+
+
+def tolerated_cells_by_difference(screen, names, differences, referee):
     """For each named difference, the (column, row) cells it lets differ on
     this referee's screen; a difference the referee does not show lets
     none."""
