@@ -1,9 +1,9 @@
 #include "host/launcher/launcher_cue_sheet.h"
 
+#include "host/files/file_reading.h"
+
 #include <cstring>
-#include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -336,31 +336,28 @@ bool ParseCueSheet(const std::string& text, const CueFileSizer& sizeOf, CdDisc& 
 }
 
 bool ReadCueSheet(const std::string& path, CdDisc& disc, std::string& error) {
-    struct stat info;
-    std::string message;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::string text, message, why;
+    FileRead read = ReadRegularFile(path, MaxCueSheetBytes, text, why);
+    if (read == FileRead::Missing) {
         message = "cannot open it";
-    } else if (static_cast<uint64_t>(info.st_size) > MaxCueSheetBytes) {
-        message = "too large for a CUE sheet";
+    } else if (read == FileRead::Refused) {
+        message =
+            why.rfind("larger", 0) == 0 ? "too large for a CUE sheet" : "cannot open it: " + why;
     } else {
-        std::ifstream in(path, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string folder = Folder(path);
+        // The BIN files are only measured here: a FIFO or a device in their
+        // place is refused without being opened.
         CueFileSizer sizeOf = [&folder](const std::string& name, uint64_t& bytes,
-                                        std::string& why) {
+                                        std::string& fileError) {
             std::string file = name[0] == '/' ? name : folder + name;
-            struct stat binInfo;
-            std::ifstream bin(file, std::ios::binary);
-            if (!bin || stat(file.c_str(), &binInfo) != 0 || !S_ISREG(binInfo.st_mode)) {
-                why = "cannot read BIN file " + file;
+            std::string reason;
+            if (!RegularFileSize(file, bytes, reason)) {
+                fileError = "cannot read BIN file " + file;
                 return false;
             }
-            bytes = static_cast<uint64_t>(binInfo.st_size);
             return true;
         };
-        if (!in)
-            message = "cannot read it";
-        else if (ParseCueSheet(text, sizeOf, disc, message))
+        if (ParseCueSheet(text, sizeOf, disc, message))
             return true;
     }
     error = "CUE sheet " + path + ": " + message;

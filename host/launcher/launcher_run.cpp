@@ -3,11 +3,11 @@
 #include "host/launcher/key_script_player.h"
 #include "host/launcher/launcher_cell_dump.h"
 #include "host/launcher/launcher_options.h"
-#include "host/launcher/launcher_state.h"
+#include "host/launcher/state_keeping.h"
 #include "host/sim/sim.h"
-#include "host/terminal/front_end.h"
 #include "host/terminal/graphics_picture.h"
 #include "host/terminal/screen_dump.h"
+#include "host/terminal/terminal_module.h"
 
 #include <cstdio>
 #include <iostream>
@@ -21,12 +21,6 @@ const int UsageExitCode = 2;
 const int NoInputExitCode = 3;
 // The user left the host run from the terminal (Ctrl+\), as after SIGINT.
 const int QuitExitCode = 130;
-
-std::string StatePathFor(const LaunchOptions& options) {
-    if (options.statePath == "none")
-        return "";
-    return options.statePath.empty() ? DefaultStatePath() : options.statePath;
-}
 
 void Warn(const char* program, const std::string& message) {
     std::cerr << program << ": " << message << "\n";
@@ -98,20 +92,67 @@ int RunScripted(const LaunchOptions& options, const char* program, void (*entry)
     return code;
 }
 
-int RunInTerminal(const char* program, void (*entry)()) {
-    TerminalFrontEnd frontEnd;
-    std::string error;
-    if (!frontEnd.Start(error)) {
-        Warn(program, error);
-        return RunGuarded(program, entry);
+// The terminal is taken when the program first waits, for a key or for real
+// time to catch up: a run that ends before (a command line) neither clears
+// the terminal nor loads the terminal module. Without the module, or when
+// the terminal cannot be used, the run goes on unattended.
+class LazyFrontEnd {
+  public:
+    explicit LazyFrontEnd(const char* programName) : program(programName) {}
+
+    void KeyWait(bool blocking, unsigned emptyPolls) {
+        if (Running())
+            module->keyWait(blocking, emptyPolls);
+        else if (blocking || emptyPolls >= 2)
+            throw SimNoInput("no keyboard");
     }
+    void RealTimeWait(uint64_t ahead) {
+        if (Running())
+            module->realTimeWait(ahead);
+    }
+    void Stop() {
+        if (running)
+            module->stopFrontEnd();
+        running = false;
+    }
+
+  private:
+    bool Running() {
+        if (running || failed)
+            return running;
+        std::string error;
+        module = LoadTerminalModule(error);
+        running = module != nullptr && module->startFrontEnd(error);
+        if (!running) {
+            failed = true;
+            SimFollowRealTime(false);
+            Warn(program, error);
+        }
+        return running;
+    }
+
+    const char* program;
+    const TerminalModule* module = nullptr;
+    bool running = false, failed = false;
+};
+
+int RunInTerminal(const char* program, void (*entry)()) {
+    LazyFrontEnd frontEnd(program);
+    SimFollowRealTime(true);
+    SimSetKeyWaitHook(
+        [&frontEnd](bool blocking, unsigned polls) { frontEnd.KeyWait(blocking, polls); });
+    SimSetRealTimeWait([&frontEnd](uint64_t ahead) { frontEnd.RealTimeWait(ahead); });
     int code;
     try {
         code = RunGuarded(program, entry);
-    } catch (const TerminalQuit&) {
-        code = QuitExitCode;
+    } catch (const TerminalQuit& quit) {
+        // A signal's run ends as the signal would have ended it.
+        code = quit.signal != 0 ? 128 + quit.signal : QuitExitCode;
     }
     frontEnd.Stop();
+    SimFollowRealTime(false);
+    SimSetKeyWaitHook(nullptr);
+    SimSetRealTimeWait(nullptr);
     return code;
 }
 
@@ -127,10 +168,14 @@ int RunUnattended(const char* program, void (*entry)()) {
     return code;
 }
 
+bool Interactive(const LaunchOptions& options) {
+    return !options.scripted && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
 int RunProgram(const LaunchOptions& options, const char* program, void (*entry)()) {
     if (options.scripted)
         return RunScripted(options, program, entry);
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+    if (Interactive(options))
         return RunInTerminal(program, entry);
     return RunUnattended(program, entry);
 }
@@ -148,17 +193,19 @@ int RunLauncher(int argc, const char* const* argv, const char* programName, void
         return 0;
     }
     SimPowerOn(options.machine);
-    std::string statePath = StatePathFor(options);
-    std::string message;
-    if (!statePath.empty() && !options.powerCycle && !LoadMachineState(statePath, message))
-        Warn(programName, message);
+    StateKeeping keeping;
+    auto warn = [programName](const std::string& message) { Warn(programName, message); };
+    std::string error;
+    if (!BeginKeeping(options, Interactive(options), keeping, warn, error)) {
+        Warn(programName, error);
+        return UsageExitCode;
+    }
     if (options.discChosen)
         ChangeDiscs(options.machine);
 
     int code = RunProgram(options, programName, entry);
 
-    if (!statePath.empty() && !SaveMachineState(statePath, message))
-        Warn(programName, message);
+    EndKeeping(keeping, warn);
     if (!options.cellDumpPath.empty() && !WriteCellDump(options.cellDumpPath))
         Warn(programName, "cannot write " + options.cellDumpPath);
     WriteOut(DumpToCursorRow(ColourModeForStdout()));

@@ -3,7 +3,9 @@
 // microsecond of virtual time, so polling loops see the clock move.
 #include "host/sim/sim.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -14,6 +16,10 @@ struct Handler {
 
 struct Bus {
     std::array<Handler, 65536> handlers;
+    // The ranges attached since the last reset: only they need clearing
+    // (the whole table is a megabyte). Past a few dozen, all of it is.
+    std::vector<std::pair<uint16_t, uint16_t>> attached;
+    bool clearAll = false;
     bool logging = false;
     std::vector<PortAccess> log;
 };
@@ -21,16 +27,27 @@ struct Bus {
 Bus bus;
 
 const uint64_t AccessCost = 1;
+const size_t MaxAttachedRanges = 32;
 
 } // namespace
 
 void SimBusReset() {
-    bus.handlers.fill(Handler{});
+    if (bus.clearAll)
+        bus.handlers.fill(Handler{});
+    else
+        for (const auto& [first, last] : bus.attached)
+            std::fill(bus.handlers.begin() + first, bus.handlers.begin() + last + 1, Handler{});
+    bus.attached.clear();
+    bus.clearAll = false;
     bus.log.clear();
     bus.logging = false;
 }
 
 void SimBusAttach(uint16_t first, uint16_t last, PortReader reader, PortWriter writer) {
+    if (bus.attached.size() < MaxAttachedRanges)
+        bus.attached.emplace_back(first, last);
+    else
+        bus.clearAll = true;
     for (uint32_t port = first; port <= last; ++port)
         bus.handlers[port] = Handler{reader, writer};
 }

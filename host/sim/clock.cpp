@@ -14,6 +14,11 @@ struct Clock {
     bool followRealTime = false;
     std::chrono::steady_clock::time_point realBase;
     uint64_t virtualBase = 0;
+    // Real time only moves on: until the machine passes this virtual time
+    // it cannot be more than the slack ahead, and pacing need not read the
+    // host's clock (a busy program paces itself a hundred thousand times a
+    // second).
+    uint64_t paceCheckAt = 0;
     RealTimeWait wait;
 };
 
@@ -65,6 +70,7 @@ void SimFollowRealTime(bool on) {
     virtualClock.followRealTime = on;
     virtualClock.realBase = std::chrono::steady_clock::now();
     virtualClock.virtualBase = virtualClock.now;
+    virtualClock.paceCheckAt = 0;
 }
 
 void SimSyncRealTime() {
@@ -80,9 +86,10 @@ void SimSetRealTimeWait(RealTimeWait wait) {
 }
 
 void SimPaceRealTime() {
-    if (!virtualClock.followRealTime)
+    if (!virtualClock.followRealTime || virtualClock.now <= virtualClock.paceCheckAt)
         return;
     uint64_t target = RealTarget();
+    virtualClock.paceCheckAt = target + PaceSlack;
     if (virtualClock.now <= target + PaceSlack)
         return;
     uint64_t ahead = virtualClock.now - target;

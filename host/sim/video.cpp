@@ -9,7 +9,7 @@ namespace {
 
 struct Video {
     std::vector<uint8_t> text = std::vector<uint8_t>(32768);
-    std::vector<uint8_t> memory = std::vector<uint8_t>(512 * 1024);
+    std::vector<uint8_t> memory; // empty until a program first uses it
     uint8_t mode = 3;
     uint16_t vesaMode = 0;
     uint8_t rows = 25;
@@ -26,6 +26,20 @@ struct Video {
 Video video;
 
 const uint64_t BiosCallCost = 20; // microseconds
+const size_t DisplayMemory = 512 * 1024;
+
+// Display memory comes into being, cleared, when it is first used: a run
+// that stays in the text modes never clears half a megabyte nobody reads.
+std::vector<uint8_t>& Memory() {
+    if (video.memory.empty())
+        video.memory.resize(DisplayMemory);
+    return video.memory;
+}
+
+void ClearMemory(size_t bytes) {
+    if (!video.memory.empty())
+        std::fill(video.memory.begin(), video.memory.begin() + bytes, 0);
+}
 
 uint8_t ValidRows(uint8_t rows) {
     return (rows == 28 || rows == 43 || rows == 50) ? rows : 25;
@@ -94,7 +108,7 @@ uint8_t SimGraphicsByte(uint32_t linearOffset) {
 }
 
 const std::vector<uint8_t>& SimVideoMemory() {
-    return video.memory;
+    return Memory();
 }
 uint16_t SimVesaMode() {
     return video.vesaMode;
@@ -123,12 +137,12 @@ void SimVideoClearLog() {
 
 // --- The platform's side -------------------------------------------------------
 uint8_t SimVideoPeek(uint16_t offset) {
-    return video.memory[WindowBase() + offset];
+    return Memory()[WindowBase() + offset];
 }
 
 void SimVideoPoke(uint16_t offset, uint8_t value) {
     uint32_t linear = WindowBase() + offset;
-    video.memory[linear] = value;
+    Memory()[linear] = value;
     if (video.logging)
         video.log.push_back(VideoWrite{linear, value, SimScreenOff()});
 }
@@ -140,7 +154,7 @@ void SimBiosSetVideoMode(uint8_t mode) {
     video.cursorColumn = video.cursorRow = 0;
     if (video.mode == 0x13) {
         if ((mode & 0x80) == 0)
-            std::fill(video.memory.begin(), video.memory.begin() + 65536, 0);
+            ClearMemory(65536);
         // 25 rows of 8x8 characters as far as the BIOS data area goes.
         video.rows = 25;
         SimLoadDefault256Palette();
@@ -189,7 +203,7 @@ uint16_t SimVesaSetMode(uint16_t mode) {
     video.vesaMode = 0x101;
     video.bank = 0;
     if ((mode & 0x8000) == 0)
-        std::fill(video.memory.begin(), video.memory.end(), 0);
+        ClearMemory(DisplayMemory);
     SimLoadDefault256Palette();
     return 0x004F;
 }
@@ -200,7 +214,7 @@ uint16_t SimVesaSetBank(uint16_t bank) {
     // A drawing that switches banks pixel by pixel takes its time on a PC;
     // in an interactive run it takes that time on the host too.
     SimPaceRealTime();
-    if (bank >= video.memory.size() / 65536)
+    if (bank >= DisplayMemory / 65536)
         return 0x014F;
     video.bank = bank;
     return 0x004F;

@@ -41,8 +41,6 @@ bool TerminalFrontEnd::Start(std::string& error) {
     if (!TerminalSessionStart(error))
         return false;
     started = true;
-    SimSetKeyWaitHook([this](bool blocking, unsigned polls) { OnKeyWait(blocking, polls); });
-    SimSetRealTimeWait([this](uint64_t microseconds) { OnRealTimeWait(microseconds); });
     SimFollowRealTime(true);
     lastFrame = Clock::now() - FrameInterval;
     return true;
@@ -53,8 +51,6 @@ void TerminalFrontEnd::Stop() {
         return;
     started = false;
     SimFollowRealTime(false);
-    SimSetKeyWaitHook(nullptr);
-    SimSetRealTimeWait(nullptr);
     TerminalSessionStop();
 }
 
@@ -100,8 +96,8 @@ void TerminalFrontEnd::Service(microseconds timeout) {
     std::string bytes;
     TerminalRead(timeout, bytes);
     lastService = Clock::now();
-    if (TerminalInputClosed())
-        throw TerminalQuit{};
+    if (TerminalInputClosed() || TerminalEndRequest() != 0)
+        throw TerminalQuit{TerminalEndRequest()};
     decoder.Push(bytes.data(), bytes.size());
     now = Clock::now();
     bool force = wasPending && bytes.empty() &&
@@ -113,9 +109,23 @@ void TerminalFrontEnd::Service(microseconds timeout) {
         pendingSince = now;
     wasPending = decoder.Pending();
     DrawIfDue();
+    ReleaseHeldKeys();
 }
 
+// Nothing is carried out unseen: while the screen cannot be seen (and
+// until the keys held back meanwhile are through) keys wait, in order.
 void TerminalFrontEnd::Act(const TerminalKey& key) {
+    if (heldKeys.PassNow(key, screenSeen))
+        Perform(key);
+}
+
+void TerminalFrontEnd::ReleaseHeldKeys() {
+    TerminalKey key;
+    while (heldKeys.Next(screenSeen, SimKeysWaiting(), key))
+        Perform(key);
+}
+
+void TerminalFrontEnd::Perform(const TerminalKey& key) {
     switch (key.action) {
     case TerminalKey::Type:
         TypeAndHoldKey(key.code);
@@ -149,7 +159,13 @@ void TerminalFrontEnd::DrawIfDue() {
         rendererMode = mode;
         full = true;
     }
+    screenSeen = renderer->Shows(terminal);
     std::string update = renderer->Update(terminal, colours, full);
-    if (!update.empty())
-        TerminalWrite(update);
+    if (update.empty())
+        return;
+    TerminalWrite(update);
+    // A terminal slower than the frames: the next waits a frame after it
+    // has taken this one.
+    if (Clock::now() - now > FrameInterval)
+        lastFrame = Clock::now();
 }

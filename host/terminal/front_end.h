@@ -6,36 +6,37 @@
 // sleeps on the terminal instead of spinning while the program waits.
 #pragma once
 
+#include "host/terminal/held_keys.h"
 #include "host/terminal/screen_renderer.h"
 #include "host/terminal/terminal_keys.h"
+#include "host/terminal/terminal_module.h"
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-// Thrown out of the hooks when the user leaves the host run (Ctrl+\) or the
-// terminal hangs up.
-struct TerminalQuit {};
-
 class TerminalFrontEnd {
   public:
     TerminalFrontEnd();
     ~TerminalFrontEnd();
-    // Takes the terminal, sets the machine's hooks and lets the clock follow
-    // real time. Answers false with a message when the terminal cannot be
-    // used.
+    // Takes the terminal and lets the clock follow real time. Answers false
+    // with a message when the terminal cannot be used.
     bool Start(std::string& error);
     // Gives everything back; safe to call twice.
     void Stop();
 
+    // The machine's hooks, which the launcher calls once the front end runs.
+    void OnKeyWait(bool blocking, unsigned emptyPolls);
+    void OnRealTimeWait(uint64_t ahead);
+
   private:
     using Clock = std::chrono::steady_clock;
 
-    void OnKeyWait(bool blocking, unsigned emptyPolls);
-    void OnRealTimeWait(uint64_t ahead);
     void Service(std::chrono::microseconds timeout);
     void Act(const TerminalKey& key);
+    void Perform(const TerminalKey& key);
+    void ReleaseHeldKeys();
     void DrawIfDue();
     std::chrono::microseconds TimeToNextFrame() const;
 
@@ -51,4 +52,6 @@ class TerminalFrontEnd {
     bool paced = false;        // the program waited for real time since its last poll
     uint64_t lastPollTime = 0; // virtual time at the end of the last key test
     bool started = false;
+    bool screenSeen = true; // the terminal is large enough for the screen
+    HeldKeys heldKeys;      // typed while it was not
 };

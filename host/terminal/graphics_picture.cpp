@@ -1,7 +1,7 @@
 #include "host/terminal/graphics_picture.h"
 
 #include "host/sim/sim.h"
-#include "host/terminal/png_shot.h"
+#include "host/terminal/terminal_module.h"
 
 #include <cstdio>
 
@@ -48,8 +48,9 @@ std::string SaveGraphicsShot(const std::string& directory, int number, std::stri
     char name[32];
     std::snprintf(name, sizeof name, "shot-%03d.png", number);
     std::string path = (directory.empty() ? std::string(".") : directory) + "/" + name;
-    if (!WritePngShot(path, picture.width, picture.height, picture.pixels.data(), picture.dac,
-                      error))
+    const TerminalModule* module = LoadTerminalModule(error);
+    if (module == nullptr || !module->writePngShot(path, picture.width, picture.height,
+                                                   picture.pixels.data(), picture.dac, error))
         return "";
     return path;
 }

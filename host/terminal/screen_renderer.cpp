@@ -1,5 +1,6 @@
 #include "host/terminal/screen_renderer.h"
 
+#include "host/sim/sim.h"
 #include "host/terminal/graphics_view.h"
 
 #include <cstdio>
@@ -16,6 +17,9 @@ class TextRenderer : public ScreenRenderer {
         geometry = terminal;
         shown = true;
         return out;
+    }
+    bool Shows(const TerminalGeometry& terminal) const override {
+        return TextFrameFits(SimTextRows(), terminal);
     }
 
   private:
@@ -36,6 +40,7 @@ class ModeNoticeRenderer : public ScreenRenderer {
         std::snprintf(text, sizeof text, "\x1b[0m\x1b[H\x1b[2J\x1b[?25lgraphics mode %02Xh", mode);
         return text;
     }
+    bool Shows(const TerminalGeometry&) const override { return true; }
 
   private:
     uint8_t mode;

@@ -17,6 +17,9 @@ class ScreenRenderer {
     // Escape text that brings the terminal up to the machine's screen now:
     // everything when full, else what changed since the last update.
     virtual std::string Update(const TerminalGeometry& terminal, ColourMode mode, bool full) = 0;
+    // Whether a terminal of this size shows the screen (else it shows a
+    // message that it is too small).
+    virtual bool Shows(const TerminalGeometry& terminal) const = 0;
 };
 
 // The renderer for a video mode (as SimVideoMode answers it).

@@ -5,6 +5,7 @@
 #include "host/terminal/screen_dump.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -47,11 +48,44 @@ void Blanks(std::string& out, int count) {
     out.append(count > 0 ? count : 0, ' ');
 }
 
+// Up to this many border cells are written as blanks; a larger border is
+// painted with the terminal's erase functions, which fill with the
+// background colour: a border change then costs the same at any size.
+const int BorderBlanksLimit = 2000;
+
+void EraseBorder(std::string& out, const TextFrame& frame, const TerminalGeometry& terminal,
+                 int left, int top, int right) {
+    char code[32];
+    if (top > 0) {
+        MoveTo(out, terminal.columns - 1, top - 1);
+        out += "\x1b[1J"; // from the top of the screen to here
+    }
+    for (int line = top; line < top + frame.rows; ++line) {
+        if (left > 0) {
+            MoveTo(out, 0, line);
+            std::snprintf(code, sizeof code, "\x1b[%dX", left);
+            out += code;
+        }
+        if (right > 0) {
+            MoveTo(out, left + TextFrame::Columns, line);
+            out += "\x1b[K";
+        }
+    }
+    if (top + frame.rows < terminal.lines) {
+        MoveTo(out, 0, top + frame.rows);
+        out += "\x1b[J"; // from here to the end of the screen
+    }
+}
+
 // Everything around the screen in the border colour.
 void DrawBorder(std::string& out, const TextFrame& frame, const TerminalGeometry& terminal,
                 int left, int top, Pen& pen, ColourMode mode) {
     pen.Set(out, frame.border, frame.border, mode);
     int right = terminal.columns - left - TextFrame::Columns;
+    if (terminal.columns * terminal.lines - TextFrame::Columns * frame.rows > BorderBlanksLimit) {
+        EraseBorder(out, frame, terminal, left, top, right);
+        return;
+    }
     for (int line = 0; line < terminal.lines; ++line) {
         bool screenLine = line >= top && line < top + frame.rows;
         if (screenLine && left == 0 && right == 0)
@@ -179,17 +213,38 @@ std::string MonitorPowerNote(uint16_t vesaPowerState) {
 
 const char* const LedStrip = "Num Caps Scroll";
 
+// From the longest to the shortest: the message is the longest that fits
+// the terminal's width, never cut inside a word.
+const char* const TooSmallForms[] = {
+    "The screen needs %d x %d characters; the terminal has %d x %d.",
+    "The screen needs %d x %d; the terminal has %d x %d.",
+    "Needs %d x %d, has %d x %d.",
+    "Needs %d x %d",
+    "%d x %d",
+    "%dx%d",
+};
+
 std::string TooSmallMessage(int neededColumns, int neededLines, const TerminalGeometry& terminal) {
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "The screen needs %d x %d characters; the terminal has %d x %d.", neededColumns,
-                  neededLines, terminal.columns, terminal.lines);
-    return std::string("\x1b[0m\x1b[H\x1b[2J\x1b[?25l") + text;
+    std::string fitting;
+    for (const char* form : TooSmallForms) {
+        char text[160];
+        std::snprintf(text, sizeof text, form, neededColumns, neededLines, terminal.columns,
+                      terminal.lines);
+        if (static_cast<int>(std::strlen(text)) <= terminal.columns) {
+            fitting = text;
+            break;
+        }
+    }
+    return "\x1b[0m\x1b[H\x1b[2J\x1b[?25l" + fitting;
+}
+
+bool TextFrameFits(int rows, const TerminalGeometry& terminal) {
+    return terminal.columns >= TextFrame::Columns && terminal.lines >= rows;
 }
 
 std::string DrawTextFrame(const TextFrame* before, const TextFrame& now,
                           const TerminalGeometry& terminal, ColourMode mode) {
-    if (terminal.columns < TextFrame::Columns || terminal.lines < now.rows)
+    if (!TextFrameFits(now.rows, terminal))
         return before == nullptr ? TooSmallMessage(TextFrame::Columns, now.rows, terminal) : "";
     if (before != nullptr && before->rows != now.rows)
         before = nullptr;

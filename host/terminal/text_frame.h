@@ -49,5 +49,8 @@ std::string MonitorPowerNote(uint16_t vesaPowerState);
 // lit or dark.
 extern const char* const LedStrip;
 
-// The message a terminal too small for the screen gets.
+// The message a terminal too small for the screen gets: as much as fits its
+// width in whole words.
 std::string TooSmallMessage(int neededColumns, int neededLines, const TerminalGeometry& terminal);
+// Whether a terminal shows a text screen of this many rows.
+bool TextFrameFits(int rows, const TerminalGeometry& terminal);

@@ -3,6 +3,7 @@
 
 #include "console/platform.h"
 #include "host/sim/sim.h"
+#include "tests/common/terminal_model.h"
 
 #include <png.h>
 
@@ -144,6 +145,130 @@ TEST_F(GraphicsViewTest, PacerSendsChangesAtMostEvery33Milliseconds) {
     EXPECT_FALSE(pacer.Due(picture, size, t0 + 50ms));
     EXPECT_TRUE(pacer.Due(picture, ViewSize{100, 40}, t0 + 51ms)); // resized: at once
     EXPECT_TRUE(pacer.Due(picture, ViewSize{100, 40}, t0 + 90ms) == false);
+}
+
+// A frame drawn over the one before, cell by cell, leaves the terminal as
+// a full redraw of it does, in every colour mode and for both pictures.
+TEST_F(GraphicsViewTest, ADiffedFrameShowsWhatAFullRedrawShows) {
+    struct Case {
+        void (*setMode)();
+        ColourMode mode;
+        ViewSize size;
+    } cases[] = {
+        {[] { BiosSetVideoMode(0x13); }, ColourMode::TrueColour, ViewSize{80, 50}},
+        {[] { BiosSetVideoMode(0x13); }, ColourMode::Colour256, ViewSize{200, 60}},
+        {[] { VesaSetMode(0x101); }, ColourMode::TrueColour, ViewSize{100, 30}},
+    };
+    for (const Case& c : cases) {
+        SimPowerOn(MachineConfig{});
+        c.setMode();
+        for (uint16_t i = 0; i < 64000; i += 7)
+            VideoPoke(i, static_cast<uint8_t>(i % 251));
+        SymbolView view;
+        TerminalModel diffed(c.size.columns, c.size.rows);
+        diffed.Play(view.Draw(CurrentGraphicsPicture(), c.size, c.mode));
+        // A trace moves, a line is drawn, one colour changes.
+        for (uint16_t x = 0; x < 320; ++x)
+            VideoPoke(static_cast<uint16_t>(320 * (100 + x % 37) + x), 15);
+        SimSetDacEntry(7, 63, 20, 0);
+        std::string update = view.Draw(CurrentGraphicsPicture(), c.size, c.mode);
+        diffed.Play(update);
+        TerminalModel full(c.size.columns, c.size.rows);
+        SymbolView fresh;
+        full.Play(fresh.Draw(CurrentGraphicsPicture(), c.size, c.mode));
+        EXPECT_EQ(diffed.Errors(), "");
+        EXPECT_TRUE(diffed == full) << c.size.columns << "x" << c.size.rows;
+        EXPECT_EQ(update.find("\x1b[2J"), std::string::npos);
+        EXPECT_EQ(update.find("\x1b[2K"), std::string::npos); // nothing erased once drawn
+        EXPECT_EQ(view.Draw(CurrentGraphicsPicture(), c.size, c.mode), ""); // nothing changed
+    }
+}
+
+// A full redraw covers the whole terminal, picture and margins, without
+// clearing the screen first.
+TEST_F(GraphicsViewTest, AFullRedrawCoversEveryCellWithoutClearingFirst) {
+    BiosSetVideoMode(0x13);
+    for (ViewSize size : {ViewSize{100, 50}, ViewSize{200, 30}, ViewSize{40, 12}}) {
+        std::string out =
+            RenderGraphicsView(CurrentGraphicsPicture(), size, ImageProtocol::Symbols);
+        EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
+        TerminalModel model(size.columns, size.rows);
+        model.Play(out);
+        EXPECT_EQ(model.Errors(), "");
+        for (int line = 0; line < size.rows; ++line)
+            for (int column = 0; column < size.columns; ++column)
+                ASSERT_NE(model.At(column, line).glyph, U'?') << column << "," << line;
+    }
+}
+
+// A one-dot line scaled down keeps showing: each quadrant shows the
+// brightest dot it covers, in the quadrant symbol of its place.
+TEST_F(GraphicsViewTest, ThinLinesSurviveScalingDown) {
+    BiosSetVideoMode(0x13);
+    for (uint16_t x = 0; x < 320; ++x)
+        VideoPoke(static_cast<uint16_t>(320 * 97 + x), 15); // white row 97 of 200
+    std::vector<SymbolCell> cells = SymbolPicture(CurrentGraphicsPicture(), 80, 25);
+    // Row 97 is in the upper half of cell row 12 (8 dots a cell, 4 a quadrant).
+    EXPECT_EQ(cells[12 * 80 + 5].glyph, U'\u2580');
+    EXPECT_EQ(cells[12 * 80 + 5].foreground, (Rgb{255, 255, 255}));
+    EXPECT_EQ(cells[12 * 80 + 5].background, (Rgb{0, 0, 0}));
+    EXPECT_EQ(cells[11 * 80 + 5], (SymbolCell{U' ', Rgb{0, 0, 0}, Rgb{0, 0, 0}}));
+}
+
+// The message is the longest that fits whole; nothing cut inside a word.
+TEST_F(GraphicsViewTest, TheTooSmallMessageIsKeptWholeAtAnyWidth) {
+    BiosSetVideoMode(0x13);
+    struct Case {
+        int columns;
+        const char* text;
+    } cases[] = {{39, "Too small: needs 40x12"},
+                 {22, "Too small: needs 40x12"},
+                 {21, "Too small"},
+                 {9, "Too small"},
+                 {8, "40x12"},
+                 {4, ""}};
+    for (const Case& c : cases) {
+        std::string out = RenderGraphicsView(CurrentGraphicsPicture(), ViewSize{c.columns, 30},
+                                             ImageProtocol::Symbols);
+        EXPECT_EQ(out.substr(out.rfind('H') + 1), c.text) << c.columns;
+    }
+    std::string wide =
+        RenderGraphicsView(CurrentGraphicsPicture(), ViewSize{80, 11}, ImageProtocol::Symbols);
+    EXPECT_NE(wide.find("Too small: the graphic screen needs 40x12 cells"), std::string::npos);
+}
+
+// After a frame the next waits until the terminal has taken it at the
+// budget for its size; a resize is drawn at once.
+TEST_F(GraphicsViewTest, PacerKeepsToTheTerminalsThroughput) {
+    BiosSetVideoMode(0x13);
+    GraphicsViewPacer pacer;
+    ViewSize size{100, 40}; // 4000 cells: 80 KB a second
+    auto t0 = std::chrono::steady_clock::time_point{} + 1h;
+    GraphicsPicture picture = CurrentGraphicsPicture();
+    ASSERT_TRUE(pacer.Due(picture, size, t0));
+    pacer.Sent(40000, size); // half a second's worth
+    picture.pixels[5] = 1;
+    EXPECT_FALSE(pacer.Ready(size, t0 + 400ms));
+    EXPECT_FALSE(pacer.Due(picture, size, t0 + 400ms));
+    EXPECT_TRUE(pacer.Due(picture, size, t0 + 510ms));
+    pacer.Sent(100, size); // a small frame: the 33 ms ceiling decides
+    picture.pixels[6] = 1;
+    EXPECT_FALSE(pacer.Due(picture, size, t0 + 530ms));
+    EXPECT_TRUE(pacer.Due(picture, size, t0 + 545ms));
+    pacer.Sent(1000000, size);
+    EXPECT_TRUE(pacer.Ready(ViewSize{120, 40}, t0 + 546ms));
+}
+
+// Terminals with an image protocol get the picture as one image, placed at
+// the picture's first cell.
+TEST_F(GraphicsViewTest, ImageProtocolsGetOneImage) {
+    BiosSetVideoMode(0x13);
+    std::string sixels =
+        RenderGraphicsView(CurrentGraphicsPicture(), ViewSize{100, 50}, ImageProtocol::Sixels);
+    EXPECT_EQ(sixels.rfind("\x1b[0m\x1b[2J\x1b[?25l\x1b[7;1H\x1bP", 0), 0u);
+    std::string kitty =
+        RenderGraphicsView(CurrentGraphicsPicture(), ViewSize{100, 50}, ImageProtocol::Kitty);
+    EXPECT_NE(kitty.find("\x1b_G"), std::string::npos);
 }
 
 } // namespace

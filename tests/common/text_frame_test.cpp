@@ -3,6 +3,7 @@
 #include "console/platform.h"
 #include "host/sim/sim.h"
 #include "host/terminal/screen_renderer.h"
+#include "tests/common/terminal_model.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,8 @@ TEST_F(TextFrameTest, TheRendererFollowsTheVideoMode) {
     BiosSetVideoMode(0x13);
     std::unique_ptr<ScreenRenderer> graphic = RendererForVideoMode(0x13);
     std::string picture = graphic->Update(exact, ColourMode::TrueColour, true);
-    EXPECT_EQ(picture.rfind("\x1b[0m\x1b[2J", 0), 0u);
+    EXPECT_EQ(picture.rfind("\x1b[0m", 0), 0u);
+    EXPECT_EQ(picture.find("\x1b[2J"), std::string::npos); // drawn in place, never cleared first
     EXPECT_NE(picture.find("0;0;0"), std::string::npos);
     EXPECT_EQ(graphic->Update(exact, ColourMode::TrueColour, false), "");
     // A mode the terminal has no picture for is named.
@@ -218,6 +220,59 @@ TEST_F(MonitorCareFrameTest, LedsShowBelowTheScreenWhenThereIsRoom) {
     std::string exact =
         DrawTextFrame(nullptr, now, TerminalGeometry{80, 25}, ColourMode::TrueColour);
     EXPECT_EQ(exact.find("Caps"), std::string::npos);
+}
+
+// Below the full message's width a shorter one, never cut inside a word.
+TEST_F(TextFrameTest, TheTooSmallMessageIsKeptWholeAtAnyWidth) {
+    struct Case {
+        int columns;
+        const char* text;
+    } cases[] = {
+        {62, "The screen needs 80 x 25 characters; the terminal has 62 x 20."},
+        {61, "The screen needs 80 x 25; the terminal has 61 x 20."},
+        {51, "The screen needs 80 x 25; the terminal has 51 x 20."},
+        {50, "Needs 80 x 25, has 50 x 20."},
+        {27, "Needs 80 x 25, has 27 x 20."},
+        {26, "Needs 80 x 25"},
+        {12, "80 x 25"},
+        {6, "80x25"},
+        {4, ""},
+    };
+    TextFrame now = CaptureTextFrame();
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            DrawTextFrame(nullptr, now, TerminalGeometry{c.columns, 20}, ColourMode::TrueColour),
+            std::string("\x1b[0m\x1b[H\x1b[2J\x1b[?25l") + c.text)
+            << c.columns;
+}
+
+// In a large terminal the border is painted with the erase functions: a
+// change costs the same at any size and leaves the terminal as a full
+// redraw does.
+TEST_F(TextFrameTest, ABorderChangeCostsTheSameAtAnySize) {
+    TextFrame before = CaptureTextFrame();
+    PortIn(0x3DA);
+    PortOut(0x3C0, 0x31);
+    PortOut(0x3C0, 0x04);
+    TextFrame now = CaptureTextFrame();
+    size_t first = 0;
+    for (TerminalGeometry size : {TerminalGeometry{200, 60}, TerminalGeometry{400, 120}}) {
+        TerminalModel changed(size.columns, size.lines);
+        changed.Play(DrawTextFrame(nullptr, before, size, ColourMode::TrueColour));
+        std::string change = DrawTextFrame(&before, now, size, ColourMode::TrueColour);
+        changed.Play(change);
+        TerminalModel full(size.columns, size.lines);
+        full.Play(DrawTextFrame(nullptr, now, size, ColourMode::TrueColour));
+        EXPECT_EQ(changed.Errors(), "");
+        EXPECT_TRUE(changed == full);
+        EXPECT_EQ(full.At(0, 0), (ModelCell{U' ', Rgb{170, 0, 0}, Rgb{170, 0, 0}}));
+        EXPECT_EQ(full.At(size.columns - 1, size.lines / 2).background, (Rgb{170, 0, 0}));
+        EXPECT_EQ(full.At(size.columns / 2, size.lines / 2).background, (Rgb{0, 0, 0}));
+        if (first == 0)
+            first = change.size();
+        EXPECT_LT(change.size(), 1000u);
+        EXPECT_LE(change.size(), first + 200);
+    }
 }
 
 } // namespace

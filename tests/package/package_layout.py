@@ -4,6 +4,7 @@ install-tree check and the Debian package's."""
 INSTALLED_FILES = [
     "bin/tavlin",
     "bin/tavlin-demo",
+    "lib/tavlin/modules/tavlin-terminal.so",
     "share/man/man1/tavlin.1.gz",
     "share/man/man1/tavlin-demo.1.gz",
     "share/bash-completion/completions/tavlin",

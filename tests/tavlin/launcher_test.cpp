@@ -3,6 +3,7 @@
 #include "host/launcher/launcher_options.h"
 #include "host/launcher/launcher_state.h"
 #include "host/terminal/screen_dump.h"
+#include "tests/tavlin/tavlin_launch.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,7 @@
 
 namespace {
 
-struct Output {
-    std::string text;
-    int exitCode;
-};
-
-Output Launch(const std::string& arguments) {
-    std::string command = "NO_COLOR= " TAVLIN_BINARY " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    Output out{"", -1};
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.text.append(buffer, n);
-    int status = pclose(pipe);
-    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
+typedef LaunchOutput Output;
 
 class StateFile : public ::testing::Test {
   protected:

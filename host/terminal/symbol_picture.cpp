@@ -1,0 +1,119 @@
+#include "host/terminal/symbol_picture.h"
+
+#include "host/sim/sim.h"
+
+#include <algorithm>
+
+namespace {
+
+// By the mask of quadrants in the foreground colour: bit 0 upper left,
+// 1 upper right, 2 lower left, 3 lower right. Masks with the lower right
+// quadrant set are drawn as their complement with the colours swapped, so
+// one picture always gives the same cells.
+const char32_t QuadrantGlyphs[8] = {U' ',      U'\u2598', U'\u259D', U'\u2580',
+                                    U'\u2596', U'\u258C', U'\u259E', U'\u259B'};
+
+struct Palette {
+    Rgb rgb[256];
+    int luma[256];
+};
+
+Palette PaletteOf(const GraphicsPicture& picture) {
+    Palette palette;
+    for (int i = 0; i < 256; ++i) {
+        Rgb c{SimDacTo8Bit(picture.dac[3 * i] & 0x3F), SimDacTo8Bit(picture.dac[3 * i + 1] & 0x3F),
+              SimDacTo8Bit(picture.dac[3 * i + 2] & 0x3F)};
+        palette.rgb[i] = c;
+        palette.luma[i] = 2 * c.red + 5 * c.green + c.blue;
+    }
+    return palette;
+}
+
+// Where the n-th of parts spans of length size starts: at least one dot a
+// part, so a picture smaller than the cells still fills them.
+int SpanStart(int n, int parts, int size) {
+    return std::min(n * size / parts, size - 1);
+}
+
+int SpanEnd(int n, int parts, int size) {
+    return std::max((n + 1) * size / parts, SpanStart(n, parts, size) + 1);
+}
+
+uint8_t BrightestDot(const GraphicsPicture& picture, const Palette& palette, int x0, int x1, int y0,
+                     int y1) {
+    const uint8_t* row = picture.pixels.data() + static_cast<size_t>(y0) * picture.width;
+    uint8_t best = row[x0];
+    int bestLuma = -1;
+    for (int y = y0; y < y1; ++y, row += picture.width)
+        for (int x = x0; x < x1; ++x)
+            if (palette.luma[row[x]] > bestLuma) {
+                bestLuma = palette.luma[row[x]];
+                best = row[x];
+            }
+    return best;
+}
+
+int Distance(const Rgb& a, const Rgb& b) {
+    return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+}
+
+Rgb Mean(const Rgb* colours, unsigned mask, bool inMask) {
+    int red = 0, green = 0, blue = 0, count = 0;
+    for (int q = 0; q < 4; ++q) {
+        if (((mask >> q) & 1) != static_cast<unsigned>(inMask))
+            continue;
+        red += colours[q].red;
+        green += colours[q].green;
+        blue += colours[q].blue;
+        ++count;
+    }
+    return Rgb{red / count, green / count, blue / count};
+}
+
+// Four quadrant colours in two: the two that differ most lead, every
+// quadrant joins the nearer, each side shows its mean.
+SymbolCell TwoColours(const Rgb* quadrants) {
+    int first = 0, second = 0, widest = 0;
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            if (Distance(quadrants[a], quadrants[b]) > widest) {
+                widest = Distance(quadrants[a], quadrants[b]);
+                first = a;
+                second = b;
+            }
+    if (widest == 0)
+        return SymbolCell{U' ', quadrants[0], quadrants[0]};
+    unsigned mask = 0;
+    for (int q = 0; q < 4; ++q)
+        if (Distance(quadrants[q], quadrants[first]) < Distance(quadrants[q], quadrants[second]))
+            mask |= 1u << q;
+    if (mask & 8)
+        mask ^= 15;
+    return SymbolCell{QuadrantGlyphs[mask], Mean(quadrants, mask, true),
+                      Mean(quadrants, mask, false)};
+}
+
+} // namespace
+
+std::vector<SymbolCell> SymbolPicture(const GraphicsPicture& picture, int columns, int rows) {
+    std::vector<SymbolCell> cells(static_cast<size_t>(columns) * rows);
+    if (picture.width == 0 || columns <= 0 || rows <= 0)
+        return cells;
+    Palette palette = PaletteOf(picture);
+    std::vector<int> x(2 * columns + 1), y(2 * rows + 1);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            Rgb quadrants[4];
+            for (int q = 0; q < 4; ++q) {
+                int qx = 2 * column + (q & 1), qy = 2 * row + (q >> 1);
+                uint8_t dot = BrightestDot(
+                    picture, palette, SpanStart(qx, 2 * columns, picture.width),
+                    SpanEnd(qx, 2 * columns, picture.width),
+                    SpanStart(qy, 2 * rows, picture.height), SpanEnd(qy, 2 * rows, picture.height));
+                quadrants[q] = palette.rgb[dot];
+            }
+            cells[static_cast<size_t>(row) * columns + column] = TwoColours(quadrants);
+        }
+    }
+    return cells;
+}

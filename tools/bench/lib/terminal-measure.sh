@@ -1,0 +1,76 @@
+# Shared by the terminal benchmarks: runs a program in a detached tmux of a
+# given size (24-bit colour), types keys into it, waits for it to settle,
+# then counts the CPU time of the process (from /proc) and the bytes it
+# writes to the terminal (the pane's output) over a number of seconds.
+#
+#   . tools/bench/lib/terminal-measure.sh
+#   measure_terminal COLUMNS LINES SETTLE SECONDS "KEYS" PROGRAM [ARGUMENTS...]
+#
+# KEYS are tmux key names (F7, S-F7, ...) sent once the program runs.
+# Sets cpu_percent and kbytes_per_second. bench_build builds targets in
+# build/bench (optimised, no sanitizers).
+
+bench_root=$(cd "$(dirname "$0")/../.." && pwd)
+bench_dir="$bench_root/build/bench"
+
+bench_build() {
+    if [ ! -f "$bench_dir/build.ninja" ]; then
+        cmake -S "$bench_root" -B "$bench_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DTAVLIN_DOS=OFF >/dev/null
+    fi
+    cmake --build "$bench_dir" --target "$@" >/dev/null
+}
+
+bench_socket="tavlin-bench-$$"
+bench_output=$(mktemp)
+bench_cleanup() {
+    tmux -L "$bench_socket" kill-server 2>/dev/null || true
+    rm -f "$bench_output"
+}
+trap bench_cleanup EXIT INT TERM
+
+bench_cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+
+measure_terminal() {
+    columns=$1 lines=$2 settle=$3 seconds=$4 keys=$5
+    shift 5
+    tmux -L "$bench_socket" kill-server 2>/dev/null || true
+    tmux -L "$bench_socket" -f /dev/null new-session -d -x "$columns" -y "$lines" \
+        -e COLORTERM=truecolor "exec $*"
+    tmux -L "$bench_socket" set-option -g status off >/dev/null
+    tmux -L "$bench_socket" resize-window -x "$columns" -y "$lines" 2>/dev/null || true
+    sleep 1
+    bench_pid=$(tmux -L "$bench_socket" display -p '#{pane_pid}' 2>/dev/null || true)
+    if [ -z "$bench_pid" ] || ! kill -0 "$bench_pid" 2>/dev/null; then
+        echo "$(basename "$0"): $1 ended before the measurement" >&2
+        exit 1
+    fi
+    for key in $keys; do
+        tmux -L "$bench_socket" send-keys "$key"
+        sleep 0.3
+    done
+    sleep "$settle"
+    tmux -L "$bench_socket" pipe-pane -O "cat > $bench_output"
+    before=$(bench_cpu_ticks "$bench_pid")
+    sleep "$seconds"
+    after=$(bench_cpu_ticks "$bench_pid")
+    tmux -L "$bench_socket" pipe-pane
+    sleep 0.2
+    bytes=$(wc -c < "$bench_output")
+    hertz=$(getconf CLK_TCK)
+    cpu_percent=$(awk -v t="$((after - before))" -v hz="$hertz" -v s="$seconds" \
+        'BEGIN { printf "%.1f", 100 * t / hz / s }')
+    kbytes_per_second=$(awk -v b="$bytes" -v s="$seconds" 'BEGIN { printf "%.1f", b / 1000 / s }')
+    tmux -L "$bench_socket" kill-server 2>/dev/null || true
+}
+
+# Prints a row's figures against its goals and whether they are met.
+#   report_row WHAT CPU_GOAL_PERCENT KBYTES_GOAL   (a goal of - is not checked)
+report_row() {
+    awk -v what="$1" -v cg="$2" -v bg="$3" -v c="$cpu_percent" -v b="$kbytes_per_second" 'BEGIN {
+        ok = (cg == "-" || c + 0 <= cg + 0) && (bg == "-" || b + 0 <= bg + 0)
+        goal = (cg == "-" ? "" : "<= " cg " % of a core, ") "<= " bg " KB/s"
+        printf "%s: now %s %% of a core, %s KB/s; goal %s: %s\n", what, c, b, goal,
+               ok ? "met" : "NOT met"
+    }'
+}
