@@ -5,7 +5,8 @@
 # link; the ones loaded with dlopen() at run time it cannot see, so they are
 # named here, in Debian's package names (comma-separated, as in a control
 # file). This is the one list to change when a dlopen'ed library comes or goes.
-set(TAVLIN_DLOPEN_DEPENDS "" CACHE STRING
+# libsdl2-2.0-0: the sound output and capture (host/audio/sdl_library.cpp).
+set(TAVLIN_DLOPEN_DEPENDS "libsdl2-2.0-0" CACHE STRING
     "Debian packages of the libraries the launchers load with dlopen()")
 # Packages that make it better but are not needed (e.g. the sound server).
 set(TAVLIN_RECOMMENDS "" CACHE STRING "Debian packages the .deb recommends")

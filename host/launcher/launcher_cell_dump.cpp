@@ -2,10 +2,10 @@
 
 #include "console/platform.h"
 #include "dos/tools/screen_dump_format.h"
+#include "host/files/file_replacing.h"
 #include "host/sim/sim.h"
 
 #include <algorithm>
-#include <fstream>
 
 std::string CellDump() {
     static_assert(screen_dump::TextSize == TextBufferSize);
@@ -38,11 +38,10 @@ std::string CellDump() {
     return dump;
 }
 
+// Replaced whole, never written through a link at the path.
 bool WriteCellDump(const std::string& path) {
-    std::ofstream file(path, std::ios::binary);
-    std::string dump = CellDump();
-    file.write(dump.data(), static_cast<std::streamsize>(dump.size()));
-    return static_cast<bool>(file);
+    std::string error;
+    return ReplaceFile(path, CellDump(), 0666, error);
 }
 
 namespace {
@@ -75,7 +74,6 @@ bool WritePictureDump(const std::string& path) {
         picture[offset] = static_cast<char>(VideoPeek(static_cast<uint16_t>(offset % 65536)));
     }
     VesaSetBank(bank);
-    std::ofstream file(path, std::ios::binary);
-    file.write(picture.data(), static_cast<std::streamsize>(picture.size()));
-    return static_cast<bool>(file);
+    std::string error;
+    return ReplaceFile(path, picture, 0666, error);
 }

@@ -1,9 +1,10 @@
 #include "host/launcher/launcher_cue_sheet.h"
 
+#include "host/files/file_reading.h"
+
+#include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -270,9 +271,11 @@ class SheetReader {
     }
 };
 
-// Lays the tracks of the sheet out on the disc, file after file.
-CdDisc LayOut(const std::vector<SheetFile>& files, const CueFileSizer& sizeOf) {
-    CdDisc disc;
+// Lays the tracks of the sheet out on the disc, file after file, and notes
+// where each track's sectors lie in its FILE.
+CdImage LayOut(const std::vector<SheetFile>& files, const CueFileSizer& sizeOf) {
+    CdImage image;
+    CdDisc& disc = image.disc;
     uint64_t base = 0;  // disc sector of the current FILE's first frame
     uint64_t shift = 0; // PREGAP silence so far
     for (const SheetFile& file : files) {
@@ -289,6 +292,18 @@ CdDisc LayOut(const std::vector<SheetFile>& files, const CueFileSizer& sizeOf) {
             track.pauseStart = track.start - t.pregap - (t.index1 - t.FirstFrame());
             track.data = t.data;
             disc.tracks.push_back(track);
+            CdImageExtent extent;
+            extent.firstSector = static_cast<uint32_t>(base + shift + t.FirstFrame());
+            extent.path = file.name;
+            extent.byteOffset = used;
+            extent.audio = !t.data;
+            uint64_t bytesLeft = bytes > used ? bytes - used : 0;
+            extent.sectors = static_cast<uint32_t>(
+                i + 1 < file.tracks.size()
+                    ? std::min<uint64_t>(file.tracks[i + 1].FirstFrame() - t.FirstFrame(),
+                                         bytesLeft / t.sectorBytes)
+                    : bytesLeft / t.sectorBytes);
+            image.extents.push_back(extent);
             if (i + 1 < file.tracks.size())
                 used += uint64_t(file.tracks[i + 1].FirstFrame() - t.FirstFrame()) * t.sectorBytes;
         }
@@ -303,7 +318,7 @@ CdDisc LayOut(const std::vector<SheetFile>& files, const CueFileSizer& sizeOf) {
         base += end;
     }
     disc.leadOut = static_cast<uint32_t>(base + shift);
-    return disc;
+    return image;
 }
 
 std::string Folder(const std::string& path) {
@@ -315,6 +330,15 @@ std::string Folder(const std::string& path) {
 
 bool ParseCueSheet(const std::string& text, const CueFileSizer& sizeOf, CdDisc& disc,
                    std::string& error) {
+    CdImage image;
+    if (!ParseCueImage(text, sizeOf, image, error))
+        return false;
+    disc = image.disc;
+    return true;
+}
+
+bool ParseCueImage(const std::string& text, const CueFileSizer& sizeOf, CdImage& image,
+                   std::string& error) {
     if (text.size() > MaxCueSheetBytes) {
         error = "too large for a CUE sheet";
         return false;
@@ -324,10 +348,10 @@ bool ParseCueSheet(const std::string& text, const CueFileSizer& sizeOf, CdDisc& 
         return false;
     }
     try {
-        CdDisc laidOut = LayOut(SheetReader(text).Read(), sizeOf);
-        if (!SimCdDiscValid(laidOut))
+        CdImage laidOut = LayOut(SheetReader(text).Read(), sizeOf);
+        if (!SimCdDiscValid(laidOut.disc))
             throw Failure{"the track list is not one a CD can have"};
-        disc = laidOut;
+        image = laidOut;
         return true;
     } catch (const Failure& failure) {
         error = failure.message;
@@ -336,32 +360,43 @@ bool ParseCueSheet(const std::string& text, const CueFileSizer& sizeOf, CdDisc& 
 }
 
 bool ReadCueSheet(const std::string& path, CdDisc& disc, std::string& error) {
-    struct stat info;
-    std::string message;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    CdImage image;
+    if (!ReadCueImage(path, image, error))
+        return false;
+    disc = image.disc;
+    return true;
+}
+
+bool ReadCueImage(const std::string& path, CdImage& image, std::string& error) {
+    std::string text, message, why;
+    FileRead read = ReadRegularFile(path, MaxCueSheetBytes, text, why);
+    if (read == FileRead::Missing) {
         message = "cannot open it";
-    } else if (static_cast<uint64_t>(info.st_size) > MaxCueSheetBytes) {
-        message = "too large for a CUE sheet";
+    } else if (read == FileRead::Refused) {
+        message =
+            why.rfind("larger", 0) == 0 ? "too large for a CUE sheet" : "cannot open it: " + why;
     } else {
-        std::ifstream in(path, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string folder = Folder(path);
-        CueFileSizer sizeOf = [&folder](const std::string& name, uint64_t& bytes,
-                                        std::string& why) {
-            std::string file = name[0] == '/' ? name : folder + name;
-            struct stat binInfo;
-            std::ifstream bin(file, std::ios::binary);
-            if (!bin || stat(file.c_str(), &binInfo) != 0 || !S_ISREG(binInfo.st_mode)) {
-                why = "cannot read BIN file " + file;
+        auto pathOf = [&folder](const std::string& name) {
+            return name[0] == '/' ? name : folder + name;
+        };
+        // The BIN files are only measured here: a FIFO or a device in their
+        // place is refused without being opened.
+        CueFileSizer sizeOf = [&pathOf](const std::string& name, uint64_t& bytes,
+                                        std::string& fileError) {
+            std::string file = pathOf(name);
+            std::string reason;
+            if (!RegularFileSize(file, bytes, reason)) {
+                fileError = "cannot read BIN file " + file;
                 return false;
             }
-            bytes = static_cast<uint64_t>(binInfo.st_size);
             return true;
         };
-        if (!in)
-            message = "cannot read it";
-        else if (ParseCueSheet(text, sizeOf, disc, message))
+        if (ParseCueImage(text, sizeOf, image, message)) {
+            for (CdImageExtent& extent : image.extents)
+                extent.path = pathOf(extent.path);
             return true;
+        }
     }
     error = "CUE sheet " + path + ": " + message;
     return false;

@@ -21,3 +21,7 @@ bool ParseCueSheet(const std::string& text, const CueFileSizer& sizeOf, CdDisc& 
                    std::string& error);
 // A sheet on disk; its FILEs are found next to it.
 bool ReadCueSheet(const std::string& path, CdDisc& disc, std::string& error);
+// The same with where each track lies in its FILE (the paths as found).
+bool ParseCueImage(const std::string& text, const CueFileSizer& sizeOf, CdImage& image,
+                   std::string& error);
+bool ReadCueImage(const std::string& path, CdImage& image, std::string& error);

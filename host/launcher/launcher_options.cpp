@@ -2,6 +2,7 @@
 
 #include "host/launcher/launcher_cue_sheet.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -87,13 +88,14 @@ bool SetNoDisc(LaunchOptions& o, const std::string&) {
 
 // The sheet is read at once, so a bad one stops the launch with its reason.
 bool SetCdImage(LaunchOptions& o, const std::string& v) {
-    CdDisc disc;
+    auto image = std::make_shared<CdImage>();
     std::string error;
-    if (v.empty() || !ReadCueSheet(v, disc, error)) {
+    if (v.empty() || !ReadCueImage(v, *image, error)) {
         o.error = v.empty() ? "" : error;
         return false;
     }
-    o.machine.cdDiscs = {disc};
+    o.machine.cdDiscs = {image->disc};
+    o.machine.cdImages = {image}; // its BIN plays while the disc is in
     o.discChosen = true;
     return true;
 }
@@ -120,6 +122,15 @@ bool SetDumpCells(LaunchOptions& o, const std::string& v) {
 // silence, test, or a WAV file read now, so a bad file is reported before
 // the machine starts.
 bool SetInput(LaunchOptions& o, const std::string& v) {
+    o.sound.capture = false;
+    if (v == "capture" || v.rfind("capture:", 0) == 0) {
+        // Opened when the machine starts, so only a run that uses it
+        // loads the sound library.
+        o.sound.capture = true;
+        o.sound.captureDevice = v.size() > 8 ? v.substr(8) : "";
+        o.machine.recording.reset();
+        return v != "capture:";
+    }
     if (v == "silence" || v == "test") {
         o.machine.input = v == "silence" ? SimInputKind::Silence : SimInputKind::TestSignal;
         o.machine.recording.reset();
@@ -133,6 +144,33 @@ bool SetInput(LaunchOptions& o, const std::string& v) {
     }
     o.machine.input = SimInputKind::Recording;
     o.machine.recording = recording;
+    return true;
+}
+
+// auto, none or a WAV file to write (its folder must exist).
+bool SetAudio(LaunchOptions& o, const std::string& v) {
+    if (v.empty())
+        return false;
+    o.sound.audio = v;
+    return true;
+}
+
+bool SetAudioStats(LaunchOptions& o, const std::string&) {
+    o.sound.stats = true;
+    return true;
+}
+
+bool SetSpeakerLog(LaunchOptions& o, const std::string& v) {
+    if (v.empty())
+        return false;
+    o.sound.speakerLog = v;
+    return true;
+}
+
+bool SetCardModel(LaunchOptions& o, const std::string& v) {
+    if (v != "sbpro" && v != "sb16")
+        return false;
+    o.machine.cardModel = v == "sb16" ? SimCardModel::Sb16 : SimCardModel::SbPro;
     return true;
 }
 
@@ -168,7 +206,17 @@ const OptionRow Options[] = {
      "--mscdex-version=2.23  the MSCDEX version reported (default 2.21)"},
     {"input", true, SetInput,
      "--input=SOURCE    line in and microphone: test (built-in signal, default), silence,\n"
-     "                    or FILE.wav (8/16-bit PCM, mono or stereo)"},
+     "                    FILE.wav (8/16-bit PCM, mono or stereo), or capture[:DEVICE]\n"
+     "                    (the host's recording device)"},
+    {"card-model", true, SetCardModel,
+     "--card-model=M    sbpro (default) or sb16 (output switches 3Ch, input switches 3Dh)"},
+    {"audio", true, SetAudio,
+     "--audio=OUT       the card's sound: auto (the sound server; default in the terminal),\n"
+     "                    none (default with --keys), or FILE.wav (in program time)"},
+    {"audio-stats", false, SetAudioStats,
+     "--audio-stats     at the end, print how often the sound device ran dry"},
+    {"speaker-log", true, SetSpeakerLog,
+     "--speaker-log=FILE  write each beep: start (program ms), frequency (Hz), duration (ms)"},
     {"no-disc", false, SetNoDisc, "--no-disc         the CD-ROM drives are empty"},
     {"cd-image", true, SetCdImage,
      "--cd-image=FILE   the disc of CUE sheet FILE (BIN beside it) in the first CD-ROM drive"},
@@ -224,18 +272,23 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv) {
     return options;
 }
 
+// A DOS command tail holds at most 126 characters: its length byte and the
+// closing CR share the PSP's 128 bytes at 80h with it. A CR inside an
+// argument ends the tail there, as it does for the DOS build.
 std::string JoinCommandTail(const std::vector<std::string>& parameters) {
     std::string tail;
     for (const std::string& p : parameters)
         tail += " " + p;
-    return tail.substr(0, 127);
+    return tail.substr(0, std::min(tail.find('\r'), MostTailCharacters));
 }
 
 std::string LaunchHelpText(const char* program) {
     std::string text = "usage: " + std::string(program) +
                        " [machine options] [DOS parameters]\n\n"
                        "Runs the program on a simulated PC. Arguments that begin with -- set up\n"
-                       "the machine; every other argument is passed on as a DOS parameter.\n\n";
+                       "the machine; every other argument is passed on as a DOS parameter.\n"
+                       "The DOS parameters make the command tail: each after a blank, cut at\n"
+                       "126 characters (what DOS carries) or at a carriage return.\n\n";
     for (const OptionRow& row : Options)
         if (row.help != nullptr)
             text += "  " + std::string(row.help) + "\n";

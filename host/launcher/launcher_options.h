@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/launcher/key_script.h"
+#include "host/launcher/launcher_sound.h"
 #include "host/sim/sim.h"
 
 #include <string>
@@ -19,7 +20,8 @@ struct LaunchOptions {
     std::vector<ScriptStep> keys; // its steps
     std::string shotDir = ".";    // where shots of graphic screens go as PNG files
     std::string cellDumpPath;     // end-of-run screen as raw cells (harness)
-    std::string error;            // set when an option was not understood
+    SoundOptions sound;
+    std::string error; // set when an option was not understood
 };
 
 // argv[0] is skipped. The DOS parameters are joined into the command tail.
@@ -27,4 +29,6 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv);
 std::string LaunchHelpText(const char* program);
 // The tail as COMMAND.COM builds it: a blank before each word, at most 127
 // characters.
+// The most characters of a DOS command tail (before its CR).
+const size_t MostTailCharacters = 126;
 std::string JoinCommandTail(const std::vector<std::string>& parameters);

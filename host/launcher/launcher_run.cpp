@@ -3,7 +3,8 @@
 #include "host/launcher/key_script_player.h"
 #include "host/launcher/launcher_cell_dump.h"
 #include "host/launcher/launcher_options.h"
-#include "host/launcher/launcher_state.h"
+#include "host/launcher/launcher_sound.h"
+#include "host/launcher/state_keeping.h"
 #include "host/sim/sim.h"
 #include "host/terminal/graphics_picture.h"
 #include "host/terminal/screen_dump.h"
@@ -21,12 +22,6 @@ const int UsageExitCode = 2;
 const int NoInputExitCode = 3;
 // The user left the host run from the terminal (Ctrl+\), as after SIGINT.
 const int QuitExitCode = 130;
-
-std::string StatePathFor(const LaunchOptions& options) {
-    if (options.statePath == "none")
-        return "";
-    return options.statePath.empty() ? DefaultStatePath() : options.statePath;
-}
 
 void Warn(const char* program, const std::string& message) {
     std::cerr << program << ": " << message << "\n";
@@ -88,6 +83,13 @@ int RunScripted(const LaunchOptions& options, const char* program, void (*entry)
         [&player](bool blocking, unsigned polls) { player.OnKeyWait(blocking, polls); });
     int code = RunGuarded(program, entry);
     SimSetKeyWaitHook(nullptr);
+    // Keys never read and shots never taken are a script that did not run
+    // as written: say what was left, and end as a script that ran out.
+    std::string left = player.LeftOver();
+    if (!left.empty()) {
+        Warn(program, "the program ended with " + left + " of the key script not played");
+        return NoInputExitCode;
+    }
     return code;
 }
 
@@ -141,16 +143,19 @@ int RunInTerminal(const char* program, void (*entry)()) {
     SimSetKeyWaitHook(
         [&frontEnd](bool blocking, unsigned polls) { frontEnd.KeyWait(blocking, polls); });
     SimSetRealTimeWait([&frontEnd](uint64_t ahead) { frontEnd.RealTimeWait(ahead); });
+    SoundHoldWarnings(true); // the terminal shows the program meanwhile
     int code;
     try {
         code = RunGuarded(program, entry);
-    } catch (const TerminalQuit&) {
-        code = QuitExitCode;
+    } catch (const TerminalQuit& quit) {
+        // A signal's run ends as the signal would have ended it.
+        code = quit.signal != 0 ? 128 + quit.signal : QuitExitCode;
     }
     frontEnd.Stop();
     SimFollowRealTime(false);
     SimSetKeyWaitHook(nullptr);
     SimSetRealTimeWait(nullptr);
+    SoundHoldWarnings(false);
     return code;
 }
 
@@ -166,10 +171,14 @@ int RunUnattended(const char* program, void (*entry)()) {
     return code;
 }
 
+bool Interactive(const LaunchOptions& options) {
+    return !options.scripted && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
 int RunProgram(const LaunchOptions& options, const char* program, void (*entry)()) {
     if (options.scripted)
         return RunScripted(options, program, entry);
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+    if (Interactive(options))
         return RunInTerminal(program, entry);
     return RunUnattended(program, entry);
 }
@@ -186,18 +195,23 @@ int RunLauncher(int argc, const char* const* argv, const char* programName, void
         std::cout << LaunchHelpText(programName);
         return 0;
     }
+    SoundPrepareMachine(options.sound, options.machine, programName);
     SimPowerOn(options.machine);
-    std::string statePath = StatePathFor(options);
-    std::string message;
-    if (!statePath.empty() && !options.powerCycle && !LoadMachineState(statePath, message))
-        Warn(programName, message);
+    StateKeeping keeping;
+    auto warn = [programName](const std::string& message) { Warn(programName, message); };
+    std::string error;
+    if (!BeginKeeping(options, Interactive(options), keeping, warn, error)) {
+        Warn(programName, error);
+        return UsageExitCode;
+    }
     if (options.discChosen)
         ChangeDiscs(options.machine);
 
+    SoundStart(options.sound, Interactive(options), programName);
     int code = RunProgram(options, programName, entry);
+    SoundFinish(options.sound, programName);
 
-    if (!statePath.empty() && !SaveMachineState(statePath, message))
-        Warn(programName, message);
+    EndKeeping(keeping, warn);
     if (!options.cellDumpPath.empty() && !WriteCellDump(options.cellDumpPath))
         Warn(programName, "cannot write " + options.cellDumpPath);
     WriteOut(DumpToCursorRow(ColourModeForStdout()));

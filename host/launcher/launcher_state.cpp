@@ -1,16 +1,15 @@
 #include "host/launcher/launcher_state.h"
 
+#include "host/files/file_reading.h"
+#include "host/files/file_replacing.h"
 #include "host/sim/sim.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -201,16 +200,21 @@ bool MakeDirectories(const std::string& path) {
 
 } // namespace
 
-std::string DefaultStatePath() {
+bool DefaultStatePath(std::string& path, std::string& message) {
+    // Only absolute bases count: a relative one would put the state
+    // wherever the run happens to start.
     const char* state = std::getenv("XDG_STATE_HOME");
-    std::string base;
+    const char* home = std::getenv("HOME");
     if (state != nullptr && state[0] == '/') {
-        base = state;
+        path = std::string(state) + "/tavlin/machine.state";
+    } else if (home != nullptr && home[0] == '/' && home[1] != '\0') {
+        path = std::string(home) + "/.local/state/tavlin/machine.state";
     } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home != nullptr ? home : ".") + "/.local/state";
+        path.clear();
+        message = "no machine state is kept: neither XDG_STATE_HOME nor HOME names a folder";
+        return false;
     }
-    return base + "/tavlin/machine.state";
+    return true;
 }
 
 std::string SerializeMachineState() {
@@ -252,23 +256,24 @@ bool ApplyMachineState(const std::string& text) {
     return true;
 }
 
-bool LoadMachineState(const std::string& path, std::string& message) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return true; // a machine never run before
-    std::string text;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<size_t>(in.gcount()));
-        if (text.size() > MaxStateFile)
+StateLoad LoadMachineState(const std::string& path, std::string& message) {
+    std::string text, why;
+    switch (ReadRegularFile(path, MaxStateFile, text, why)) {
+    case FileRead::Missing:
+        return StateLoad::Loaded; // a machine never run before
+    case FileRead::Refused:
+        if (why.rfind("larger", 0) == 0)
             break;
+        message = "machine state " + path + " cannot be read (" + why +
+                  "); starting from power-on defaults, the file is kept as it is";
+        return StateLoad::Unreadable;
+    case FileRead::Done:
+        if (ApplyMachineState(text))
+            return StateLoad::Loaded;
+        break;
     }
-    if (text.size() > MaxStateFile || !ApplyMachineState(text)) {
-        message =
-            "machine state " + path + " is damaged or not ours; starting from power-on defaults";
-        return false;
-    }
-    return true;
+    message = "machine state " + path + " is damaged or not ours; starting from power-on defaults";
+    return StateLoad::Damaged;
 }
 
 bool SaveMachineState(const std::string& path, std::string& message) {
@@ -276,20 +281,17 @@ bool SaveMachineState(const std::string& path, std::string& message) {
         message = "cannot create the folder for " + path;
         return false;
     }
-    std::string temporary = path + ".tmp" + std::to_string(getpid());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) {
-        message = "cannot write " + temporary;
-        return false;
-    }
-    std::string text = SerializeMachineState();
-    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        message = "cannot write " + path;
+    std::string why;
+    if (!ReplaceFile(path, SerializeMachineState(), 0600, why)) {
+        message = "cannot write " + path + ": " + why;
         return false;
     }
     return true;
+}
+
+bool MakeStateFolder(const std::string& path, std::string& message) {
+    if (MakeDirectories(path))
+        return true;
+    message = "cannot create the folder for " + path + ": " + std::strerror(errno);
+    return false;
 }

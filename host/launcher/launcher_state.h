@@ -11,15 +11,23 @@
 
 #include <string>
 
-// $XDG_STATE_HOME/tavlin/machine.state, or ~/.local/state/tavlin/...
-std::string DefaultStatePath();
+// $XDG_STATE_HOME/tavlin/machine.state, or ~/.local/state/tavlin/...; false
+// with a one-line message when neither variable names an absolute folder.
+bool DefaultStatePath(std::string& path, std::string& message);
 
-// Applies the file's state to the machine (after SimPowerOn). Answers false
-// with a one-line message when the file exists but cannot be trusted; a
-// missing file is not an error.
-bool LoadMachineState(const std::string& path, std::string& message);
-// Writes the machine's state atomically (a temporary file, then rename).
+enum class StateLoad {
+    Loaded,     // applied, or no file yet (a machine never run before)
+    Damaged,    // reported; the run's state replaces it
+    Unreadable, // reported; the file is kept and this run saves nothing
+};
+// Applies the file's state to the machine (after SimPowerOn); message is the
+// one-line report for Damaged and Unreadable.
+StateLoad LoadMachineState(const std::string& path, std::string& message);
+// Writes the machine's state atomically (a temporary file, then rename);
+// only ever replaces a regular file.
 bool SaveMachineState(const std::string& path, std::string& message);
+// The folders above the state file, made owner-only where missing.
+bool MakeStateFolder(const std::string& path, std::string& message);
 
 // The text form, for tests.
 std::string SerializeMachineState();

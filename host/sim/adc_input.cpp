@@ -1,9 +1,13 @@
 // The analogue inputs behind the DSP's ADC: microphone, CD and line in,
-// chosen by mixer register 0Ch bits 1-2 at each conversion. By default line
-// in and the microphone carry a built-in test signal, a function of virtual
-// time only, so every run sees the same levels; silence or a recording can
-// stand in its place. The CD input is silent.
-#include "host/sim/sim.h"
+// chosen by mixer register 0Ch bits 1-2 at each conversion (on the SB16,
+// the sources its input switches in register 3Dh turn on, summed). By
+// default line in and the microphone carry a built-in test signal, a
+// function of virtual time only, so every run sees the same levels;
+// silence, a recording or the host's recording device can stand in its
+// place. The CD input carries what the drive plays.
+#include "host/sim/analog_inputs.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -12,6 +16,8 @@ namespace {
 struct Inputs {
     SimInputKind kind = SimInputKind::TestSignal;
     std::shared_ptr<const SimRecording> recording;
+    std::shared_ptr<SimLiveInput> live;
+    SimCardModel model = SimCardModel::SbPro;
 };
 
 Inputs inputs;
@@ -100,16 +106,82 @@ uint8_t SimTestSignal(SimInputJack jack, uint64_t micros) {
     return RestSample;
 }
 
-uint8_t SimInputSample() {
-    SimInputJack jack = SelectedJack();
-    if (jack == SimInputJack::Cd || inputs.kind == SimInputKind::Silence)
+namespace {
+
+// A line-in or microphone sample as the ADC converts it (no live input).
+uint8_t JackByte(SimInputJack jack, uint64_t micros) {
+    if (jack == SimInputJack::Cd || inputs.kind == SimInputKind::Silence ||
+        inputs.kind == SimInputKind::Live)
         return RestSample;
     if (inputs.kind == SimInputKind::Recording)
-        return inputs.recording ? RecordingSample(*inputs.recording, SimNow()) : RestSample;
-    return SimTestSignal(jack, SimNow());
+        return inputs.recording ? RecordingSample(*inputs.recording, micros) : RestSample;
+    return SimTestSignal(jack, micros);
+}
+
+} // namespace
+
+float AnalogJackSample(SimInputJack jack, uint64_t micros) {
+    return static_cast<float>(JackByte(jack, micros) - RestSample) / 127.0f;
+}
+
+SimLiveInput* AnalogLiveInput() {
+    return inputs.kind == SimInputKind::Live ? inputs.live.get() : nullptr;
+}
+
+namespace {
+
+// A jack's signal for the ADC, left and right.
+void JackNow(SimInputJack jack, float& left, float& right) {
+    if (jack == SimInputJack::Cd) {
+        SimCdAudioNow(left, right);
+    } else if (SimLiveInput* live = AnalogLiveInput()) {
+        live->Latest(left, right);
+        if (jack == SimInputJack::Microphone)
+            left = right = (left + right) / 2;
+    } else {
+        left = right = AnalogJackSample(jack, SimNow());
+    }
+}
+
+uint8_t ToAdc(float value) {
+    long sample = std::lround(RestSample + 127.0 * std::clamp(value, -1.0f, 1.0f));
+    return static_cast<uint8_t>(std::clamp(sample, 0L, 255L));
+}
+
+// The SB16's left input switches: bit 0 microphone, 1 CD right, 2 CD left,
+// 3 line right, 4 line left (5 and 6, FM, carry nothing here).
+float Sb16AdcInput() {
+    uint8_t switches = SimMixerRegister(0x3D);
+    float sum = 0, left = 0, right = 0;
+    if (switches & 0x01) {
+        JackNow(SimInputJack::Microphone, left, right);
+        sum += left;
+    }
+    if (switches & 0x06) {
+        JackNow(SimInputJack::Cd, left, right);
+        sum += ((switches & 0x04) ? left : 0) + ((switches & 0x02) ? right : 0);
+    }
+    if (switches & 0x18) {
+        JackNow(SimInputJack::LineIn, left, right);
+        sum += ((switches & 0x10) ? left : 0) + ((switches & 0x08) ? right : 0);
+    }
+    return sum;
+}
+
+} // namespace
+
+uint8_t SimInputSample() {
+    if (inputs.model == SimCardModel::Sb16)
+        return ToAdc(Sb16AdcInput());
+    SimInputJack jack = SelectedJack();
+    if (jack != SimInputJack::Cd && inputs.kind != SimInputKind::Live)
+        return JackByte(jack, SimNow());
+    float left = 0, right = 0;
+    JackNow(jack, left, right);
+    return ToAdc((left + right) / 2);
 }
 
 void SimInputReset(const MachineConfig& config) {
-    inputs = Inputs{config.input, config.recording};
+    inputs = Inputs{config.input, config.recording, config.live, config.cardModel};
     SimSetAdcSource(SimInputSample);
 }

@@ -88,6 +88,12 @@ CdUnit* CdFindUnit(uint16_t number) {
     return nullptr;
 }
 
+std::vector<CdUnit>& CdUnits() {
+    for (CdUnit& unit : units)
+        BringUpToDate(unit);
+    return units;
+}
+
 std::string SimCdLetters() {
     std::string letters;
     for (const CdUnit& unit : units)

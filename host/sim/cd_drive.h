@@ -22,3 +22,5 @@ uint8_t CdEject(CdUnit& unit);
 uint8_t CdCloseTray(CdUnit& unit);
 // Index (0-based) of the track a sector lies in, its pause included.
 size_t CdTrackAt(const CdDisc& disc, uint32_t sector);
+// Every drive, brought up to SimNow(), for the audio output.
+std::vector<CdUnit>& CdUnits();

@@ -20,6 +20,7 @@ struct Clock {
     // second).
     uint64_t paceCheckAt = 0;
     RealTimeWait wait;
+    ClockObserver observer = nullptr;
 };
 
 Clock virtualClock;
@@ -40,7 +41,9 @@ uint64_t RealTarget() {
 } // namespace
 
 void SimClockReset(const MachineConfig& config) {
+    ClockObserver observer = virtualClock.observer; // the sound output outlives a power cycle
     virtualClock = Clock{};
+    virtualClock.observer = observer;
     virtualClock.startOfDay =
         ((config.startHour * 60ull + config.startMinute) * 60 + config.startSecond) * 1000000 +
         config.startHundredths * 10000ull;
@@ -52,6 +55,12 @@ uint64_t SimNow() {
 
 void SimAdvance(uint64_t microseconds) {
     virtualClock.now += microseconds;
+    if (virtualClock.observer)
+        virtualClock.observer();
+}
+
+void SimSetClockObserver(ClockObserver observer) {
+    virtualClock.observer = observer;
 }
 
 SimTime SimTimeOfDay() {
@@ -77,8 +86,11 @@ void SimSyncRealTime() {
     if (!virtualClock.followRealTime)
         return;
     uint64_t target = RealTarget();
-    if (target > virtualClock.now)
+    if (target > virtualClock.now) {
         virtualClock.now = target;
+        if (virtualClock.observer)
+            virtualClock.observer();
+    }
 }
 
 void SimSetRealTimeWait(RealTimeWait wait) {

@@ -35,14 +35,39 @@ CdDisc SimDefaultAudioDisc();
 // (no disc) is valid too.
 bool SimCdDiscValid(const CdDisc& disc);
 
+// Where the audio sectors of a disc lie in its BIN files, for the drive's
+// audio output: the BIN is read while it plays, a few sectors at a time.
+struct CdImageExtent {
+    uint32_t firstSector = 0; // HSG sector of the extent's first sector
+    uint32_t sectors = 0;
+    std::string path;        // the BIN file
+    uint64_t byteOffset = 0; // of the first sector in the file
+    bool audio = false;      // 2352-byte sectors of 588 stereo 16-bit frames
+};
+struct CdImage {
+    CdDisc disc;
+    std::vector<CdImageExtent> extents; // in disc order; gaps between them are silent
+};
+
 // --- Machine set-up ------------------------------------------------------------
-// What the line-in and microphone inputs carry (the CD input is silent).
-enum class SimInputKind { TestSignal, Silence, Recording };
+// What the line-in and microphone inputs carry.
+enum class SimInputKind { TestSignal, Silence, Recording, Live };
 // A recording as the ADC sees it: 8-bit unsigned mono, 128 at rest.
 struct SimRecording {
     uint32_t sampleRate = 0;
     std::vector<uint8_t> samples;
 };
+
+// Sound the host records (a capture device), read as it comes: frames in
+// -1..1, left and right; silence where none has come.
+struct SimLiveInput {
+    virtual ~SimLiveInput() = default;
+    virtual void Read(float* stereo, size_t frames) = 0; // the next frames, in order
+    virtual void Latest(float& left, float& right) = 0;  // the newest frame
+};
+// The SB Pro keeps no output or input switches; the SB16 routes each
+// source through register 3Ch to the output and 3Dh to the ADC.
+enum class SimCardModel { SbPro, Sb16 };
 
 struct MachineConfig {
     bool cardPresent = true;
@@ -59,6 +84,11 @@ struct MachineConfig {
     std::string commandTail; // as DOS delivers it
     SimInputKind input = SimInputKind::TestSignal;
     std::shared_ptr<const SimRecording> recording; // for SimInputKind::Recording
+    std::shared_ptr<SimLiveInput> live;            // for SimInputKind::Live
+    SimCardModel cardModel = SimCardModel::SbPro;
+    // Discs whose audio comes from BIN files; any other disc plays a
+    // generated tone per track.
+    std::vector<std::shared_ptr<const CdImage>> cdImages;
 };
 
 // A fresh machine: every device at its power-on state.
@@ -112,6 +142,10 @@ void SimSyncRealTime();
 // (the front end does its work meanwhile), else by sleeping.
 typedef std::function<void(uint64_t microseconds)> RealTimeWait;
 void SimSetRealTimeWait(RealTimeWait wait);
+// Called each time the virtual clock moves (the sound output renders up to
+// the new time); nullptr for none.
+typedef void (*ClockObserver)();
+void SimSetClockObserver(ClockObserver observer);
 void SimPaceRealTime(); // after a delay, a retrace poll, an ADC sample
 
 // --- Sound card -----------------------------------------------------------------------
@@ -241,6 +275,31 @@ void SimSpeakerOn(uint16_t frequency);
 void SimSpeakerOff();
 const std::vector<Tone>& SimTones();
 bool SimSpeakerSounding();
+// The tone sounding now (duration 0); false when the speaker is silent.
+bool SimSpeakerCurrent(Tone& tone);
+// Called with each tone's frequency as it starts (the terminal's bell).
+void SimSetSpeakerObserver(std::function<void(uint16_t frequency)> observer);
+
+// --- Analogue mixer and sound output ---------------------------------------------------
+// The card's output: the CD, line in and the microphone through the mixer
+// registers, and the PC speaker beside them at a fixed level, as 44.1 kHz
+// 16-bit stereo frames. Frame n sounds at n * 1000000 / 44100 microseconds.
+const uint32_t SimAudioRate = 44100;
+void SimAudioReset(const MachineConfig& config);
+// Renders frames [first, first + count) into stereo (2 * count samples);
+// frames are rendered in order, each once, up to no later than SimNow().
+void SimAudioRender(uint64_t first, size_t count, int16_t* stereo);
+// A level register's gain for one side (4-bit SB Pro level 0..15): 0 is
+// silence, 15 is 0 dB, each step down 4 dB (the SB16's 2 dB per step on
+// the 5-bit level 2n+1 it keeps for an SB Pro level n).
+double SimLevelGain(uint8_t level);
+// The CD's frame at the moment (left, right in -1..1): what the ADC sees.
+void SimCdAudioNow(float& left, float& right);
+// Problems of the sound path (a BIN that cannot be read, a device lost)
+// are reported here once each; by default on stderr.
+typedef std::function<void(const std::string& message)> SimAudioWarning;
+void SimSetAudioWarning(SimAudioWarning warning);
+void SimAudioWarn(const std::string& message);
 
 // --- Heap ---------------------------------------------------------------------------------
 void SimHeapReset(const MachineConfig& config);

@@ -137,6 +137,12 @@ void SimSoundCardReset(const MachineConfig& config) {
     card = SoundCard{};
     card.base = config.cardPort;
     SimMixerDefaults(card.registers.data());
+    // The SB16 powers on with every output switch on and its input
+    // switches at their defaults, so its sources are heard at once.
+    if (config.cardModel == SimCardModel::Sb16) {
+        card.registers[0x3C] = 0x1F;
+        card.registers[0x3D] = 0x15;
+    }
     if (config.cardPresent)
         SimBusAttach(static_cast<uint16_t>(card.base + 4), static_cast<uint16_t>(card.base + 0x0F),
                      CardRead, CardWrite);

@@ -11,6 +11,7 @@ struct Speaker {
 };
 
 Speaker speaker;
+std::function<void(uint16_t)> observer;
 
 void Finish() {
     if (speaker.sounding)
@@ -29,6 +30,8 @@ void SimSpeakerOn(uint16_t frequency) {
     speaker.sounding = true;
     speaker.frequency = frequency;
     speaker.start = SimNow();
+    if (observer)
+        observer(frequency);
 }
 
 void SimSpeakerOff() {
@@ -41,4 +44,15 @@ const std::vector<Tone>& SimTones() {
 
 bool SimSpeakerSounding() {
     return speaker.sounding;
+}
+
+bool SimSpeakerCurrent(Tone& tone) {
+    if (!speaker.sounding)
+        return false;
+    tone = Tone{speaker.frequency, speaker.start, 0};
+    return true;
+}
+
+void SimSetSpeakerObserver(std::function<void(uint16_t frequency)> callback) {
+    observer = std::move(callback);
 }

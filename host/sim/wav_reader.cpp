@@ -1,10 +1,9 @@
 // RIFF WAVE files for the simulated inputs: PCM, 8 or 16 bits, one or two
 // channels, turned into the ADC's 8-bit unsigned mono.
+#include "host/files/file_reading.h"
 #include "host/sim/sim.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -14,6 +13,8 @@ const size_t RiffHeaderSize = 12;
 const size_t ChunkHeaderSize = 8;
 const size_t FmtMinimumSize = 16;
 const size_t ExtensibleFmtSize = 40;
+// Half an hour of CD-quality stereo; the ADC keeps a quarter of it.
+const size_t MaxWavBytes = 320u << 20;
 
 uint16_t Word(const std::vector<uint8_t>& b, size_t at) {
     return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
@@ -119,11 +120,13 @@ bool SimParseWav(const std::vector<uint8_t>& b, SimRecording& recording, std::st
 }
 
 bool SimReadWavFile(const std::string& path, SimRecording& recording, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text;
+    FileRead read = ReadRegularFile(path, MaxWavBytes, text, error);
+    if (read == FileRead::Missing)
         return Fail(error, "cannot open " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
+    if (read == FileRead::Refused)
+        return Fail(error, "cannot read " + path + ": " + error);
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     if (!SimParseWav(bytes, recording, error)) {
         error = path + ": " + error;
         return false;

@@ -67,8 +67,11 @@ void TerminalFrontEnd::OnKeyWait(bool blocking, unsigned emptyPolls) {
     if (blocking || Clock::now() - lastService >= InputCheckInterval)
         Service(microseconds(0));
     if (blocking) {
-        while (SimKeysWaiting() == 0)
+        // The clock goes on meanwhile, so the sound keeps playing.
+        while (SimKeysWaiting() == 0) {
             Service(TimeToNextFrame());
+            SimSyncRealTime();
+        }
         SimSyncRealTime();
     } else if (SimKeysWaiting() == 0 && emptyPolls >= IdlePolls && !pacedSinceLastPoll) {
         Service(std::min(IdleSleep, TimeToNextFrame()));
@@ -96,8 +99,8 @@ void TerminalFrontEnd::Service(microseconds timeout) {
     std::string bytes;
     TerminalRead(timeout, bytes);
     lastService = Clock::now();
-    if (TerminalInputClosed())
-        throw TerminalQuit{};
+    if (TerminalInputClosed() || TerminalEndRequest() != 0)
+        throw TerminalQuit{TerminalEndRequest()};
     decoder.Push(bytes.data(), bytes.size());
     now = Clock::now();
     bool force = wasPending && bytes.empty() &&

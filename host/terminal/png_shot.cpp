@@ -1,14 +1,12 @@
 #include "host/terminal/png_shot.h"
 
+#include "host/files/file_replacing.h"
 #include "host/sim/sim.h"
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -16,13 +14,21 @@ png_byte SixToEight(uint8_t value) {
     return static_cast<png_byte>(SimDacTo8Bit(value & 0x3F));
 }
 
+// The picture is encoded in memory and then put in place as a whole, never
+// written through a link planted at the shot's name.
+void Append(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
 // libpng reports errors by longjmp; everything it owns is freed by the
 // caller's destroy call afterwards.
-bool WriteRows(png_structp png, png_infop info, std::FILE* file, int width, int height,
+bool WriteRows(png_structp png, png_infop info, std::string& encoded, int width, int height,
                const uint8_t* pixels, const png_color* palette) {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_init_io(png, file);
+    png_set_write_fn(png, &encoded, Append, NoFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -42,20 +48,19 @@ bool WritePngShot(const std::string& path, int width, int height, const uint8_t*
     for (int i = 0; i < 256; ++i)
         palette[i] = png_color{SixToEight(dac[3 * i]), SixToEight(dac[3 * i + 1]),
                                SixToEight(dac[3 * i + 2])};
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool written = info != nullptr && WriteRows(png, info, file, width, height, pixels, palette);
+    std::string encoded;
+    bool written = info != nullptr && WriteRows(png, info, encoded, width, height, pixels, palette);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0)
-        written = false;
     if (!written) {
         error = path + ": the PNG file could not be written";
-        std::remove(path.c_str());
+        return false;
     }
-    return written;
+    std::string why;
+    if (!ReplaceFile(path, encoded, 0666, why)) {
+        error = path + ": " + why;
+        return false;
+    }
+    return true;
 }

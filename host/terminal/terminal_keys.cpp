@@ -3,52 +3,94 @@
 #include "host/terminal/bios_keys.h"
 
 #include <string>
-#include <termkey.h>
 
 namespace {
 
-struct SymbolName {
-    TermKeySym symbol;
-    const char* name; // a named key, or a single character
+// What one input is, before the BIOS is asked for its code.
+struct PressedKey {
+    enum Kind { Nothing, Named, Character, Function } kind = Nothing;
+    const char* name = nullptr; // Named
+    uint32_t character = 0;     // Character
+    int number = 0;             // Function: F1..F60 as xterm numbers them
+    int modifiers = 0;          // ShiftBit | AltBit | CtrlBit
 };
 
-const SymbolName Symbols[] = {
-    {TERMKEY_SYM_UP, "Up"},
-    {TERMKEY_SYM_DOWN, "Down"},
-    {TERMKEY_SYM_LEFT, "Left"},
-    {TERMKEY_SYM_RIGHT, "Right"},
-    {TERMKEY_SYM_HOME, "Home"},
-    {TERMKEY_SYM_FIND, "Home"}, // the VT220 keypad's names for Home, End
-    {TERMKEY_SYM_END, "End"},
-    {TERMKEY_SYM_SELECT, "End"},
-    {TERMKEY_SYM_PAGEUP, "PgUp"},
-    {TERMKEY_SYM_PAGEDOWN, "PgDn"},
-    {TERMKEY_SYM_INSERT, "Insert"},
-    {TERMKEY_SYM_DELETE, "Delete"},
-    {TERMKEY_SYM_ENTER, "Enter"},
-    {TERMKEY_SYM_KPENTER, "Enter"},
-    {TERMKEY_SYM_TAB, "Tab"},
-    {TERMKEY_SYM_SPACE, "Space"},
-    {TERMKEY_SYM_BACKSPACE, "Backspace"},
-    {TERMKEY_SYM_ESCAPE, "Esc"},
-    {TERMKEY_SYM_KP0, "0"},
-    {TERMKEY_SYM_KP1, "1"},
-    {TERMKEY_SYM_KP2, "2"},
-    {TERMKEY_SYM_KP3, "3"},
-    {TERMKEY_SYM_KP4, "4"},
-    {TERMKEY_SYM_KP5, "5"},
-    {TERMKEY_SYM_KP6, "6"},
-    {TERMKEY_SYM_KP7, "7"},
-    {TERMKEY_SYM_KP8, "8"},
-    {TERMKEY_SYM_KP9, "9"},
-    {TERMKEY_SYM_KPPLUS, "+"},
-    {TERMKEY_SYM_KPMINUS, "-"},
-    {TERMKEY_SYM_KPMULT, "*"},
-    {TERMKEY_SYM_KPDIV, "/"},
-    {TERMKEY_SYM_KPCOMMA, ","},
-    {TERMKEY_SYM_KPPERIOD, "."},
-    {TERMKEY_SYM_KPEQUALS, "="},
+const int ShiftBit = 1, AltBit = 2, CtrlBit = 4;
+
+PressedKey NamedKey(const char* name, int modifiers = 0) {
+    PressedKey key;
+    key.kind = PressedKey::Named;
+    key.name = name;
+    key.modifiers = modifiers;
+    return key;
+}
+
+PressedKey FunctionNumber(int number, int modifiers = 0) {
+    PressedKey key;
+    key.kind = PressedKey::Function;
+    key.number = number;
+    key.modifiers = modifiers;
+    return key;
+}
+
+PressedKey CharacterKey(uint32_t character, int modifiers = 0) {
+    PressedKey key;
+    key.kind = PressedKey::Character;
+    key.character = character;
+    key.modifiers = modifiers;
+    return key;
+}
+
+// The final byte of "CSI 1;m X" and "SS3 X" keys.
+struct FinalKey {
+    char final;
+    const char* name; // or
+    int function;
 };
+
+const FinalKey CsiFinals[] = {
+    {'A', "Up", 0},  {'B', "Down", 0},  {'C', "Right", 0}, {'D', "Left", 0},  {'H', "Home", 0},
+    {'F', "End", 0}, {'P', nullptr, 1}, {'Q', nullptr, 2}, {'R', nullptr, 3}, {'S', nullptr, 4},
+};
+
+// SS3 adds the VT220 keypad in application mode.
+const FinalKey Ss3Finals[] = {
+    {'A', "Up", 0},    {'B', "Down", 0},  {'C', "Right", 0}, {'D', "Left", 0},  {'H', "Home", 0},
+    {'F', "End", 0},   {'P', nullptr, 1}, {'Q', nullptr, 2}, {'R', nullptr, 3}, {'S', nullptr, 4},
+    {'M', "Enter", 0}, {'p', "0", 0},     {'q', "1", 0},     {'r', "2", 0},     {'s', "3", 0},
+    {'t', "4", 0},     {'u', "5", 0},     {'v', "6", 0},     {'w', "7", 0},     {'x', "8", 0},
+    {'y', "9", 0},     {'k', "+", 0},     {'m', "-", 0},     {'j', "*", 0},     {'o', "/", 0},
+    {'l', ",", 0},     {'n', ".", 0},     {'X', "=", 0},
+};
+
+// rxvt: Shift+arrows as CSI a..d, Ctrl+arrows as SS3 a..d.
+const FinalKey RxvtArrows[] = {
+    {'a', "Up", 0}, {'b', "Down", 0}, {'c', "Right", 0}, {'d', "Left", 0}};
+
+// "CSI n ~" keys (VT220, xterm, the Linux console, rxvt).
+struct TildeKey {
+    int number;
+    const char* name; // or
+    int function;
+};
+
+const TildeKey TildeKeys[] = {
+    {1, "Home", 0},    {2, "Insert", 0},  {3, "Delete", 0},  {4, "End", 0},     {5, "PgUp", 0},
+    {6, "PgDn", 0},    {7, "Home", 0},    {8, "End", 0},     {11, nullptr, 1},  {12, nullptr, 2},
+    {13, nullptr, 3},  {14, nullptr, 4},  {15, nullptr, 5},  {17, nullptr, 6},  {18, nullptr, 7},
+    {19, nullptr, 8},  {20, nullptr, 9},  {21, nullptr, 10}, {23, nullptr, 11}, {24, nullptr, 12},
+    {25, nullptr, 13}, {26, nullptr, 14}, {28, nullptr, 15}, {29, nullptr, 16}, {31, nullptr, 17},
+    {32, nullptr, 18}, {33, nullptr, 19}, {34, nullptr, 20},
+};
+
+// rxvt's endings for a modified "~" key.
+struct TildeEnding {
+    char final;
+    int modifiers;
+};
+
+const TildeEnding TildeEndings[] = {
+    {'~', 0}, {'$', ShiftBit}, {'^', CtrlBit}, {'@', CtrlBit | ShiftBit}};
 
 // Function keys above F12 are the modified ones in the xterm numbering:
 // F13..F24 Shift, F25..F36 Ctrl, F37..F48 Ctrl+Shift, F49..F60 Alt.
@@ -65,20 +107,131 @@ const FunctionBlock FunctionBlocks[] = {
 const int ShiftPrefixKey = 11;
 const int CtrlPrefixKey = 12;
 
-KeyModifier ModifierOf(int modifiers) {
-    if (modifiers & TERMKEY_KEYMOD_ALT)
-        return KeyModifier::Alt;
-    if (modifiers & TERMKEY_KEYMOD_CTRL)
-        return KeyModifier::Ctrl;
-    if (modifiers & TERMKEY_KEYMOD_SHIFT)
-        return KeyModifier::Shift;
-    return KeyModifier::None;
+const uint32_t Esc = 0x1B, Delete = 0x7F;
+
+// xterm's modifier parameter is 1 + the bits.
+int ModifierBits(const TerminalInput& input, int index) {
+    if (index < 0 || index >= input.parameterCount || input.parameters[index] < 1)
+        return 0;
+    return (input.parameters[index] - 1) & (ShiftBit | AltBit | CtrlBit);
 }
 
-bool BiosKeyForName(const std::string& name, KeyModifier modifier, uint16_t& code) {
-    if (name.size() == 1)
-        return CharacterBiosKey(name[0], modifier, code);
-    return NamedBiosKey(name, modifier, code);
+template <size_t N> PressedKey KeyForFinal(const FinalKey (&table)[N], char final, int modifiers) {
+    for (const FinalKey& entry : table)
+        if (entry.final == final)
+            return entry.name != nullptr ? NamedKey(entry.name, modifiers)
+                                         : FunctionNumber(entry.function, modifiers);
+    return PressedKey{};
+}
+
+// A control character as the key that sends it.
+PressedKey ControlCharacter(uint32_t c) {
+    switch (c) {
+    case 0x00:
+        return NamedKey("Space", CtrlBit);
+    case '\r':
+        return NamedKey("Enter");
+    case '\t':
+        return NamedKey("Tab");
+    case Esc:
+        return NamedKey("Esc");
+    case Delete:
+        return NamedKey("Backspace");
+    case 0x08: // Ctrl+H: what Ctrl+Backspace sends where Backspace sends DEL
+        return NamedKey("Backspace", CtrlBit);
+    }
+    if (c < 0x1B)
+        return CharacterKey(c + 0x60, CtrlBit); // ^A is Ctrl+a
+    return CharacterKey(c + 0x40, CtrlBit);     // ^\ ^] ^^ ^_
+}
+
+PressedKey FromCharacter(const TerminalInput& input) {
+    if (input.codepoint < 0x20 || input.codepoint == Delete)
+        return ControlCharacter(input.codepoint);
+    if (input.codepoint == ' ')
+        return NamedKey("Space");
+    return CharacterKey(input.codepoint);
+}
+
+// "CSI n;m ~" and rxvt's "CSI n $", "CSI n ^", "CSI n @"; xterm's
+// modifyOtherKeys "CSI 27;m;c ~".
+PressedKey FromTilde(const TerminalInput& input, int modifiers) {
+    int number = input.parameterCount > 0 ? input.parameters[0] : 0;
+    if (number == 27 && input.final == '~' && input.parameterCount >= 3) {
+        TerminalInput character;
+        character.codepoint = static_cast<uint32_t>(input.parameters[2]);
+        PressedKey key = FromCharacter(character);
+        key.modifiers |= ModifierBits(input, 1);
+        return key;
+    }
+    for (const TildeKey& entry : TildeKeys)
+        if (entry.number == number)
+            return entry.name != nullptr ? NamedKey(entry.name, modifiers)
+                                         : FunctionNumber(entry.function, modifiers);
+    return PressedKey{};
+}
+
+PressedKey FromCsi(const TerminalInput& input) {
+    if (!input.plain)
+        return PressedKey{}; // private or intermediate bytes: no key
+    int modifiers = ModifierBits(input, 1);
+    for (const TildeEnding& ending : TildeEndings)
+        if (input.final == ending.final)
+            return FromTilde(input, modifiers | ending.modifiers);
+    if (input.final == 'u' && input.parameterCount > 0) { // CSI c;m u
+        TerminalInput character;
+        character.codepoint = static_cast<uint32_t>(input.parameters[0]);
+        PressedKey key = FromCharacter(character);
+        key.modifiers |= modifiers;
+        return key;
+    }
+    if (input.final == 'Z')
+        return NamedKey("Tab", ShiftBit | modifiers);
+    PressedKey key = KeyForFinal(CsiFinals, input.final, modifiers);
+    return key.kind != PressedKey::Nothing ? key : KeyForFinal(RxvtArrows, input.final, ShiftBit);
+}
+
+// "SS3 X", or with the modifier as its last number ("SS3 2 P", "SS3 1;2 P").
+PressedKey FromSs3(const TerminalInput& input) {
+    if (!input.plain)
+        return PressedKey{};
+    int modifiers = ModifierBits(input, input.parameterCount - 1);
+    PressedKey key = KeyForFinal(Ss3Finals, input.final, modifiers);
+    return key.kind != PressedKey::Nothing ? key : KeyForFinal(RxvtArrows, input.final, CtrlBit);
+}
+
+PressedKey FromInput(const TerminalInput& input) {
+    PressedKey key;
+    switch (input.kind) {
+    case TerminalInput::Character:
+        key = FromCharacter(input);
+        break;
+    case TerminalInput::Csi:
+        key = FromCsi(input);
+        break;
+    case TerminalInput::Ss3:
+        key = FromSs3(input);
+        break;
+    case TerminalInput::LinuxFunction:
+        key = FunctionNumber(input.final - 'A' + 1);
+        break;
+    case TerminalInput::Broken:
+        break;
+    }
+    if (input.escaped)
+        key.modifiers |= AltBit;
+    return key;
+}
+
+// One modifier reaches the BIOS; Alt counts before Ctrl before Shift.
+KeyModifier ModifierOf(int modifiers) {
+    if (modifiers & AltBit)
+        return KeyModifier::Alt;
+    if (modifiers & CtrlBit)
+        return KeyModifier::Ctrl;
+    if (modifiers & ShiftBit)
+        return KeyModifier::Shift;
+    return KeyModifier::None;
 }
 
 bool FunctionKey(int number, KeyModifier modifier, uint16_t& code) {
@@ -92,103 +245,96 @@ bool FunctionKey(int number, KeyModifier modifier, uint16_t& code) {
     return false;
 }
 
-bool SymbolKey(TermKeySym symbol, KeyModifier modifier, uint16_t& code) {
-    // DEL where the terminal's Backspace sends ^H: what Ctrl+Backspace sends there.
-    if (symbol == TERMKEY_SYM_DEL)
+bool CharacterCode(uint32_t c, KeyModifier modifier, uint16_t& code) {
+    // ^H is Ctrl+Backspace in terminals whose Backspace sends DEL; Ctrl+H
+    // itself would only repeat Backspace's character.
+    if (c == 'h' && modifier == KeyModifier::Ctrl)
         return NamedBiosKey("Backspace", KeyModifier::Ctrl, code);
-    for (const SymbolName& entry : Symbols)
-        if (entry.symbol == symbol)
-            return BiosKeyForName(entry.name, modifier, code);
+    if (c < 0x21 || c > 0x7E)
+        return false;
+    return CharacterBiosKey(static_cast<char>(c), modifier, code);
+}
+
+bool BiosCode(const PressedKey& key, KeyModifier modifier, uint16_t& code) {
+    switch (key.kind) {
+    case PressedKey::Named:
+        // The keypad's digits and signs arrive as names of one character.
+        if (key.name[1] == '\0')
+            return CharacterBiosKey(key.name[0], modifier, code);
+        return NamedBiosKey(key.name, modifier, code);
+    case PressedKey::Character:
+        return CharacterCode(key.character, modifier, code);
+    case PressedKey::Function:
+        return FunctionKey(key.number, modifier, code);
+    case PressedKey::Nothing:
+        break;
+    }
     return false;
 }
 
-bool CharacterKey(long codepoint, KeyModifier modifier, uint16_t& code) {
-    if (codepoint == ' ')
-        return NamedBiosKey("Space", modifier, code);
-    // ^H is Ctrl+Backspace in terminals whose Backspace sends DEL; Ctrl+H
-    // itself would only repeat Backspace's character.
-    if (codepoint == 'h' && modifier == KeyModifier::Ctrl)
-        return NamedBiosKey("Backspace", KeyModifier::Ctrl, code);
-    if (codepoint < 0x21 || codepoint > 0x7E)
+bool IsCtrlCharacter(const PressedKey& key, uint32_t c) {
+    return key.kind == PressedKey::Character && key.character == c &&
+           ModifierOf(key.modifiers) == KeyModifier::Ctrl;
+}
+
+bool IsPrefixKey(const PressedKey& key) {
+    return key.kind == PressedKey::Function && key.modifiers == 0 &&
+           (key.number == ShiftPrefixKey || key.number == CtrlPrefixKey);
+}
+
+// After F11 or F12: the key with Shift or Ctrl, and a digit names a
+// function key (F11 1 is Shift+F1, F12 0 is F10).
+bool PrefixedCode(const PressedKey& key, int announced, uint16_t& code) {
+    bool shift = announced == ShiftPrefixKey;
+    if (key.kind == PressedKey::Character && key.character >= '0' && key.character <= '9') {
+        int number = key.character == '0' ? 10 : static_cast<int>(key.character - '0');
+        return FunctionKey(shift ? number + 12 : number, KeyModifier::None, code);
+    }
+    return BiosCode(key, shift ? KeyModifier::Shift : KeyModifier::Ctrl, code);
+}
+
+// The key the program gets for one pressed key, given the prefix F11 or
+// F12 may have announced before it; false when it gets none (the prefix
+// itself, or a key without a BIOS code).
+bool Translate(const PressedKey& pressed, int& prefix, TerminalKey& key) {
+    if (IsCtrlCharacter(pressed, 'c')) {
+        key = TerminalKey{TerminalKey::CtrlBreak, 0};
+        return true;
+    }
+    if (IsCtrlCharacter(pressed, '\\')) {
+        key = TerminalKey{TerminalKey::Quit, 0};
+        return true;
+    }
+    if (IsPrefixKey(pressed)) {
+        prefix = pressed.number;
         return false;
-    return CharacterBiosKey(static_cast<char>(codepoint), modifier, code);
+    }
+    int announced = prefix;
+    prefix = 0;
+    uint16_t code = 0;
+    bool known = announced != 0 ? PrefixedCode(pressed, announced, code)
+                                : BiosCode(pressed, ModifierOf(pressed.modifiers), code);
+    if (known)
+        key = TerminalKey{TerminalKey::Type, code};
+    return known;
 }
 
 } // namespace
 
-TerminalKeyDecoder::TerminalKeyDecoder(const char* termType)
-    : termkey(termkey_new_abstract(termType != nullptr ? termType : "xterm",
-                                   TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8)) {
-    if (termkey == nullptr)
-        termkey = termkey_new_abstract("xterm", TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
-}
-
-TerminalKeyDecoder::~TerminalKeyDecoder() {
-    if (termkey != nullptr)
-        termkey_destroy(termkey);
-}
+TerminalKeyDecoder::TerminalKeyDecoder(const char*) {}
 
 void TerminalKeyDecoder::Push(const char* bytes, size_t length) {
-    if (termkey != nullptr)
-        termkey_push_bytes(termkey, bytes, length);
-}
-
-int TerminalKeyDecoder::WaitMilliseconds() const {
-    return termkey != nullptr ? termkey_get_waittime(termkey) : 50;
+    reader.Push(bytes, length);
 }
 
 bool TerminalKeyDecoder::Next(TerminalKey& key, bool force) {
-    while (termkey != nullptr) {
-        TermKeyKey raw;
-        TermKeyResult result =
-            force ? termkey_getkey_force(termkey, &raw) : termkey_getkey(termkey, &raw);
-        pending = result == TERMKEY_RES_AGAIN;
-        if (result != TERMKEY_RES_KEY)
+    TerminalInput input;
+    for (;;) {
+        TerminalSequenceReader::Result result = reader.Next(input, force);
+        pending = result == TerminalSequenceReader::Incomplete;
+        if (result != TerminalSequenceReader::Got)
             return false;
-        KeyModifier modifier = ModifierOf(raw.modifiers);
-        if (raw.type == TERMKEY_TYPE_UNICODE && modifier == KeyModifier::Ctrl) {
-            if (raw.code.codepoint == 'c') {
-                key = TerminalKey{TerminalKey::CtrlBreak, 0};
-                return true;
-            }
-            if (raw.code.codepoint == '\\') {
-                key = TerminalKey{TerminalKey::Quit, 0};
-                return true;
-            }
-        }
-        if (raw.type == TERMKEY_TYPE_FUNCTION && modifier == KeyModifier::None &&
-            (raw.code.number == ShiftPrefixKey || raw.code.number == CtrlPrefixKey)) {
-            prefix = raw.code.number;
-            continue;
-        }
-        int announced = prefix;
-        prefix = 0;
-        if (announced != 0) {
-            modifier = announced == ShiftPrefixKey ? KeyModifier::Shift : KeyModifier::Ctrl;
-            long c = raw.code.codepoint;
-            if (raw.type == TERMKEY_TYPE_UNICODE && c >= '0' && c <= '9') {
-                int number = c == '0' ? 10 : static_cast<int>(c - '0');
-                if (announced == ShiftPrefixKey)
-                    number += 12;
-                if (FunctionKey(number, KeyModifier::None, key.code)) {
-                    key.action = TerminalKey::Type;
-                    return true;
-                }
-                continue;
-            }
-        }
-        uint16_t code = 0;
-        bool known = false;
-        if (raw.type == TERMKEY_TYPE_UNICODE)
-            known = CharacterKey(raw.code.codepoint, modifier, code);
-        else if (raw.type == TERMKEY_TYPE_KEYSYM)
-            known = SymbolKey(raw.code.sym, modifier, code);
-        else if (raw.type == TERMKEY_TYPE_FUNCTION)
-            known = FunctionKey(raw.code.number, modifier, code);
-        if (known) {
-            key = TerminalKey{TerminalKey::Type, code};
+        if (Translate(FromInput(input), prefix, key))
             return true;
-        }
     }
-    return false;
 }

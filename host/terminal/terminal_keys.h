@@ -1,12 +1,15 @@
-// The terminal's keys as the PC keyboard's: bytes from the terminal are
-// decoded by libtermkey (escape sequences with their modifier parameters,
-// Alt as an Esc prefix, a lone Esc after a short wait) and turned into BIOS
-// key codes. Combinations that common terminals cannot send have
-// alternatives: F11 or F12 before a key adds Shift or Ctrl (F12 PgUp is
-// Ctrl+PgUp), and after either a digit names a function key (F12 5 is F5,
-// F11 5 is Shift+F5). Ctrl+C is the machine's Ctrl+Break; Ctrl+\ leaves the
-// host run at once.
+// The terminal's keys as the PC keyboard's: the bytes from the terminal are
+// cut into characters and escape sequences (terminal_sequence.h: xterm's,
+// with their modifier parameters, VT220 keypad, rxvt's and the Linux
+// console's, Alt as an Esc prefix, a lone Esc after a short wait) and
+// turned into BIOS key codes. Combinations that common terminals cannot
+// send have alternatives: F11 or F12 before a key adds Shift or Ctrl (F12
+// PgUp is Ctrl+PgUp), and after either a digit names a function key (F12 5
+// is F5, F11 5 is Shift+F5). Ctrl+C is the machine's Ctrl+Break; Ctrl and
+// backslash leaves the host run at once.
 #pragma once
+
+#include "host/terminal/terminal_sequence.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,23 +21,20 @@ struct TerminalKey {
 
 class TerminalKeyDecoder {
   public:
-    // termType names the terminfo entry (the TERM variable); nullptr or an
-    // unknown name still decodes the common escape sequences.
-    explicit TerminalKeyDecoder(const char* termType);
-    ~TerminalKeyDecoder();
-    TerminalKeyDecoder(const TerminalKeyDecoder&) = delete;
-    TerminalKeyDecoder& operator=(const TerminalKeyDecoder&) = delete;
+    // Every terminal this runs in sends the sequences decoded here, whatever
+    // its terminfo entry: termType (the TERM variable) changes nothing.
+    explicit TerminalKeyDecoder(const char* termType = nullptr);
 
-    bool Ready() const { return termkey != nullptr; }
+    bool Ready() const { return true; }
     void Push(const char* bytes, size_t length);
     // The next decoded key. A lone Esc or an unfinished sequence waits for
     // more bytes unless force is set (after WaitMilliseconds without any).
     bool Next(TerminalKey& key, bool force);
     bool Pending() const { return pending; }
-    int WaitMilliseconds() const;
+    int WaitMilliseconds() const { return 50; }
 
   private:
-    struct TermKey* termkey;
+    TerminalSequenceReader reader;
     bool pending = false;
     int prefix = 0; // 0 none, else the modifier F11 or F12 announced
 };

@@ -1,5 +1,5 @@
 // The terminal front end and everything that needs the terminal and
-// picture libraries (terminfo, libtermkey, libchafa, libpng) live in a
+// picture libraries (terminfo, libchafa, libpng) live in a
 // module of their own, loaded when a run first needs it: a run from the
 // command line that ends without waiting never loads those libraries.
 // Builds that link the module's code in (the tests) use it directly.
@@ -9,10 +9,13 @@
 #include <string>
 
 // Thrown out of the machine's hooks when the user leaves the host run
-// (Ctrl+\) or the terminal hangs up. Its key function lives in the program,
-// so the module and the program share one type.
+// (Ctrl+\), the terminal hangs up, or a signal asks the run to end (signal:
+// which). Its key function lives in the program, so the module and the
+// program share one type.
 struct TerminalQuit {
+    explicit TerminalQuit(int endSignal = 0) : signal(endSignal) {}
     virtual ~TerminalQuit();
+    int signal;
 };
 
 struct TerminalModule {

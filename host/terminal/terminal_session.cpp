@@ -6,9 +6,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dlfcn.h>
 #include <exception>
+#include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -41,8 +45,12 @@ bool handlersInstalled = false;
 // Signals that end the process: the terminal is given back, then the
 // signal goes on to whoever handled it before (the default action, or the
 // sanitizers' report).
-const int EndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGSEGV,
-                             SIGBUS, SIGFPE,  SIGILL,  SIGABRT};
+const int EndingSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals that ask the run to end: the handler only notes the signal; the
+// front end leaves the run on its normal way out, which saves the machine's
+// state. A second one while that is under way ends the process at once.
+const int EndRequestSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t endRequest = 0;
 struct sigaction previousActions[NSIG];
 
 void WriteAll(const char* data, size_t length) {
@@ -67,12 +75,56 @@ bool EnterRawMode() {
 }
 
 // Only async-signal-safe calls: it runs inside signal handlers.
+// What goes to standard error while the alternate screen shows (a
+// sanitizer's report, say) would vanish with that screen: when standard
+// error is the terminal, it goes into a file in memory of at most
+// CaptureLimit bytes meanwhile, and onto the terminal after the screen is
+// given back.
+const off_t CaptureLimit = 1 << 20;
+int captureFd = -1;
+int savedStderr = -1;
+
+void StartCapture() {
+    if (captureFd < 0 && isatty(STDERR_FILENO)) {
+        captureFd = memfd_create("tavlin-stderr", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+        if (captureFd >= 0 && (ftruncate(captureFd, CaptureLimit) != 0 ||
+                               fcntl(captureFd, F_ADD_SEALS, F_SEAL_GROW) != 0)) {
+            close(captureFd);
+            captureFd = -1;
+        }
+        if (captureFd >= 0)
+            savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    }
+    if (captureFd < 0 || savedStderr < 0)
+        return;
+    lseek(captureFd, 0, SEEK_SET);
+    dup2(captureFd, STDERR_FILENO);
+}
+
+// Only async-signal-safe calls, as Leave.
+void EndCapture() {
+    if (captureFd < 0 || savedStderr < 0)
+        return;
+    off_t captured = lseek(captureFd, 0, SEEK_CUR);
+    dup2(savedStderr, STDERR_FILENO);
+    char buffer[4096];
+    for (off_t at = 0; at < captured;) {
+        size_t want = static_cast<size_t>(std::min<off_t>(captured - at, sizeof buffer));
+        ssize_t n = pread(captureFd, buffer, want, at);
+        if (n <= 0 || write(STDERR_FILENO, buffer, static_cast<size_t>(n)) != n)
+            break;
+        at += n;
+    }
+    lseek(captureFd, 0, SEEK_SET);
+}
+
 void Leave() {
     if (!active)
         return;
     active = 0;
     WriteAll(leaveSequence, leaveLength);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
+    EndCapture();
 }
 
 void Enter() {
@@ -81,12 +133,19 @@ void Enter() {
     active = 1;
     needsFullRedraw = 1;
     WriteAll(enterSequence, enterLength);
+    StartCapture();
 }
 
 void OnEndingSignal(int signal) {
     Leave();
     sigaction(signal, &previousActions[signal], nullptr);
     raise(signal);
+}
+
+void OnEndRequest(int signal) {
+    if (endRequest != 0)
+        OnEndingSignal(signal);
+    endRequest = signal;
 }
 
 void OnResize(int) {
@@ -121,6 +180,26 @@ void OnExit() {
     Leave();
 }
 
+// The sanitizers end a run with _exit after their report, past atexit and
+// the signal handlers; their death callback is the last chance to give the
+// terminal back. Each runtime loaded keeps its own (GCC brings ASan and
+// UBSan as two libraries), so each one found is given it; builds without a
+// sanitizer have none.
+typedef void (*DeathCallbackSetter)(void (*)(void));
+const char DeathCallbackSetterName[] = "__sanitizer_set_death_callback";
+
+int GiveDeathCallback(struct dl_phdr_info* info, size_t, void*) {
+    void* handle =
+        dlopen(info->dlpi_name[0] != '\0' ? info->dlpi_name : nullptr, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr)
+        return 0;
+    auto set = reinterpret_cast<DeathCallbackSetter>(dlsym(handle, DeathCallbackSetterName));
+    if (set != nullptr)
+        set(OnExit);
+    dlclose(handle);
+    return 0;
+}
+
 template <size_t N>
 size_t BuildSequence(const SetupString (&strings)[N], bool haveTerminfo, char* out, size_t size) {
     std::string text;
@@ -149,6 +228,12 @@ void InstallHandlers() {
         sigemptyset(&action.sa_mask);
         sigaction(signal, &action, &previousActions[signal]);
     }
+    for (int signal : EndRequestSignals) {
+        struct sigaction action = {};
+        action.sa_handler = OnEndRequest;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, &previousActions[signal]);
+    }
     struct sigaction action = {};
     action.sa_handler = OnResize;
     action.sa_flags = SA_RESTART;
@@ -157,6 +242,7 @@ void InstallHandlers() {
     sigaction(SIGTSTP, &action, nullptr);
     previousTerminate = std::set_terminate(OnTerminate);
     std::atexit(OnExit);
+    dl_iterate_phdr(GiveDeathCallback, nullptr);
 }
 
 } // namespace
@@ -230,4 +316,8 @@ void TerminalRead(std::chrono::microseconds timeout, std::string& bytes) {
 
 bool TerminalInputClosed() {
     return inputClosed != 0;
+}
+
+int TerminalEndRequest() {
+    return endRequest;
 }

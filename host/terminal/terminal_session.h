@@ -1,7 +1,9 @@
 // The terminal as the front end borrows it: raw input, the alternate
 // screen, no cursor. One start, one stop; the stop runs on every way out
 // (a normal end, exit(), a signal that ends the process, a crash, an
-// exception nobody caught) and is safe to call twice.
+// exception nobody caught, a sanitizer's stop) and is safe to call twice.
+// SIGINT, SIGTERM and SIGHUP do not end the process: they are noted for the
+// front end, which ends the run the normal way.
 #pragma once
 
 #include <chrono>
@@ -24,3 +26,5 @@ void TerminalWrite(const std::string& text);
 void TerminalRead(std::chrono::microseconds timeout, std::string& bytes);
 // True once the terminal has hung up: no key will come any more.
 bool TerminalInputClosed();
+// The signal (SIGINT, SIGTERM, SIGHUP) that asked the run to end, or 0.
+int TerminalEndRequest();

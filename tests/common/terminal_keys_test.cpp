@@ -170,3 +170,100 @@ TEST(TerminalKeys, AnUnknownTerminalStillDecodesTheCommonSequences) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<uint16_t> Codes(const std::string& bytes) {
+    TerminalKeyDecoder decoder("xterm-256color");
+    decoder.Push(bytes.data(), bytes.size());
+    std::vector<uint16_t> codes;
+    TerminalKey key;
+    while (decoder.Next(key, false) || decoder.Next(key, true))
+        codes.push_back(key.action == TerminalKey::Type ? key.code : 0xFFFF);
+    return codes;
+}
+
+struct Decoding {
+    const char* bytes;
+    std::vector<uint16_t> codes; // 0xFFFF: Ctrl+Break or leave
+};
+
+const uint16_t Up = 0x4800, Down = 0x5000;
+
+// Sequences that are no key (a private marker, an intermediate byte, a
+// mouse or terminal report, numbers out of range, bytes that break a
+// sequence off) give nothing, and the key after them still comes.
+const Decoding Foreign[] = {
+    {"\x1b[<A\x1b[A", {Up}},
+    {"\x1b[=B\x1b[A", {Up}},
+    {"\x1b[>P\x1b[A", {Up}},
+    {"\x1b[<S\x1b[A", {Up}},
+    {"\x1b[?A\x1b[A", {Up}},
+    {"\x1b[?1;2c\x1b[A", {Up}},
+    {"\x1b[<0;10;20M\x1b[A", {Up}},
+    {"\x1b[ A\x1b[A", {Up}},
+    {"\x1b[99999999999999999999~\x1b[A", {Up}},
+    {"\x1b[1;99999999999999A\x1b[B", {Down}},
+    {"\x1b[1\x01", {0x1E01}},
+    {"\x1b[1\x1b[A", {Up}},
+    {"\x1b[[x\x1b[A", {0x2D78, Up}},
+    {"\xff\x1b[A", {Up}},
+    {"\xc3\x1b[A", {Up}},
+    {"\xe2\x82\xac\x1b[A", {Up}},
+    {"\x1b\x1b[A\x1b[B", {Down}},
+    {"\x1b[2", {}},
+    {"\xf0\x9f", {}},
+};
+
+// Other terminals' ways of sending keys: the Linux console, rxvt, the
+// CSI u and modifyOtherKeys forms, SS3 with a modifier, the keypad.
+const Decoding OtherTerminals[] = {
+    {"\x1b[[A", {0x3B00}},    {"\x1b[[E", {0x3F00}},       {"\x1b[7~", {0x4700}},
+    {"\x1b[8~", {0x4F00}},    {"\x1b[11~", {0x3B00}},      {"\x1b[25~", {0x5400}},
+    {"\x1b[5^", {0x8400}},    {"\x1b[2$", {0x5200}},       {"\x1bOd", {0x7300}},
+    {"\x1b[a", {Up}},         {"\x1b[97;5u", {0x1E01}},    {"\x1b[114;3u", {0x1300}},
+    {"\x1b[99;5u", {0xFFFF}}, {"\x1b[27;5;97~", {0x1E01}}, {"\x1bO2P", {0x5400}},
+    {"\x1bOp", {0x0B30}},     {"\x1bOM", {0x1C0D}},        {"\x1bOk", {0x0D2B}},
+};
+
+TEST(TerminalKeys, ForeignSequencesGiveNoKeyAndNoHarm) {
+    for (const Decoding& d : Foreign)
+        EXPECT_EQ(Codes(d.bytes), d.codes) << testing::PrintToString(d.bytes);
+}
+
+TEST(TerminalKeys, OtherTerminalsKeysDecode) {
+    for (const Decoding& d : OtherTerminals)
+        EXPECT_EQ(Codes(d.bytes), d.codes) << testing::PrintToString(d.bytes);
+}
+
+TEST(TerminalKeys, OverlongUtf8IsNoControlCharacter) {
+    // U+0000 and U+0003 spelt long would be Ctrl+Space and Ctrl+Break.
+    EXPECT_EQ(Codes("\xe0\x80\x80\xf0\x80\x80\x83\x1b[A"), std::vector<uint16_t>{Up});
+}
+
+TEST(TerminalKeys, ReadsThatEachEndInsideASequenceKeepLittle) {
+    TerminalSequenceReader reader;
+    TerminalInput input;
+    for (int read = 0; read < 10000; ++read) {
+        const char bytes[] = "abcdefgh\x1b[1";
+        reader.Push(bytes, sizeof bytes - 1);
+        while (reader.Next(input, false) == TerminalSequenceReader::Got) {
+        }
+        // The broken-off sequence of the read before and this one's start.
+        EXPECT_LE(reader.Held(), TerminalSequenceReader::MaxSequence);
+    }
+}
+
+TEST(TerminalKeys, ASequenceThatNeverEndsIsNotHeldWithoutBound) {
+    TerminalSequenceReader reader;
+    std::string bytes = "\x1b[" + std::string(100000, '1');
+    reader.Push(bytes.data(), bytes.size());
+    TerminalInput input;
+    size_t got = 0;
+    while (reader.Next(input, false) == TerminalSequenceReader::Got)
+        ++got;
+    EXPECT_LE(reader.Held(), TerminalSequenceReader::MaxSequence);
+    EXPECT_GT(got, 0u);
+}
+
+} // namespace

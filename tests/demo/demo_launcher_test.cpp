@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,20 @@ TEST(DemoLauncherTest, AShotWithCellDumpsWritesThePicture) {
     EXPECT_EQ(at(639, 479), 0);
     EXPECT_TRUE(std::filesystem::exists(folder / "SHOT1.SCR"));
     std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+// Inputs that are no WAV file stop the demo's launch as they stop Tavlin's.
+TEST(DemoLauncherTest, AnInputThatIsNoFileIsRefusedInOneLine) {
+    for (const char* input : {"--input=.", "--input=/dev/zero"}) {
+        LauncherRun run = Launch("Esc", input);
+        EXPECT_EQ(run.code, 2) << input;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find("not a"), std::string::npos) << run.err;
+    }
 }
 
 } // namespace

@@ -111,7 +111,7 @@ def main():
         failures.append("package name or version is wrong")
     depends = field(deb, "Depends")
     print("Depends:", depends)
-    for library in ("libc6", "libstdc++6", "libchafa0", "libpng16-16", "libtermkey1"):
+    for library in ("libc6", "libstdc++6", "libchafa0", "libpng16-16"):
         if library not in depends:
             failures.append(f"Depends lacks {library}")
     no_build_paths(deb, args.work, failures)

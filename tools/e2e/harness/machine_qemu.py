@@ -42,13 +42,16 @@ HELD_KEYS_AGAIN = 3  # seconds without the run's end before they go in again
 HELD_KEY_TRIES = 5
 DEBUG_EXIT = 1    # QEMU's status after QEMUEXIT wrote 0 to port 501h: 0 * 2 + 1
 FINAL_MARK = 0    # QEMUEXIT's number on the debug port
-DOS_TOOLS = ["QEMUEXIT.COM", "MIXSET.COM"]
+DOS_TOOLS = ["QEMUEXIT.COM", "MIXREG.COM"]
 # The simulated PC's mixer at power-on (host/sim/sound_card.cpp): master,
 # voice and FM at 15, everything else 0, register 00h reading 0. QEMU's SB16
-# powers on otherwise (master, FM and voice at 8, CD and line at 15, 00h
-# reading FFh; a write to 00h resets it and then reads back as written), so
-# its run starts from these, as the screen starts in the scenario's text mode.
-HOST_POWER_ON_MIXER = "00=00 01-7F=00 04=FF 22=FF 26=FF"
+# powers on otherwise (master, FM and voice at 8, CD and line at 15, every
+# other register FFh; a write to 00h resets it and then reads back as
+# written), so its run starts from these, as the screen starts in the
+# scenario's text mode.
+HOST_POWER_ON_MIXER = (["00=00"] + [f"{r:02X}=00" for r in range(0x01, 0x80)]
+                       + ["04=FF", "22=FF", "26=FF"])
+MIXREG_ITEMS = 15  # a line: the tool takes 16 words, the port first
 # SeaBIOS's VGA BIOS ignores the 350-line select: 43 rows asked give 50.
 ROWS_GIVEN = {43: 50}
 # The monitor's names for the keys a scenario holds at the keyboard.
@@ -64,7 +67,9 @@ FLOPPY_FILES = {"KERNEL.SYS", "COMMAND.COM", "CONFIG.SYS", "AUTOEXEC.BAT", "READ
 def autoexec(machine):
     lines = ["@echo off", "A:"]
     if machine["card"] != "none":
-        lines.append(f"MIXSET {machine['card']} {HOST_POWER_ON_MIXER}")
+        items = HOST_POWER_ON_MIXER
+        lines += [f"MIXREG {machine['card']} {' '.join(items[i:i + MIXREG_ITEMS])}"
+                  for i in range(0, len(items), MIXREG_ITEMS)]
     return "\r\n".join(lines + ["call RUN.BAT", "QEMUEXIT"]) + "\r\n"
 
 

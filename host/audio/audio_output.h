@@ -1,0 +1,29 @@
+// Where the simulated card's output goes: a sound device, a WAV file or
+// nowhere. The program's thread writes frames in program time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class AudioOutput {
+  public:
+    virtual ~AudioOutput() = default;
+    // 44.1 kHz 16-bit stereo frames, in order.
+    virtual void Write(const int16_t* stereo, size_t frames) = 0;
+    // Times the device found nothing to play (0 for a file).
+    virtual uint64_t Underruns() const { return 0; }
+    // Whether a listener hears it (a device that works).
+    virtual bool Audible() const { return false; }
+    virtual void Close() {}
+};
+
+// A WAV file written as the frames come; nullptr with the reason when it
+// cannot be created. A paced one holds the program to real time (a run
+// that records the host's recording device must wait for its sound).
+std::unique_ptr<AudioOutput> OpenWavOutput(const std::string& path, bool paced, std::string& error);
+// The system's default sound device through SDL; nullptr with the reason
+// when there is none. A paced output holds the program back to the
+// device's pace; else frames that find the device's queue full are dropped.
+std::unique_ptr<AudioOutput> OpenDeviceOutput(bool paced, std::string& error);

@@ -1,0 +1,72 @@
+#include "host/audio/audio_pump.h"
+
+#include "host/sim/sim.h"
+
+#include <vector>
+
+namespace {
+
+// 256 frames (5.8 ms): a level change takes effect at the next block. A
+// long stretch of program time is rendered block by block too, so a paced
+// output and a live input go along frame for frame.
+const uint64_t BlockFrames = 256;
+
+struct Pump {
+    std::unique_ptr<AudioOutput> output;
+    uint64_t rendered = 0; // frames handed to the output
+    std::vector<int16_t> buffer;
+    uint64_t underruns = 0;
+    bool audible = false;
+};
+
+Pump pump;
+
+uint64_t FramesNow() {
+    uint64_t now = SimNow();
+    return now / 1000000 * SimAudioRate + now % 1000000 * SimAudioRate / 1000000;
+}
+
+void RenderUpTo(uint64_t frame) {
+    while (pump.rendered < frame) {
+        size_t count = static_cast<size_t>(std::min(frame - pump.rendered, BlockFrames));
+        pump.buffer.resize(2 * count);
+        SimAudioRender(pump.rendered, count, pump.buffer.data());
+        pump.rendered += count;
+        pump.output->Write(pump.buffer.data(), count);
+    }
+}
+
+void OnClock() {
+    uint64_t frame = FramesNow();
+    if (pump.output && frame >= pump.rendered + BlockFrames)
+        RenderUpTo(frame - frame % BlockFrames);
+}
+
+} // namespace
+
+void AudioPumpStart(std::unique_ptr<AudioOutput> output) {
+    pump = Pump{};
+    pump.output = std::move(output);
+    pump.rendered = FramesNow();
+    pump.audible = pump.output && pump.output->Audible();
+    SimSetClockObserver(OnClock);
+}
+
+void AudioPumpFinish() {
+    SimSetClockObserver(nullptr);
+    if (!pump.output)
+        return;
+    RenderUpTo(FramesNow());
+    pump.output->Close();
+    pump.underruns = pump.output->Underruns();
+    pump.audible = pump.output->Audible();
+    pump.output.reset();
+}
+
+uint64_t AudioPumpUnderruns() {
+    return pump.output ? pump.output->Underruns() : pump.underruns;
+}
+
+bool AudioPumpAudible() {
+    return pump.output ? pump.output->Audible() : pump.audible;
+}

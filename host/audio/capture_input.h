@@ -1,0 +1,12 @@
+// --input=capture[:DEVICE]: the host's recording device as the card's line
+// in and microphone, through SDL.
+#pragma once
+
+#include "host/sim/sim.h"
+
+#include <memory>
+#include <string>
+
+// DEVICE is a name as the sound system lists it; empty: the default
+// device. nullptr with the reason when there is none.
+std::shared_ptr<SimLiveInput> OpenCaptureInput(const std::string& device, std::string& error);

@@ -1,0 +1,99 @@
+#include "host/files/file_reading.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder, not a file";
+    if (S_ISFIFO(mode))
+        return "a FIFO, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device, not a regular file";
+    return "not a regular file";
+}
+
+// stat first: what is not a regular file is refused without being opened.
+FileRead CheckRegular(const std::string& path, struct stat& info, std::string& error) {
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return FileRead::Missing;
+        error = std::strerror(errno);
+        return FileRead::Refused;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = KindOf(info.st_mode);
+        return FileRead::Refused;
+    }
+    return FileRead::Done;
+}
+
+bool ReadAll(int fd, size_t maxBytes, std::string& bytes, std::string& error) {
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+            error = "larger than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+} // namespace
+
+FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes,
+                         std::string& error) {
+    struct stat before;
+    FileRead checked = CheckRegular(path, before, error);
+    if (checked != FileRead::Done)
+        return checked;
+    if (static_cast<uint64_t>(before.st_size) > maxBytes) {
+        error = "larger than " + std::to_string(maxBytes) + " bytes";
+        return FileRead::Refused;
+    }
+    // O_NONBLOCK: should a FIFO have taken the file's place since the check,
+    // the open does not wait for a writer, and fstat refuses it.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return errno == ENOENT ? FileRead::Missing : FileRead::Refused;
+    }
+    struct stat opened;
+    bool ok = fstat(fd, &opened) == 0;
+    if (ok && !S_ISREG(opened.st_mode)) {
+        error = KindOf(opened.st_mode);
+        ok = false;
+    } else if (ok) {
+        ok = ReadAll(fd, maxBytes, bytes, error);
+    } else {
+        error = std::strerror(errno);
+    }
+    close(fd);
+    return ok ? FileRead::Done : FileRead::Refused;
+}
+
+bool RegularFileSize(const std::string& path, uint64_t& bytes, std::string& error) {
+    struct stat info;
+    FileRead checked = CheckRegular(path, info, error);
+    if (checked == FileRead::Missing)
+        error = "no such file";
+    if (checked != FileRead::Done)
+        return false;
+    bytes = static_cast<uint64_t>(info.st_size);
+    return true;
+}

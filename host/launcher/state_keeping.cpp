@@ -1,0 +1,63 @@
+#include "host/launcher/state_keeping.h"
+
+#include "host/files/file_replacing.h"
+#include "host/launcher/launcher_state.h"
+
+namespace {
+
+// "none" keeps nothing; so does /dev/null, the usual name for nothing, which
+// is never replaced.
+bool KeepsNothing(const std::string& path) {
+    return path == "none" || path == "/dev/null";
+}
+
+bool FindPlace(const LaunchOptions& options, std::string& path, const StateWarning& warn) {
+    if (KeepsNothing(options.statePath))
+        return false;
+    if (!options.statePath.empty()) {
+        path = options.statePath;
+        return true;
+    }
+    std::string message;
+    if (DefaultStatePath(path, message))
+        return true;
+    warn(message);
+    return false;
+}
+
+} // namespace
+
+bool BeginKeeping(const LaunchOptions& options, bool interactive, StateKeeping& keeping,
+                  const StateWarning& warn, std::string& error) {
+    std::string path;
+    if (!FindPlace(options, path, warn))
+        return true;
+    std::string why;
+    if (!ReplaceableTarget(path, why)) {
+        error = "the machine state " + path + " is " + why + "; use --state=none to keep nothing";
+        return false;
+    }
+    std::string message;
+    if (!MakeStateFolder(path, message)) {
+        warn(message + "; no machine state is kept");
+        return true;
+    }
+    if (!keeping.lock.Take(path, interactive, warn, error))
+        return false;
+    keeping.path = path;
+    keeping.saveAtEnd = true;
+    if (options.powerCycle)
+        return true;
+    StateLoad load = LoadMachineState(path, message);
+    if (load != StateLoad::Loaded)
+        warn(message);
+    keeping.saveAtEnd = load != StateLoad::Unreadable;
+    return true;
+}
+
+void EndKeeping(StateKeeping& keeping, const StateWarning& warn) {
+    std::string message;
+    if (keeping.saveAtEnd && !SaveMachineState(keeping.path, message))
+        warn(message);
+    keeping.lock.Release();
+}

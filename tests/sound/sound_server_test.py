@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""The real sound path end to end: tavlin plays into a PulseAudio server
+this test starts itself, and what the server's null sink received is
+recorded from its monitor and measured.
+
+  sound_server_test.py --tavlin BINARY CASE
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sound_server as ss  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def tavlin(args, server, binary, extra_env=None, timeout=60):
+    env = dict(server.env if server else os.environ, NO_COLOR="",
+               LSAN_OPTIONS="print_suppressions=0:suppressions=" + os.path.join(HERE, "lsan.supp"))
+    env.update(extra_env or {})
+    run = subprocess.run([binary, "--state=none", *args], env=env, capture_output=True,
+                         text=True, timeout=timeout)
+    return run
+
+
+def cd_level(listing):
+    """The CD's left level in the volume listing that ends every run."""
+    for line in listing.splitlines():
+        if "CD Audio Volume" in line:
+            return int(line.split()[-2])
+    raise AssertionError("no volume listing in: " + listing)
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def cd_plays_through_the_server(binary, folder, server):
+    """A 1 kHz CD track at full level, then lowered with the CD's down key."""
+    cue = ss.write_tone_disc(folder, 1000, 6, 16000)
+    out = os.path.join(folder, "heard.wav")
+    recorder = server.record(out)
+    run = tavlin(["--cd-image=" + cue, "--audio=auto", "--audio-stats",
+                  "--keys=P wait:1500 C wait:1500 Esc", "/c:15", "/v:15", "/i"],
+                 server, binary)
+    ss.stop_recorder(recorder)
+    check(run.returncode == 0, "tavlin failed: " + run.stderr)
+    check("audio underruns:" in run.stderr, "no --audio-stats line: " + run.stderr)
+    samples, rate = ss.read_left(out)
+    span = ss.sounding(samples)
+    check(span is not None, "the recording is silent")
+    first, last = span
+    seconds = (last - first) / rate
+    left = cd_level(run.stdout)
+    check(left < 15, "the down key did not lower the CD: %d" % left)
+    expected = 16000 * 10 ** (-4 * (15 - left) / 20)  # 4 dB a step
+    check(2.7 < seconds < 3.5, "sound lasted %.2f s, expected about 3" % seconds)
+    loud = samples[first + rate // 4: first + rate]
+    quiet = samples[last - rate: last - rate // 4]
+    hz = ss.crossing_rate(loud, rate)
+    check(abs(hz - 1000) < 10, "heard %.1f Hz, expected 1000" % hz)
+    check(abs(ss.peak(loud) - 16000) < 500, "full level peaked at %d" % ss.peak(loud))
+    check(abs(ss.peak(quiet) - expected) < expected * 0.03 + 5,
+          "level %d peaked at %d, expected %d" % (left, ss.peak(quiet), expected))
+    print("heard %.2f s of %.1f Hz, peaks %d then %d; %s" %
+          (seconds, hz, ss.peak(loud), ss.peak(quiet), run.stderr.strip()))
+
+
+def capture_feeds_line_in(binary, folder, server):
+    """A 440 Hz tone fed to the recording device comes back through line in."""
+    tone = os.path.join(folder, "a440.wav")
+    ss.write_tone_wav(tone, 440, 10, 8000)
+    server.feed(tone)
+    out = os.path.join(folder, "heard.wav")
+    recorder = server.record(out)
+    run = tavlin(["--input=capture:" + ss.MIC_DEVICE, "--audio=auto",
+                  "--keys=wait:3000 Esc", "/l:15", "/v:15", "/i"], server, binary)
+    ss.stop_recorder(recorder)
+    check(run.returncode == 0, "tavlin failed: " + run.stderr)
+    check(run.stderr == "", "unexpected messages: " + run.stderr)
+    samples, rate = ss.read_left(out)
+    span = ss.sounding(samples)
+    check(span is not None, "the recording is silent")
+    first, last = span
+    middle = samples[first + rate // 2: last - rate // 2]
+    hz = ss.crossing_rate(middle, rate)
+    check(abs(hz - 440) < 8, "heard %.1f Hz, expected 440" % hz)
+    check(abs(ss.peak(middle) - 8000) < 800, "line in peaked at %d" % ss.peak(middle))
+    print("line in carried %.1f Hz at peak %d for %.2f s" %
+          (hz, ss.peak(middle), (last - first) / rate))
+
+
+def beep_is_heard_not_rung(binary, folder, server):
+    """In a terminal, the error beep goes to the sound server, not the bell:
+    what is heard is the tone the speaker log lists (in a terminal the
+    program's clock follows real time, so a host that stalls during the
+    beep's delay makes the tone longer; both see the same tone)."""
+    import pty
+    out = os.path.join(folder, "heard.wav")
+    log = os.path.join(folder, "speaker.log")
+    recorder = server.record(out)
+    env = dict(server.env, TERM="xterm", NO_COLOR="",
+               LSAN_OPTIONS="print_suppressions=0:suppressions=" + os.path.join(HERE, "lsan.supp"))
+    pid, terminal = pty.fork()
+    if pid == 0:
+        os.execve(binary, [binary, "--state=none", "--speaker-log=" + log, "/zz"], env)
+    text = b""
+    while True:
+        try:
+            chunk = os.read(terminal, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        text += chunk
+    os.waitpid(pid, 0)
+    ss.stop_recorder(recorder)
+    check(b"Error in parameter" in text, "the run did not happen: %r" % text[-300:])
+    check(b"\a" not in text, "the bell rang although the beep was heard")
+    samples, rate = ss.read_left(out)
+    span = ss.sounding(samples)
+    check(span is not None, "the recording is silent")
+    first, last = span
+    # A square wave is loud in every sample: count them, so a gap the
+    # device's start leaves inside the beep does not count as beep.
+    ms = sum(1 for v in samples[first:last] if abs(v) > 200) * 1000 / rate
+    hz = ss.crossing_rate(samples[first:last], rate) * (last - first) / (ms * rate / 1000)
+    with open(log) as f:
+        tones = [line.split() for line in f.read().splitlines()]
+    check(len(tones) == 1 and tones[0][1] == "49", "the speaker log: %r" % tones)
+    logged = int(tones[0][2])
+    check(logged >= 99, "the beep was logged as %d ms" % logged)
+    check(abs(ms - logged) < 12, "the beep lasted %.1f ms, the log says %d" % (ms, logged))
+    check(abs(hz - 49) < 12, "the beep was %.1f Hz, expected 49" % hz)
+    print("heard the error beep: %.1f ms (logged %d) at about %.0f Hz, no bell" % (ms, logged, hz))
+
+
+def unknown_capture_device_is_one_line(binary, folder, server):
+    run = tavlin(["--input=capture:no such device", "--audio=none", "--keys=wait:200 Esc",
+                  "/i"], server, binary)
+    check(run.returncode == 0, "tavlin failed: " + run.stderr)
+    lines = run.stderr.strip().splitlines()
+    check(len(lines) == 1 and "no recording device" in lines[0] and ss.MIC_DEVICE in lines[0],
+          "expected one line naming the devices: " + run.stderr)
+    print(lines[0])
+
+
+def lost_server_mid_run(binary, folder, server):
+    """The server goes away while a CD plays: one line, the run ends well."""
+    cue = ss.write_tone_disc(folder, 1000, 6, 16000)
+    env = dict(server.env, NO_COLOR="",
+               LSAN_OPTIONS="print_suppressions=0:suppressions=" + os.path.join(HERE, "lsan.supp"))
+    start = time.time()
+    run = subprocess.Popen([binary, "--state=none", "--cd-image=" + cue, "--audio=auto",
+                            "--keys=P wait:4000 Esc", "/c:15", "/v:15", "/i"], env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    time.sleep(2.0)
+    server.stop()
+    _, stderr = run.communicate(timeout=30)
+    elapsed = time.time() - start
+    check(run.returncode == 0, "tavlin failed (%d): %s" % (run.returncode, stderr))
+    lines = stderr.strip().splitlines()
+    check(len(lines) == 1 and "sound output" in lines[0], "expected one line: " + stderr)
+    check(elapsed < 15, "the run took %.1f s" % elapsed)
+    print("after %.1f s: %s" % (elapsed, lines[0]))
+
+
+def no_server_is_one_line(binary, folder, server):
+    server.stop()
+    cue = ss.write_tone_disc(folder, 1000, 2, 16000)
+    run = tavlin(["--cd-image=" + cue, "--audio=auto", "--keys=P wait:1000 Esc", "/c:15",
+                  "/v:15", "/i"], server, binary, {"SDL_AUDIODRIVER": "pulseaudio"})
+    check(run.returncode == 0, "tavlin failed: " + run.stderr)
+    lines = run.stderr.strip().splitlines()
+    check(len(lines) == 1 and "no sound" in lines[0], "expected one line: " + run.stderr)
+    print(lines[0])
+
+
+CASES = {f.__name__: f for f in (cd_plays_through_the_server, capture_feeds_line_in,
+                                 beep_is_heard_not_rung,
+                                 unknown_capture_device_is_one_line, lost_server_mid_run,
+                                 no_server_is_one_line)}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tavlin", required=True)
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    server = ss.SoundServer().start()
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            CASES[args.case](args.tavlin, folder, server)
+    except (AssertionError, RuntimeError, subprocess.TimeoutExpired) as failure:
+        print("FAILED:", failure)
+        return 1
+    finally:
+        server.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

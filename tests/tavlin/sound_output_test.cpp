@@ -1,0 +1,428 @@
+// What the simulated card plays, as --audio=FILE.wav records it: the
+// volume law, balance, muted sources, the SB16's output switches, the
+// speaker's tones, the ADC hearing the CD, and bad input; and the
+// terminal's bell for beeps nobody hears.
+#include "host/audio/audio_pump.h"
+#include "host/sim/sim.h"
+#include "tests/common/recording.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const double Pi = 3.14159265358979323846;
+const int ToneAmplitude = 16000;   // the test disc's 1 kHz tone
+const int SpeakerAmplitude = 6554; // the speaker's fixed level, 0.2 of full scale
+
+std::string TempDir() {
+    char pattern[] = "/tmp/tavlin-sound-XXXXXX";
+    return mkdtemp(pattern);
+}
+
+// A one-track disc of seconds of a 1 kHz tone, left and right alike.
+std::string WriteToneDisc(const std::string& dir, int seconds) {
+    std::ofstream bin(dir + "/tone.bin", std::ios::binary);
+    size_t frames = static_cast<size_t>(seconds) * 44100;
+    for (size_t n = 0; n < frames; ++n) {
+        auto v = static_cast<int16_t>(std::lround(
+            ToneAmplitude * std::sin(2 * Pi * 1000.0 * static_cast<double>(n) / 44100)));
+        char frame[4] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8),
+                         static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+        bin.write(frame, 4);
+    }
+    std::ofstream(dir + "/tone.cue")
+        << "FILE \"tone.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
+    return dir + "/tone.cue";
+}
+
+struct RunOutput {
+    std::string output;
+    int exitCode;
+};
+
+RunOutput Tavlin(const std::string& arguments) {
+    std::string command = "NO_COLOR= " TAVLIN_BINARY " --state=none " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    RunOutput run{"", -1};
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class SoundRecording : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir = TempDir();
+        cue = WriteToneDisc(dir, 3);
+    }
+    static void TearDownTestSuite() { std::system(("rm -rf " + dir).c_str()); }
+    static std::string dir, cue;
+};
+std::string SoundRecording::dir, SoundRecording::cue;
+
+struct LevelCase {
+    const char* name;
+    const char* options;    // launcher options
+    const char* keys;       // before the CD plays
+    const char* tail;       // DOS parameters
+    double leftDb, rightDb; // expected gain; below -200: silence
+};
+
+const double Silent = -1000;
+
+const LevelCase LevelCases[] = {
+    {"full", "", "", "/c:15 /v:15 /i", 0, 0},
+    {"cd_step_down_3", "", "", "/c:12 /v:15 /i", -12, -12},
+    {"master_step_down_5", "", "", "/c:15 /v:10 /i", -20, -20},
+    {"both_add", "", "", "/c:9 /v:12 /i", -36, -36},
+    {"cd_lowest", "", "", "/c:1 /v:15 /i", -56, -56},
+    {"cd_muted", "", "", "/c:0 /v:15 /i", Silent, Silent},
+    {"master_muted", "", "", "/c:15 /v:0 /i", Silent, Silent},
+    // Balance: each Left lowers the right side two steps, each Right the left.
+    {"balance_left", "", "Left Left Left", "/c:15 /v:15 /i", 0, -24},
+    {"balance_right", "", "Right Right", "/c:15 /v:15 /i", -16, 0},
+    // SB16 output switches, from 1Fh: 1Dh leaves the CD's right off, 20h everything.
+    {"sb16_all_on", "--card-model=sb16", "", "/c:15 /v:15 /i", 0, 0},
+    {"sb16_cd_right_off", "--card-model=sb16", "Shift+F6 Shift+F6", "/c:15 /v:15 /i", 0, Silent},
+    {"sb16_all_off", "--card-model=sb16", "F6", "/c:15 /v:15 /i", Silent, Silent},
+    {"sbpro_has_no_switches", "", "F6", "/c:15 /v:15 /i", 0, 0},
+};
+
+class CdLevels : public SoundRecording, public ::testing::WithParamInterface<LevelCase> {};
+
+int Expected(double db) {
+    return db < -200 ? 0 : static_cast<int>(std::lround(ToneAmplitude * std::pow(10.0, db / 20)));
+}
+
+TEST_P(CdLevels, FollowTheVolumeLaw) {
+    const LevelCase& c = GetParam();
+    std::string wav = dir + "/" + c.name + ".wav";
+    RunOutput run = Tavlin(std::string(c.options) + " --cd-image=" + cue + " --audio=" + wav +
+                           " --keys=\"" + c.keys + " P wait:1500 Esc\" " + c.tail);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Recording r = ReadRecording(wav);
+    ASSERT_TRUE(r.ok);
+    ASSERT_GE(r.left.size(), 44100u * 3 / 2); // the whole run, in program time
+    size_t from = 44100 / 2, to = 44100;      // well inside the play
+    int left = Peak(r.left, from, to), right = Peak(r.right, from, to);
+    EXPECT_NEAR(left, Expected(c.leftDb), Expected(c.leftDb) / 100 + 2);
+    EXPECT_NEAR(right, Expected(c.rightDb), Expected(c.rightDb) / 100 + 2);
+    if (left > 0) {
+        EXPECT_NEAR(CrossingRate(r.left, from, to, r.rate), 1000, 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CdLevels, ::testing::ValuesIn(LevelCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(SoundRecording, TheBuiltInDiscPlaysAQuietToneAndNothingBeforeThePlay) {
+    std::string wav = dir + "/builtin.wav";
+    RunOutput run =
+        Tavlin("--audio=" + wav + " --keys=\"wait:300 P wait:1000 Esc\" /c:15 /v:15 /i");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Recording r = ReadRecording(wav);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(Peak(r.left, 0, 44100 / 4), 0);
+    EXPECT_NEAR(Peak(r.left, 44100 / 2, 44100), 3277, 40);               // -20 dB
+    EXPECT_NEAR(CrossingRate(r.left, 44100 / 2, 44100, r.rate), 220, 3); // track 1
+}
+
+TEST_F(SoundRecording, LineInCarriesTheTestSignalWhenItsLevelIsUp) {
+    for (const char* level : {"/l:0", "/l:15"}) {
+        std::string wav = dir + "/line.wav";
+        RunOutput run =
+            Tavlin("--audio=" + wav + " --keys=\"wait:1000 Esc\" /v:15 " + level + " /i");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        Recording r = ReadRecording(wav);
+        ASSERT_TRUE(r.ok);
+        int peak = Peak(r.left, 0, r.left.size());
+        if (std::string(level) == "/l:0") {
+            EXPECT_EQ(peak, 0);
+        } else {
+            EXPECT_GT(peak, 3000);
+        }
+    }
+}
+
+TEST_F(SoundRecording, TheErrorBeepIsLoggedAndHeardAtItsFrequency) {
+    std::string wav = dir + "/beep.wav", log = dir + "/beep.log";
+    // Master at 0: the speaker is not behind the card's mixer.
+    RunOutput run = Tavlin("--audio=" + wav + " --speaker-log=" + log + " /v:0 /zz");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(log);
+    unsigned long start = 0, frequency = 0, duration = 0;
+    ASSERT_TRUE(in >> start >> frequency >> duration);
+    EXPECT_EQ(frequency, 49u);
+    EXPECT_EQ(duration, 99u);
+    std::string rest;
+    EXPECT_FALSE(in >> rest); // one tone
+    Recording r = ReadRecording(wav);
+    ASSERT_TRUE(r.ok);
+    auto [first, last] = SoundingSpan(r.left);
+    EXPECT_NEAR(static_cast<double>(first) / 44.1, static_cast<double>(start), 1.0);
+    EXPECT_NEAR(static_cast<double>(last - first) / 44.1, 99, 1.0);
+    EXPECT_EQ(Peak(r.left, first, last), SpeakerAmplitude);
+}
+
+TEST_F(SoundRecording, KeyRunsRecordTheSameEveryTime) {
+    std::string a = dir + "/a.wav", b = dir + "/b.wav";
+    std::string common =
+        " --cd-image=" + cue + " --keys=\"P wait:700 D D Left wait:300 Esc\" /c:9 /i";
+    ASSERT_EQ(Tavlin("--audio=" + a + common).exitCode, 0);
+    ASSERT_EQ(Tavlin("--audio=" + b + common).exitCode, 0);
+    Recording ra = ReadRecording(a), rb = ReadRecording(b);
+    ASSERT_TRUE(ra.ok);
+    EXPECT_GT(Peak(ra.left, 0, ra.left.size()), 0);
+    EXPECT_EQ(ra.left, rb.left);
+    EXPECT_EQ(ra.right, rb.right);
+}
+
+TEST_F(SoundRecording, BadOutputsAndInputsGiveOneLine) {
+    std::string target = dir + "/target", link = dir + "/link.wav";
+    std::ofstream(target) << "keep";
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    RunOutput linked = Tavlin("--audio=" + link + " /v:3");
+    EXPECT_EQ(linked.exitCode, 0);
+    EXPECT_NE(linked.output.find("cannot write " + link), std::string::npos) << linked.output;
+    std::ifstream kept(target);
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "keep");
+
+    // A WAV of 32-bit float samples is not one the inputs take.
+    std::string odd = dir + "/float.wav";
+    std::ofstream f(odd, std::ios::binary);
+    const unsigned char header[] = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W', 'A', 'V', 'E',
+                                    'f',  'm',  't', ' ', 16,   0,    0, 0, 3,   0,   1,   0,
+                                    0x44, 0xAC, 0,   0,   0x10, 0xB1, 2, 0, 4,   0,   32,  0,
+                                    'd',  'a',  't', 'a', 4,    0,    0, 0, 0,   0,   0,   0};
+    f.write(reinterpret_cast<const char*>(header), sizeof header);
+    f.close();
+    RunOutput bad = Tavlin("--input=" + odd + " /v:3");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("bad option --input=" + odd + ": "), std::string::npos) << bad.output;
+    EXPECT_EQ(std::count(bad.output.begin(), bad.output.end(), '\n'), 1) << bad.output;
+}
+
+// --- In the simulated PC itself ------------------------------------------------------
+
+// Records a stretch of program time through the WAV output.
+Recording RecordWhile(const std::string& path, const std::function<void()>& play) {
+    std::string error;
+    AudioPumpStart(OpenWavOutput(path, false, error));
+    play();
+    AudioPumpFinish();
+    return ReadRecording(path);
+}
+
+struct ToneCase {
+    uint16_t hz;
+    uint32_t ms;
+};
+
+class SpeakerTones : public SoundRecording, public ::testing::WithParamInterface<ToneCase> {};
+
+TEST_P(SpeakerTones, AreSquareWavesOfTheirFrequencyAndLength) {
+    ToneCase c = GetParam();
+    SimPowerOn(MachineConfig{});
+    Recording r = RecordWhile(dir + "/speaker.wav", [&] {
+        SimAdvance(20000);
+        SimSpeakerOn(c.hz);
+        SimAdvance(c.ms * 1000ull);
+        SimSpeakerOff();
+        SimAdvance(20000);
+    });
+    ASSERT_TRUE(r.ok);
+    auto [first, last] = SoundingSpan(r.left);
+    EXPECT_NEAR(static_cast<double>(first), 20 * 44.1, 1.5);
+    EXPECT_NEAR(static_cast<double>(last - first) / 44.1, c.ms, 0.1);
+    EXPECT_NEAR(CrossingRate(r.left, first, last, r.rate), c.hz, c.hz * 0.02 + 1000.0 / c.ms);
+    EXPECT_EQ(Peak(r.left, first, last), SpeakerAmplitude);
+    EXPECT_EQ(r.left, r.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpeakerTones,
+                         ::testing::Values(ToneCase{49, 99}, ToneCase{99, 99}, ToneCase{50, 200},
+                                           ToneCase{100, 150}, ToneCase{200, 100},
+                                           ToneCase{500, 99}, ToneCase{1000, 250},
+                                           ToneCase{3000, 50}),
+                         [](const auto& p) {
+                             return std::to_string(p.param.hz) + "Hz_" +
+                                    std::to_string(p.param.ms) + "ms";
+                         });
+
+MachineConfig WithToneImage(const std::string& cuePath, SimCardModel model) {
+    MachineConfig config;
+    auto image = std::make_shared<CdImage>();
+    CdImageExtent extent;
+    extent.sectors = 3 * 75;
+    extent.path = cuePath.substr(0, cuePath.size() - 4) + ".bin";
+    extent.audio = true;
+    image->extents = {extent};
+    image->disc.tracks = {CdTrack{0, 0, false}};
+    image->disc.leadOut = 3 * 75;
+    config.cdDiscs = {image->disc};
+    config.cdImages = {image};
+    config.cardModel = model;
+    config.input = SimInputKind::Silence;
+    return config;
+}
+
+void PlayDrive() {
+    CdDriveState playing = SimCdDrive('D');
+    playing.audio = CdAudio::Playing;
+    playing.position = 0;
+    playing.end = playing.disc.leadOut;
+    ASSERT_TRUE(SimCdSetDrive('D', playing));
+}
+
+// The lowest and highest of many ADC conversions, 37 µs apart.
+std::pair<int, int> AdcRange() {
+    int low = 255, high = 0;
+    for (int i = 0; i < 2000; ++i) {
+        SimAdvance(37);
+        int v = SimInputSample();
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    return {low, high};
+}
+
+struct AdcCase {
+    const char* name;
+    SimCardModel model;
+    uint8_t reg, value; // the selecting register
+    bool hearsCd;
+};
+
+class AdcSources : public SoundRecording, public ::testing::WithParamInterface<AdcCase> {};
+
+TEST_P(AdcSources, SeeTheCdWhenItIsSelected) {
+    const AdcCase& c = GetParam();
+    SimPowerOn(WithToneImage(cue, c.model));
+    PlayDrive();
+    SimSetMixerRegister(c.reg, c.value);
+    auto [low, high] = AdcRange();
+    if (c.hearsCd) {
+        // 16000 of 32768 is 62 steps either side of 127.
+        EXPECT_NEAR(low, 127 - 62, 2);
+        EXPECT_NEAR(high, 127 + 62, 2);
+    } else {
+        EXPECT_EQ(low, 127);
+        EXPECT_EQ(high, 127);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AdcSources,
+    ::testing::Values(AdcCase{"sbpro_cd", SimCardModel::SbPro, 0x0C, 0x02, true},
+                      AdcCase{"sbpro_mic", SimCardModel::SbPro, 0x0C, 0x00, false},
+                      AdcCase{"sbpro_line", SimCardModel::SbPro, 0x0C, 0x06, false},
+                      AdcCase{"sb16_cd_left", SimCardModel::Sb16, 0x3D, 0x04, true},
+                      AdcCase{"sb16_none", SimCardModel::Sb16, 0x3D, 0x00, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct BrokenBin {
+    const char* name;
+    int keepBytes; // of the BIN; -1: no file there
+    const char* message;
+};
+
+class BrokenBins : public SoundRecording, public ::testing::WithParamInterface<BrokenBin> {};
+
+TEST_P(BrokenBins, GiveOneLineAndSilence) {
+    const BrokenBin& c = GetParam();
+    std::string copy = dir + "/broken.cue";
+    std::string bin = dir + "/broken.bin";
+    std::remove(bin.c_str());
+    if (c.keepBytes >= 0) {
+        std::ifstream in(dir + "/tone.bin", std::ios::binary);
+        std::vector<char> bytes(static_cast<size_t>(c.keepBytes));
+        in.read(bytes.data(), c.keepBytes);
+        std::ofstream(bin, std::ios::binary).write(bytes.data(), c.keepBytes);
+    }
+    std::vector<std::string> warnings;
+    SimSetAudioWarning([&](const std::string& m) { warnings.push_back(m); });
+    SimPowerOn(WithToneImage(copy, SimCardModel::SbPro));
+    SimSetMixerRegister(0x28, 0xFF);
+    Recording r = RecordWhile(dir + "/broken.wav", [] {
+        PlayDrive();
+        for (int i = 0; i < 100; ++i)
+            SimAdvance(20000); // 2 s, past the end of what is left
+    });
+    SimSetAudioWarning(nullptr);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(c.message), std::string::npos) << warnings[0];
+    size_t keptFrames = c.keepBytes > 0 ? static_cast<size_t>(c.keepBytes) / 4 : 0;
+    EXPECT_EQ(Peak(r.left, keptFrames + 100, r.left.size()), 0);
+    if (keptFrames > 0) {
+        EXPECT_GT(Peak(r.left, 0, keptFrames), ToneAmplitude / 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenBins,
+                         ::testing::Values(BrokenBin{"ends_early", 44100 * 4 / 2, "ends early"},
+                                           BrokenBin{"empty", 0, "ends early"},
+                                           BrokenBin{"missing", -1, "cannot read BIN file"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+
+namespace {
+
+// Everything a run writes to its terminal (a pseudo-terminal of the test's).
+std::string InTerminal(const std::string& arguments) {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return "no pseudo-terminal";
+    pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        ioctl(slave, TIOCSCTTY, 0);
+        dup2(slave, 0);
+        dup2(slave, 1);
+        dup2(slave, 2);
+        close(master);
+        setenv("TERM", "xterm", 1);
+        execl("/bin/sh", "sh", "-c", (TAVLIN_BINARY " --state=none " + arguments).c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(slave);
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(master, buffer, sizeof buffer)) > 0) // EIO once the child is gone
+        text.append(buffer, static_cast<size_t>(n));
+    close(master);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return text;
+}
+
+TEST(TerminalBell, RingsForEachBeepWhenNothingIsHeard) {
+    // Two bad parameters: two error beeps.
+    std::string text = InTerminal("--audio=none /zz /yy");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\a'), 2) << text;
+}
+
+TEST(TerminalBell, StaysQuietInKeyRuns) {
+    std::string text = InTerminal("--keys=\"wait:10\" /zz");
+    EXPECT_NE(text.find("Error in parameter"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\a'), std::string::npos);
+}
+
+} // namespace
