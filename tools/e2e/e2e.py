@@ -90,11 +90,13 @@ def main():
     except Failure as error:
         print(f"FAIL {error}")
         return 1
-    if options.list:
-        for s in scenarios:
-            print(s["name"])
-        return 0
     referee = REFEREES[options.referee]()
+    if options.list:
+        # The scenarios the referee runs (QEMU leaves some to the others).
+        for s in scenarios:
+            if not (hasattr(referee, "declines") and referee.declines(s)):
+                print(s["name"])
+        return 0
     checks = [name for name in dos_checks.CHECKS
               if getattr(options, name.replace("-", "_"))]
     if not checks:

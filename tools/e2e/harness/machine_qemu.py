@@ -52,6 +52,9 @@ DOS_TOOLS = ["QEMUEXIT.COM", "MIXREG.COM"]
 HOST_POWER_ON_MIXER = (["00=00"] + [f"{r:02X}=00" for r in range(0x01, 0x80)]
                        + ["04=FF", "22=FF", "26=FF"])
 MIXREG_ITEMS = 15  # a line: the tool takes 16 words, the port first
+# FreeCOM 0.82 pl 3 refuses a batch line whose program gets a tail of 125
+# characters or more ("Line too long"); DOS itself carries 126.
+FREECOM_TAIL = 124
 # SeaBIOS's VGA BIOS ignores the 350-line select: 43 rows asked give 50.
 ROWS_GIVEN = {43: 50}
 # The monitor's names for the keys a scenario holds at the keyboard.
@@ -245,6 +248,9 @@ class Referee:
         """Why this referee does not run a scenario, or None."""
         if scenarios.machine_of(scenario)["cd"]:
             return "QEMU plays no CD audio: CD scenarios run on the other referees"
+        if len(scenario.get("params", "")) > FREECOM_TAIL:
+            return ("FreeCOM 0.82 answers \"Line too long\" to a batch line with a tail this "
+                    "long: the longest tails run on the other referees")
         return None
 
     def prepare(self, scenario, folder):
