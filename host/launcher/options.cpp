@@ -2,6 +2,7 @@
 
 #include "host/sim/cue_sheet_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -271,18 +272,23 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv) {
     return options;
 }
 
+// A DOS command tail holds at most 126 characters: its length byte and the
+// closing CR share the PSP's 128 bytes at 80h with it. A CR inside an
+// argument ends the tail there, as it does for the DOS build.
 std::string JoinCommandTail(const std::vector<std::string>& parameters) {
     std::string tail;
     for (const std::string& p : parameters)
         tail += " " + p;
-    return tail.substr(0, 127);
+    return tail.substr(0, std::min(tail.find('\r'), MostTailCharacters));
 }
 
 std::string LaunchHelpText(const char* program) {
     std::string text = "usage: " + std::string(program) +
                        " [machine options] [DOS parameters]\n\n"
                        "Runs the program on a simulated PC. Arguments that begin with -- set up\n"
-                       "the machine; every other argument is passed on as a DOS parameter.\n\n";
+                       "the machine; every other argument is passed on as a DOS parameter.\n"
+                       "The DOS parameters make the command tail: each after a blank, cut at\n"
+                       "126 characters (what DOS carries) or at a carriage return.\n\n";
     for (const OptionRow& row : Options)
         if (row.help != nullptr)
             text += "  " + std::string(row.help) + "\n";

@@ -29,4 +29,6 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv);
 std::string LaunchHelpText(const char* program);
 // The tail as COMMAND.COM builds it: a blank before each word, at most 127
 // characters.
+// The most characters of a DOS command tail (before its CR).
+const size_t MostTailCharacters = 126;
 std::string JoinCommandTail(const std::vector<std::string>& parameters);

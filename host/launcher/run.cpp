@@ -83,6 +83,13 @@ int RunScripted(const LaunchOptions& options, const char* program, void (*entry)
         [&player](bool blocking, unsigned polls) { player.OnKeyWait(blocking, polls); });
     int code = RunGuarded(program, entry);
     SimSetKeyWaitHook(nullptr);
+    // Keys never read and shots never taken are a script that did not run
+    // as written: say what was left, and end as a script that ran out.
+    std::string left = player.LeftOver();
+    if (!left.empty()) {
+        Warn(program, "the program ended with " + left + " of the key script not played");
+        return NoInputExitCode;
+    }
     return code;
 }
 
