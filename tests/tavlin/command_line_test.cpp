@@ -4,8 +4,8 @@
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/main_loop.h"
-#include "tests/common/sim_run.h"
-#include "tests/common/tavlin_session.h"
+#include "tests/session/sim_run.h"
+#include "tests/session/tavlin_session.h"
 
 #include <gtest/gtest.h>
 

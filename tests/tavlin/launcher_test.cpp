@@ -1,8 +1,8 @@
 // The host launcher as a user runs it: options, output into a pipe, exit
 // code, and the machine state kept between runs.
-#include "host/launcher/launcher_options.h"
-#include "host/launcher/launcher_state.h"
-#include "host/terminal/screen_dump.h"
+#include "host/launcher/machine_state.h"
+#include "host/launcher/options.h"
+#include "host/terminal/screen_text.h"
 #include "tests/tavlin/tavlin_launch.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/common/tavlin_session.h"
+#include "tests/session/tavlin_session.h"
 
 #include "mixer/app/tavlin.h"
 

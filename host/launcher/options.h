@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/launcher/key_script.h"
-#include "host/launcher/launcher_sound.h"
+#include "host/launcher/sound.h"
 #include "host/sim/sim.h"
 
 #include <string>

@@ -1,6 +1,6 @@
-#include "host/launcher/launcher_options.h"
+#include "host/launcher/options.h"
 
-#include "host/launcher/launcher_cue_sheet.h"
+#include "host/sim/cue_sheet_reader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "host/launcher/launcher_cue_sheet.h"
+#include "host/sim/cue_sheet_reader.h"
 
 #include <gtest/gtest.h>
 

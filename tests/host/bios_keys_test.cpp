@@ -1,5 +1,7 @@
 #include "host/terminal/bios_keys.h"
 
+#include "console/key_codes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +116,50 @@ TEST(BiosKeyNames, CombinationsTheBiosCannotDeliverAreRefused) {
     for (const char* name : refused) {
         uint16_t code = 0x1234;
         EXPECT_FALSE(ParseBiosKeyName(name, code)) << name;
+    }
+}
+
+// A key named in a script or decoded from the terminal reaches the program
+// with the code its key tables look for.
+TEST(BiosKeyNames, NamesGiveTheCodesOfTheKeyTables) {
+    const NamedCase keys[] = {
+        {"Esc", bios_key::Esc},
+        {"Enter", bios_key::Enter},
+        {"Tab", bios_key::Tab},
+        {"Space", bios_key::Space},
+        {"Backspace", bios_key::Backspace},
+        {"a", bios_key::LetterA},
+        {"-", bios_key::Minus},
+        {"+", bios_key::Plus},
+        {"`", bios_key::Grave},
+        {"~", bios_key::Tilde},
+        {"F3", bios_key::F3},
+        {"F9", bios_key::F9},
+        {"Shift+F6", bios_key::ShiftF6},
+        {"Shift+F10", bios_key::ShiftF10},
+        {"Home", bios_key::Home},
+        {"Delete", bios_key::Delete},
+        {"Alt+R", bios_key::AltR},
+        {"Alt+F", bios_key::AltF},
+        {"Alt+P", bios_key::AltP},
+        {"Alt+0", bios_key::Alt0},
+        {"Alt+7", bios_key::AltDigit(7)},
+        {"Ctrl+A", bios_key::CtrlA},
+        {"Ctrl+B", bios_key::CtrlB},
+        {"Ctrl+L", bios_key::CtrlL},
+        {"Ctrl+O", bios_key::CtrlO},
+        {"Ctrl+P", bios_key::CtrlP},
+        {"Ctrl+Q", bios_key::CtrlQ},
+        {"Ctrl+R", bios_key::CtrlR},
+        {"Ctrl+S", bios_key::CtrlS},
+        {"Ctrl+Backspace", bios_key::CtrlBackspace},
+        {"Ctrl+Left", bios_key::CtrlLeft},
+        {"Ctrl+PgUp", bios_key::CtrlPgUp},
+    };
+    for (const NamedCase& c : keys) {
+        uint16_t code = 0;
+        EXPECT_TRUE(ParseBiosKeyName(c.name, code)) << c.name;
+        EXPECT_EQ(code, c.code) << c.name;
     }
 }
 

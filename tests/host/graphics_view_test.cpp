@@ -3,7 +3,7 @@
 
 #include "console/platform.h"
 #include "host/sim/sim.h"
-#include "tests/common/terminal_model.h"
+#include "tests/host/terminal_model.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "host/launcher/launcher_options.h"
+#include "host/launcher/options.h"
 #include "host/sim/sim.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "host/launcher/key_script.h"
-#include "host/launcher/launcher_options.h"
+#include "host/launcher/options.h"
 
 #include <gtest/gtest.h>
 

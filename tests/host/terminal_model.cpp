@@ -1,4 +1,4 @@
-#include "tests/common/terminal_model.h"
+#include "tests/host/terminal_model.h"
 
 #include <algorithm>
 #include <cstdlib>

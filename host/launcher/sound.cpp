@@ -1,4 +1,4 @@
-#include "host/launcher/launcher_sound.h"
+#include "host/launcher/sound.h"
 
 #include "host/audio/audio_pump.h"
 #include "host/audio/capture_input.h"

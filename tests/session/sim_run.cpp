@@ -1,6 +1,6 @@
-#include "tests/common/sim_run.h"
+#include "tests/session/sim_run.h"
 
-#include "host/terminal/screen_dump.h"
+#include "host/terminal/screen_text.h"
 
 RunResult RunProgram(void (*entry)(), MachineConfig config, const std::string& tail) {
     config.commandTail = tail;

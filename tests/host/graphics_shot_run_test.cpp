@@ -1,6 +1,6 @@
 #include "console/console.h"
 #include "console/platform.h"
-#include "host/launcher/launcher_run.h"
+#include "host/launcher/run.h"
 
 #include <png.h>
 

@@ -1,7 +1,7 @@
 // The launcher's CD options and the drives kept in the machine's state.
-#include "host/launcher/launcher_options.h"
-#include "host/launcher/launcher_run.h"
-#include "host/launcher/launcher_state.h"
+#include "host/launcher/machine_state.h"
+#include "host/launcher/options.h"
+#include "host/launcher/run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/common/recording.h"
+#include "tests/session/recording.h"
 
 #include <cstring>
 #include <fstream>

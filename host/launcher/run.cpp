@@ -1,13 +1,13 @@
-#include "host/launcher/launcher_run.h"
+#include "host/launcher/run.h"
 
+#include "host/launcher/cell_dump.h"
 #include "host/launcher/key_script_player.h"
-#include "host/launcher/launcher_cell_dump.h"
-#include "host/launcher/launcher_options.h"
-#include "host/launcher/launcher_sound.h"
+#include "host/launcher/options.h"
+#include "host/launcher/sound.h"
 #include "host/launcher/state_keeping.h"
 #include "host/sim/sim.h"
 #include "host/terminal/graphics_picture.h"
-#include "host/terminal/screen_dump.h"
+#include "host/terminal/screen_text.h"
 #include "host/terminal/terminal_module.h"
 
 #include <cstdio>

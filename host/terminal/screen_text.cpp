@@ -1,4 +1,4 @@
-#include "host/terminal/screen_dump.h"
+#include "host/terminal/screen_text.h"
 
 #include "host/sim/sim.h"
 #include "host/terminal/cp437.h"

@@ -1,4 +1,4 @@
-#include "host/launcher/launcher_cell_dump.h"
+#include "host/launcher/cell_dump.h"
 
 #include "console/platform.h"
 #include "dos/tools/screen_dump_format.h"

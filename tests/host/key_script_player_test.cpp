@@ -1,9 +1,9 @@
 #include "host/launcher/key_script_player.h"
 
 #include "console/platform.h"
-#include "host/launcher/launcher_run.h"
+#include "host/launcher/run.h"
 #include "host/sim/sim.h"
-#include "host/terminal/screen_dump.h"
+#include "host/terminal/screen_text.h"
 
 #include <gtest/gtest.h>
 

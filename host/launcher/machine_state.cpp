@@ -1,4 +1,4 @@
-#include "host/launcher/launcher_state.h"
+#include "host/launcher/machine_state.h"
 
 #include "host/files/file_reading.h"
 #include "host/files/file_replacing.h"
