@@ -7,20 +7,22 @@
 
 enum ScanCode : uint8_t {
     ScanEsc = 0x01,
+    Scan1 = 0x02, // the digit row: 1..0, -, = follow in order
     ScanMinus = 0x0C,
     ScanEquals = 0x0D,
     ScanBackspace = 0x0E,
     ScanTab = 0x0F,
-    ScanQ = 0x10,
+    ScanQ = 0x10, // the top letter row: q..p, [, ] follow in order
     ScanR = 0x13,
     ScanO = 0x18,
     ScanP = 0x19,
     ScanEnter = 0x1C,
-    ScanA = 0x1E,
+    ScanA = 0x1E, // the home row: a..l, ;, ', ` follow in order
     ScanS = 0x1F,
     ScanF = 0x21,
     ScanL = 0x26,
     ScanGraveAccent = 0x29,
+    ScanBackslash = 0x2B, // the bottom row: \, z..m, ',', '.', / follow in order
     ScanB = 0x30,
     ScanSpace = 0x39,
     ScanF1 = 0x3B,
@@ -43,17 +45,24 @@ enum ScanCode : uint8_t {
     ScanPgDn = 0x51,
     ScanInsert = 0x52,
     ScanDelete = 0x53,
+    ScanShiftF1 = 0x54, // Shift+F1 .. Shift+F10 follow in order
     ScanShiftF5 = 0x58,
     ScanShiftF6 = 0x59,
     ScanShiftF7 = 0x5A,
     ScanShiftF8 = 0x5B,
     ScanShiftF10 = 0x5D,
+    ScanCtrlF1 = 0x5E, // Ctrl+F1 .. Ctrl+F10 follow in order
+    ScanAltF1 = 0x68,  // Alt+F1 .. Alt+F10 follow in order
     ScanCtrlLeft = 0x73,
     ScanCtrlRight = 0x74,
+    ScanCtrlEnd = 0x75,
     ScanCtrlPgDn = 0x76,
+    ScanCtrlHome = 0x77,
     ScanAlt1 = 0x78, // Alt+1 .. Alt+9 follow in order
     ScanAlt9 = 0x80,
     ScanAlt0 = 0x81,
+    ScanAltMinus = 0x82,
+    ScanAltEquals = 0x83,
     ScanCtrlPgUp = 0x84,
     // Alt+letter gives the letter's scan code with character 0.
     ScanAltR = ScanR,
@@ -66,6 +75,7 @@ enum KeyCharacter : uint8_t {
     KeyCtrlB = 0x02,
     KeyBackspace = 0x08,
     KeyTab = 0x09,
+    KeyCtrlEnter = 0x0A,
     KeyCtrlL = 0x0C,
     KeyEnter = 0x0D,
     KeyCtrlO = 0x0F,

@@ -6,10 +6,10 @@
 # named here, in Debian's package names (comma-separated, as in a control
 # file). This is the one list to change when a dlopen'ed library comes or goes.
 # libsdl2-2.0-0: the sound output and capture (host/audio/sdl_library.cpp).
-set(TAVLIN_DLOPEN_DEPENDS "libsdl2-2.0-0" CACHE STRING
-    "Debian packages of the libraries the launchers load with dlopen()")
+# (Plain variables, not cache entries: a build folder must not keep an old list.)
+set(TAVLIN_DLOPEN_DEPENDS "libsdl2-2.0-0")
 # Packages that make it better but are not needed (e.g. the sound server).
-set(TAVLIN_RECOMMENDS "" CACHE STRING "Debian packages the .deb recommends")
+set(TAVLIN_RECOMMENDS "")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavlin)

@@ -2,6 +2,7 @@
 // built like TAVLIN.EXE. Run with the tail " alpha /B:7" and a CD-ROM drive
 // D:. Each check writes a line to PLATEST.TXT; the exit code is the number
 // of failed checks.
+#include "console/console.h"
 #include "console/platform.h"
 #include "dos/far_memory.h"
 #include "dos/interrupts.h"
@@ -142,15 +143,41 @@ void CheckBreakStub() {
     HeapFree(stack, 0x400);
 }
 
-void CheckDelay() {
-    Check(PitCountsPerClock() == 2, "PIT channel 0 in square-wave mode", PitCountsPerClock());
+struct PitModeChecks {
+    uint8_t mode;
+    uint8_t countsPerClock;
+    const char* modeName;
+    const char* delayName;
+};
+
+// Mode 3 (square wave, most BIOSes) counts down by 2 per input clock, mode 2
+// (rate generator, SeaBIOS) by 1: the delay must last as long in both.
+const PitModeChecks PitModes[] = {
+    {2, 1, "PIT channel 0 set to mode 2, 1 count per clock", "DelayMs(1099) in PIT mode 2"},
+    {3, 2, "PIT channel 0 set to mode 3, 2 counts per clock", "DelayMs(1099) in PIT mode 3"},
+};
+
+void CheckDelayIn(const PitModeChecks& m) {
+    PitSetMode(m.mode);
+    Check(PitMode() == m.mode && PitCountsPerClock() == m.countsPerClock, m.modeName,
+          static_cast<uint32_t>(PitMode()) << 8 | PitCountsPerClock());
     uint32_t start = Ticks();
     while (Ticks() == start) {
     }
     start = Ticks();
     DelayMs(1099); // 20 ticks of 54.9 ms
     uint32_t ticks = Ticks() - start;
-    Check(ticks >= 19 && ticks <= 21, "DelayMs(1099) lasts 20 BIOS ticks", ticks);
+    Check(ticks >= 19 && ticks <= 21, m.delayName, ticks);
+}
+
+void CheckDelay() {
+    uint8_t biosMode = PitMode();
+    Check(biosMode == 2 || biosMode == 3, "PIT channel 0 as the BIOS left it: mode 2 or 3",
+          biosMode);
+    for (const PitModeChecks& m : PitModes)
+        CheckDelayIn(m);
+    PitSetMode(biosMode);
+    Check(PitMode() == biosMode, "PIT channel 0 back in the BIOS's mode", PitMode());
 }
 
 void CheckHeap() {
@@ -183,9 +210,20 @@ void CheckHeap() {
 void CheckVideo() {
     const uint8_t rows[] = {50, 43, 28, 25};
     for (uint8_t r : rows) {
-        BiosSetTextMode(r);
+        SetTextMode(r);
         Check(BiosTextRows() == r && BiosVideoMode() == 3, "text mode rows", BiosTextRows());
+        // A VGA BIOS may not give every row count asked for (SeaBIOS's
+        // gives 50 for 43): the console lays out for what it got.
+        Check(ScreenRows() == BiosTextRows() && GetConsoleWindow().bottom == BiosTextRows(),
+              "console rows as the BIOS gave them", ScreenRows());
     }
+    // Back from a graphic mode, as the graphic screens return.
+    SetTextMode(43);
+    uint8_t asked = ScreenRows();
+    BiosSetVideoMode(0x13);
+    SetTextMode(asked);
+    Check(ScreenRows() == BiosTextRows() && ScreenRows() == asked,
+          "console rows after mode 13h as before it", ScreenRows());
     BiosSetCursorPosition(5, 7);
     uint8_t column = 0, row = 0;
     BiosGetCursorPosition(column, row);

@@ -1,11 +1,16 @@
 #include "dos/tools/key_player.h"
 
+#include "console/platform.h"
 #include "dos/far_memory.h"
+#include "dos/interrupts.h"
 
 namespace {
 
 const uint16_t MostSteps = 400;
 const uint8_t WaitingPolls = 2;
+// Bochs's and QEMU's debug console port: a machine that watches it learns
+// that a shot was taken while the screen still shows it.
+const uint16_t DebugPort = 0xE9;
 
 struct Step {
     char kind; // 'K', 'W' or 'S'
@@ -50,8 +55,14 @@ bool ReadNumber(const char* text, uint16_t length, uint16_t& i, uint8_t base, ui
 bool ParseLine(const char* text, uint16_t length, uint16_t& i, Step& step) {
     step.kind = text[i++];
     step.value = 0;
-    if (step.kind == 'S')
+    if (step.kind == 'S') {
+        // An optional hold: "S n".
+        if (i + 1 < length && text[i] == ' ' && HexDigit(text[i + 1]) < 10) {
+            ++i;
+            ReadNumber(text, length, i, 10, step.value);
+        }
         return true;
+    }
     if ((step.kind != 'K' && step.kind != 'W') || i >= length || text[i++] != ' ')
         return false;
     return ReadNumber(text, length, i, step.kind == 'K' ? 16 : 10, step.value);
@@ -79,6 +90,22 @@ bool RunWait(const Step& step, bool blocking) {
     }
     player.waitStarted = false;
     return true;
+}
+
+// Keeps the program (and so its screen) still for that long after a shot,
+// once the shot's number is out on the debug port.
+void HoldAfterShot(uint32_t milliseconds) {
+    if (milliseconds == 0)
+        return;
+    PortOut(DebugPort, player.shots);
+    // Called inside INT 16h, where interrupts may be off: the BIOS tick
+    // must run while the program is held.
+    uint32_t flags = InterruptsOff();
+    EnableInterrupts();
+    uint32_t start = Ticks();
+    while (MillisecondsSince(start) < milliseconds) {
+    }
+    InterruptsRestore(flags);
 }
 
 } // namespace
@@ -124,6 +151,7 @@ void KeyPlayerOnKeyWait(bool blocking, uint8_t emptyPolls) {
             return;
         } else if (step.kind == 'S') {
             FeederTakeShot(++player.shots);
+            HoldAfterShot(step.value);
         } else {
             FeederTypeKey(static_cast<uint16_t>(step.value));
             ++player.next;

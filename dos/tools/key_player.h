@@ -8,6 +8,9 @@
 //   K hhhh   a key: BIOS code in hex (scan code high, character low)
 //   W n      a wait of n milliseconds
 //   S        a screen shot, written to SHOT1.SCR, SHOT2.SCR, ...
+//   S n      a shot, then its number out on port E9h (the debug console of
+//            Bochs and QEMU) and the program held still for n milliseconds,
+//            so the machine can capture its display as the shot shows it
 #pragma once
 
 #include <stdint.h>

@@ -58,6 +58,22 @@ char programTail[128];
 uint8_t emptyFcb[16];
 uint8_t emptyPolls;
 EndReport endReport;
+uint16_t inDosSegment, inDosOffset;
+
+// DOS's InDOS flag (INT 21h AH = 34h): non-zero while DOS runs a call.
+void FindInDosFlag() {
+    uint16_t segment, offset;
+    asm volatile("pushw %%es\n\t"
+                 "movb $0x34, %%ah\n\t"
+                 "int $0x21\n\t"
+                 "movw %%es, %0\n\t"
+                 "popw %%es"
+                 : "=r"(segment), "=b"(offset)
+                 :
+                 : "eax", "memory", "cc");
+    inDosSegment = segment;
+    inDosOffset = offset;
+}
 
 uint32_t VectorGet(uint8_t number) {
     return static_cast<uint32_t>(FarPeekWord(0, static_cast<uint16_t>(number * 4 + 2))) << 16 |
@@ -174,6 +190,11 @@ extern "C" void FeederKeyboardCall(uint16_t ax) {
     if (function != 0x00 && function != 0x01 && function != 0x10 && function != 0x11)
         return;
     bool blocking = function == 0x00 || function == 0x10;
+    // A real DOS (FreeDOS's console driver) tests the keyboard for Ctrl+C
+    // inside its own calls: those tests are not the program's, and a shot
+    // taken there would call DOS from inside DOS.
+    if (!blocking && FarPeek(inDosSegment, inDosOffset) != 0)
+        return;
     if (!blocking)
         ++keyTests;
     uint8_t empty;
@@ -257,6 +278,7 @@ extern "C" [[noreturn]] void DosMain() {
                        ds};
 
     uint32_t breakVector = BreakVectorGet();
+    FindInDosFlag();
     oldInt16 = VectorGet(0x16);
     oldInt21 = VectorGet(0x21);
     VectorSet(0x16, Here(FeederInt16Entry));

@@ -1,5 +1,7 @@
 #include "host/files/file_reading.h"
 
+#include "host/files/file_kind.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -7,16 +9,6 @@
 #include <unistd.h>
 
 namespace {
-
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode))
-        return "a folder, not a file";
-    if (S_ISFIFO(mode))
-        return "a FIFO, not a regular file";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device, not a regular file";
-    return "not a regular file";
-}
 
 // stat first: what is not a regular file is refused without being opened.
 FileRead CheckRegular(const std::string& path, struct stat& info, std::string& error) {
@@ -27,7 +19,7 @@ FileRead CheckRegular(const std::string& path, struct stat& info, std::string& e
         return FileRead::Refused;
     }
     if (!S_ISREG(info.st_mode)) {
-        error = KindOf(info.st_mode);
+        error = FileKindOf(info.st_mode);
         return FileRead::Refused;
     }
     return FileRead::Done;
@@ -76,7 +68,7 @@ FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& 
     struct stat opened;
     bool ok = fstat(fd, &opened) == 0;
     if (ok && !S_ISREG(opened.st_mode)) {
-        error = KindOf(opened.st_mode);
+        error = FileKindOf(opened.st_mode);
         ok = false;
     } else if (ok) {
         ok = ReadAll(fd, maxBytes, bytes, error);

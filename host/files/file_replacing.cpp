@@ -1,5 +1,7 @@
 #include "host/files/file_replacing.h"
 
+#include "host/files/file_kind.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,18 +13,6 @@ namespace {
 // Names already taken (a planted link, a temporary file a killed run left)
 // are passed over.
 const int TemporaryNameTries = 64;
-
-const char* KindOf(mode_t mode) {
-    if (S_ISLNK(mode))
-        return "a symbolic link, not a regular file";
-    if (S_ISDIR(mode))
-        return "a folder, not a file";
-    if (S_ISFIFO(mode))
-        return "a FIFO, not a regular file";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device, not a regular file";
-    return "not a regular file";
-}
 
 int CreateTemporary(const std::string& path, mode_t mode, std::string& temporary) {
     for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
@@ -61,7 +51,7 @@ bool ReplaceableTarget(const std::string& path, std::string& error) {
     }
     if (S_ISREG(info.st_mode))
         return true;
-    error = KindOf(info.st_mode);
+    error = FileKindOf(info.st_mode);
     return false;
 }
 

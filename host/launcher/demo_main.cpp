@@ -1,6 +1,6 @@
 // demo on the simulated PC.
 #include "demo/demo.h"
-#include "host/launcher/launcher_run.h"
+#include "host/launcher/run.h"
 
 int main(int argc, char** argv) {
     return RunLauncher(argc, argv, "demo", DemoMain);

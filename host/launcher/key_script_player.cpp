@@ -70,6 +70,20 @@ bool KeyScriptPlayer::RunWait(const ScriptStep& step, bool blocking) {
     return true;
 }
 
+std::string KeyScriptPlayer::LeftOver() const {
+    size_t keys = 0, shots = 0;
+    for (size_t i = next; i < steps.size(); ++i) {
+        keys += steps[i].kind == ScriptStep::Key;
+        shots += steps[i].kind == ScriptStep::Shot;
+    }
+    auto count = [](size_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    if (keys && shots)
+        return count(keys, "key") + " and " + count(shots, "shot");
+    return keys ? count(keys, "key") : shots ? count(shots, "shot") : "";
+}
+
 std::string ShotText(const std::string& screen) {
     return screen + "\f\n";
 }

@@ -33,6 +33,10 @@ class KeyScriptPlayer {
     // The SimSetKeyWaitHook hook.
     void OnKeyWait(bool blocking, unsigned emptyPolls);
     bool Finished() const { return next == steps.size(); }
+    // What a run that ended before its script did leaves unplayed: "2 keys
+    // and 1 shot"; empty when no key or shot is left (a wait left over
+    // loses nothing).
+    std::string LeftOver() const;
 
   private:
     bool RunWait(const ScriptStep& step, bool blocking);

@@ -1,7 +1,7 @@
 #include "host/launcher/state_keeping.h"
 
 #include "host/files/file_replacing.h"
-#include "host/launcher/launcher_state.h"
+#include "host/launcher/machine_state.h"
 
 namespace {
 

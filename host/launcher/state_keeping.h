@@ -3,7 +3,7 @@
 // save after it.
 #pragma once
 
-#include "host/launcher/launcher_options.h"
+#include "host/launcher/options.h"
 #include "host/launcher/state_lock.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
 // tavlin on the simulated PC.
-#include "host/launcher/launcher_run.h"
+#include "host/launcher/run.h"
 #include "mixer/app/tavlin.h"
 
 int main(int argc, char** argv) {

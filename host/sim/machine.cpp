@@ -29,7 +29,7 @@ const MachineConfig& SimConfig() {
 }
 
 void SimSetCommandTail(const std::string& tail) {
-    commandTail = tail.substr(0, 127);
+    commandTail = tail.substr(0, 126); // what a DOS command tail holds
 }
 
 const std::string& SimCommandTail() {

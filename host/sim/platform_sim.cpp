@@ -137,7 +137,7 @@ uint32_t FarAddressOf(const void* object) {
 
 uint8_t CommandTail(char tail[128]) {
     const std::string& text = SimCommandTail();
-    size_t length = text.size() > 127 ? 127 : text.size();
+    size_t length = text.size() > 126 ? 126 : text.size();
     std::memcpy(tail, text.data(), length);
     tail[length] = 0;
     return static_cast<uint8_t>(length);

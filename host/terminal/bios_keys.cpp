@@ -1,9 +1,14 @@
 #include "host/terminal/bios_keys.h"
 
+#include "console/key_codes.h"
+
 #include <cstring>
 #include <strings.h>
 
 namespace {
+
+using bios_key::Extended;
+using bios_key::Key;
 
 // 0 where the BIOS gives the combination no code of its own.
 struct NamedKey {
@@ -11,51 +16,61 @@ struct NamedKey {
     uint16_t plain, shift, ctrl, alt;
 };
 
+// F1..F10: each modifier's codes run in order from its F1.
+constexpr NamedKey FunctionKey(const char* name, int n) {
+    const int i = n - 1;
+    return {name, Extended(static_cast<uint8_t>(ScanF1 + i)),
+            Extended(static_cast<uint8_t>(ScanShiftF1 + i)),
+            Extended(static_cast<uint8_t>(ScanCtrlF1 + i)),
+            Extended(static_cast<uint8_t>(ScanAltF1 + i))};
+}
+
 const NamedKey NamedKeys[] = {
-    {"Up", 0x4800, 0x4800, 0, 0},
-    {"Down", 0x5000, 0x5000, 0, 0},
-    {"Left", 0x4B00, 0x4B00, 0x7300, 0},
-    {"Right", 0x4D00, 0x4D00, 0x7400, 0},
-    {"Home", 0x4700, 0x4700, 0x7700, 0},
-    {"End", 0x4F00, 0x4F00, 0x7500, 0},
-    {"PgUp", 0x4900, 0x4900, 0x8400, 0},
-    {"PgDn", 0x5100, 0x5100, 0x7600, 0},
-    {"Insert", 0x5200, 0x5200, 0, 0},
-    {"Delete", 0x5300, 0x5300, 0, 0},
-    {"Enter", 0x1C0D, 0x1C0D, 0x1C0A, 0},
-    {"Tab", 0x0F09, 0x0F00, 0, 0},
-    {"Space", 0x3920, 0x3920, 0x3920, 0x3920},
-    {"Backspace", 0x0E08, 0x0E08, 0x0E7F, 0},
-    {"Esc", 0x011B, 0x011B, 0x011B, 0},
-    {"F1", 0x3B00, 0x5400, 0x5E00, 0x6800},
-    {"F2", 0x3C00, 0x5500, 0x5F00, 0x6900},
-    {"F3", 0x3D00, 0x5600, 0x6000, 0x6A00},
-    {"F4", 0x3E00, 0x5700, 0x6100, 0x6B00},
-    {"F5", 0x3F00, 0x5800, 0x6200, 0x6C00},
-    {"F6", 0x4000, 0x5900, 0x6300, 0x6D00},
-    {"F7", 0x4100, 0x5A00, 0x6400, 0x6E00},
-    {"F8", 0x4200, 0x5B00, 0x6500, 0x6F00},
-    {"F9", 0x4300, 0x5C00, 0x6600, 0x7000},
-    {"F10", 0x4400, 0x5D00, 0x6700, 0x7100},
+    {"Up", bios_key::Up, bios_key::Up, 0, 0},
+    {"Down", bios_key::Down, bios_key::Down, 0, 0},
+    {"Left", bios_key::Left, bios_key::Left, bios_key::CtrlLeft, 0},
+    {"Right", bios_key::Right, bios_key::Right, bios_key::CtrlRight, 0},
+    {"Home", bios_key::Home, bios_key::Home, Extended(ScanCtrlHome), 0},
+    {"End", bios_key::End, bios_key::End, Extended(ScanCtrlEnd), 0},
+    {"PgUp", bios_key::PgUp, bios_key::PgUp, bios_key::CtrlPgUp, 0},
+    {"PgDn", bios_key::PgDn, bios_key::PgDn, bios_key::CtrlPgDn, 0},
+    {"Insert", bios_key::Insert, bios_key::Insert, 0, 0},
+    {"Delete", bios_key::Delete, bios_key::Delete, 0, 0},
+    {"Enter", bios_key::Enter, bios_key::Enter, Key(ScanEnter, KeyCtrlEnter), 0},
+    {"Tab", bios_key::Tab, Extended(ScanTab), 0, 0},
+    {"Space", bios_key::Space, bios_key::Space, bios_key::Space, bios_key::Space},
+    {"Backspace", bios_key::Backspace, bios_key::Backspace, bios_key::CtrlBackspace, 0},
+    {"Esc", bios_key::Esc, bios_key::Esc, bios_key::Esc, 0},
+    FunctionKey("F1", 1),
+    FunctionKey("F2", 2),
+    FunctionKey("F3", 3),
+    FunctionKey("F4", 4),
+    FunctionKey("F5", 5),
+    FunctionKey("F6", 6),
+    FunctionKey("F7", 7),
+    FunctionKey("F8", 8),
+    FunctionKey("F9", 9),
+    FunctionKey("F10", 10),
 };
 
-// The US layout: each key's scan code, its character and its shifted one.
+// The US layout, row by row: the first key's scan code, then each key's
+// character and its shifted one; the scan codes run in order along a row.
+struct KeyRow {
+    uint8_t firstScan;
+    const char* plain;
+    const char* shifted;
+};
+
+const KeyRow KeyRows[] = {
+    {Scan1, "1234567890-=", "!@#$%^&*()_+"},
+    {ScanQ, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {ScanA, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {ScanBackslash, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+};
+
 struct CharacterKey {
     uint8_t scan;
     char plain, shifted;
-};
-
-const CharacterKey CharacterKeys[] = {
-    {0x02, '1', '!'}, {0x03, '2', '@'},  {0x04, '3', '#'}, {0x05, '4', '$'}, {0x06, '5', '%'},
-    {0x07, '6', '^'}, {0x08, '7', '&'},  {0x09, '8', '*'}, {0x0A, '9', '('}, {0x0B, '0', ')'},
-    {0x0C, '-', '_'}, {0x0D, '=', '+'},  {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'},
-    {0x13, 'r', 'R'}, {0x14, 't', 'T'},  {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'},
-    {0x18, 'o', 'O'}, {0x19, 'p', 'P'},  {0x1A, '[', '{'}, {0x1B, ']', '}'}, {0x1E, 'a', 'A'},
-    {0x1F, 's', 'S'}, {0x20, 'd', 'D'},  {0x21, 'f', 'F'}, {0x22, 'g', 'G'}, {0x23, 'h', 'H'},
-    {0x24, 'j', 'J'}, {0x25, 'k', 'K'},  {0x26, 'l', 'L'}, {0x27, ';', ':'}, {0x28, '\'', '"'},
-    {0x29, '`', '~'}, {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'},
-    {0x2F, 'v', 'V'}, {0x30, 'b', 'B'},  {0x31, 'n', 'N'}, {0x32, 'm', 'M'}, {0x33, ',', '<'},
-    {0x34, '.', '>'}, {0x35, '/', '?'},
 };
 
 struct Prefix {
@@ -69,10 +84,6 @@ const Prefix Prefixes[] = {
     {"Alt+", KeyModifier::Alt},
 };
 
-uint16_t Code(uint8_t scan, uint8_t character) {
-    return static_cast<uint16_t>(scan << 8 | character);
-}
-
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -80,22 +91,24 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-const CharacterKey* FindCharacterKey(char c, bool& shifted) {
-    for (const CharacterKey& key : CharacterKeys) {
-        if (key.plain == c || key.shifted == c) {
-            shifted = key.shifted == c;
-            return &key;
+// Answers false for a character no key of the layout types.
+bool FindCharacterKey(char c, CharacterKey& key) {
+    for (const KeyRow& row : KeyRows) {
+        for (size_t i = 0; row.plain[i] != '\0'; ++i) {
+            if (row.plain[i] == c || row.shifted[i] == c) {
+                key = {static_cast<uint8_t>(row.firstScan + i), row.plain[i], row.shifted[i]};
+                return true;
+            }
         }
     }
-    return nullptr;
+    return false;
 }
 
-// Alt+1..Alt+9 are 78h..80h, Alt+0 81h, Alt+- 82h, Alt+= 83h: codes of
-// their own, not the keys' scan codes.
+// Alt on the digit row gives codes of its own, not the keys' scan codes.
 uint8_t AltDigitRowScan(char c) {
     if (c >= '1' && c <= '9')
-        return static_cast<uint8_t>(0x78 + (c - '1'));
-    return c == '0' ? 0x81 : c == '-' ? 0x82 : 0x83;
+        return static_cast<uint8_t>(ScanAlt1 + (c - '1'));
+    return c == '0' ? ScanAlt0 : c == '-' ? ScanAltMinus : ScanAltEquals;
 }
 
 } // namespace
@@ -112,29 +125,28 @@ bool NamedBiosKey(const std::string& name, KeyModifier modifier, uint16_t& code)
 }
 
 bool CharacterBiosKey(char c, KeyModifier modifier, uint16_t& code) {
-    bool shifted = false;
-    const CharacterKey* key = FindCharacterKey(c, shifted);
-    if (key == nullptr)
+    CharacterKey key{};
+    if (!FindCharacterKey(c, key))
         return false;
     switch (modifier) {
     case KeyModifier::None:
-        code = Code(key->scan, static_cast<uint8_t>(c));
+        code = Key(key.scan, static_cast<uint8_t>(c));
         return true;
     case KeyModifier::Shift:
         if (!IsLetter(c) && !IsDigit(c))
             return false;
-        code = Code(key->scan, static_cast<uint8_t>(key->shifted));
+        code = Key(key.scan, static_cast<uint8_t>(key.shifted));
         return true;
     case KeyModifier::Ctrl:
         if (!IsLetter(c))
             return false;
-        code = Code(key->scan, static_cast<uint8_t>(key->shifted - 0x40));
+        code = Key(key.scan, static_cast<uint8_t>(key.shifted - 0x40));
         return true;
     case KeyModifier::Alt:
         if (IsLetter(c))
-            code = Code(key->scan, 0);
+            code = Key(key.scan, 0);
         else if (IsDigit(c) || c == '-' || c == '=')
-            code = Code(AltDigitRowScan(key->plain), 0);
+            code = Key(AltDigitRowScan(key.plain), 0);
         else
             return false;
         return true;

@@ -2,7 +2,7 @@
 
 #include "host/sim/sim.h"
 #include "host/terminal/key_hold.h"
-#include "host/terminal/screen_dump.h"
+#include "host/terminal/screen_text.h"
 #include "host/terminal/terminal_session.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Terminal colours: the escape sequences that set a cell's foreground and
 // background, exact in 24-bit mode, else the nearest of the 256-colour set.
-// The screen dump and the interactive front end both write colours here.
+// The screen's text lines (screen_text.cpp) and the interactive front end
+// both write colours here.
 #pragma once
 
 #include <string>

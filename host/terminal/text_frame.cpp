@@ -2,7 +2,7 @@
 
 #include "host/sim/sim.h"
 #include "host/terminal/cp437.h"
-#include "host/terminal/screen_dump.h"
+#include "host/terminal/screen_text.h"
 
 #include <cstdio>
 #include <cstring>

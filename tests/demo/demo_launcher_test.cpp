@@ -2,7 +2,7 @@
 // picture dump of a shot.
 #include "demo/demo.h"
 #include "demo/spiral.h"
-#include "host/launcher/launcher_run.h"
+#include "host/launcher/run.h"
 #include "host/sim/sim.h"
 
 #include <gtest/gtest.h>

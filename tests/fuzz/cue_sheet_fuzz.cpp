@@ -1,6 +1,6 @@
 // libFuzzer target: any text as a CUE sheet. It is either refused with a
 // message or gives a disc the drive can hold.
-#include "host/launcher/launcher_cue_sheet.h"
+#include "host/sim/cue_sheet_reader.h"
 
 #include <cstdlib>
 

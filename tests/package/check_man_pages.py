@@ -27,7 +27,7 @@ def help_options(launcher):
 def table_options():
     """Every row of the launcher's options table, the ones kept out of
     --help included."""
-    source = open(os.path.join(ROOT, "host", "launcher", "launcher_options.cpp"),
+    source = open(os.path.join(ROOT, "host", "launcher", "options.cpp"),
                   encoding="utf-8").read()
     options = re.findall(r'^\s*\{"([a-z][a-z-]*)",\s*(?:true|false)\s*,', source, re.M)
     if len(options) < 5:

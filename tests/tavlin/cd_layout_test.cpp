@@ -4,7 +4,7 @@
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"
-#include "tests/common/tavlin_session.h"
+#include "tests/session/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The start-up drive listing and the '#' switches, run as the program.
 #include "mixer/app/command_line.h"
 #include "mixer/app/tavlin.h"
-#include "tests/common/tavlin_session.h"
+#include "tests/session/tavlin_session.h"
 #include "tests/tavlin/cd_test_machine.h"
 
 namespace {

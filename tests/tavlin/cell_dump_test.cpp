@@ -1,6 +1,6 @@
 // The raw cell dump the end-to-end harness compares with DOSBox's screens.
-#include "host/launcher/launcher_cell_dump.h"
-#include "host/launcher/launcher_options.h"
+#include "host/launcher/cell_dump.h"
+#include "host/launcher/options.h"
 #include "host/sim/sim.h"
 #include "host/sim/sim_devices.h"
 

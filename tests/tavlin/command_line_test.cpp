@@ -4,8 +4,8 @@
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/main_loop.h"
-#include "tests/common/sim_run.h"
-#include "tests/common/tavlin_session.h"
+#include "tests/session/sim_run.h"
+#include "tests/session/tavlin_session.h"
 
 #include <gtest/gtest.h>
 
@@ -273,11 +273,11 @@ TEST(CommandLine, OddParameterTextIsHandledSafely) {
         session.Key(0x011B);
         EXPECT_EQ(session.Run(), 0) << "tail \"" << tail << "\"";
     }
-    // The longest tail DOS delivers: one parameter of 127 characters, shown whole
+    // The longest tail DOS delivers: one parameter of 126 characters, shown whole
     // across two rows.
     RunTail("/" + longest);
     EXPECT_EQ(ScreenText(3, 4), "Error in parameter (1: /" + std::string(56, 'x') + "\n" +
-                                    std::string(70, 'x') + ") !\n");
+                                    std::string(69, 'x') + ") !\n");
 }
 
 TEST(CommandLine, NoParametersAsksForTheInteractiveEnvironment) {

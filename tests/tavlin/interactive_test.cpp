@@ -1,5 +1,5 @@
 #include "console/key_codes.h"
-#include "tests/common/tavlin_session.h"
+#include "tests/session/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 namespace {

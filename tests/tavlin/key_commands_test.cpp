@@ -1,7 +1,7 @@
 #include "console/key_codes.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/main_loop.h"
-#include "tests/common/tavlin_session.h"
+#include "tests/session/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // The host launcher as a user runs it: options, output into a pipe, exit
 // code, and the machine state kept between runs.
-#include "host/launcher/launcher_options.h"
-#include "host/launcher/launcher_state.h"
-#include "host/terminal/screen_dump.h"
+#include "host/launcher/machine_state.h"
+#include "host/launcher/options.h"
+#include "host/terminal/screen_text.h"
 #include "tests/tavlin/tavlin_launch.h"
 
 #include <gtest/gtest.h>
@@ -101,9 +101,28 @@ TEST(LaunchOptions, SplitsMachineOptionsFromDosParameters) {
     EXPECT_EQ(options.machine.commandTail, " /v:1 #c1");
 }
 
+// DOS carries 126 characters of a command line; a CR inside an argument ends
+// the tail there, as the DOS build reads it.
 TEST(LaunchOptions, CommandTailIsCutToWhatDosCarries) {
-    std::vector<std::string> words(40, "/v:15");
-    EXPECT_EQ(JoinCommandTail(words).size(), 127u);
+    struct Case {
+        std::vector<std::string> words;
+        std::string tail;
+    };
+    std::string word(124, 'a'); // after its blank, 125 characters
+    const Case cases[] = {
+        {{word}, " " + word},               // 125
+        {{word + "b"}, " " + word + "b"},   // 126: all of it
+        {{word + "bc"}, " " + word + "b"},  // 127: the last one goes
+        {{word + "bcd"}, " " + word + "b"}, // 128
+        {{"/v:7\r/l:3", "/c:1"}, " /v:7"},  // a CR ends the tail
+        {{"/v:7", "\r"}, " /v:7 "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JoinCommandTail(c.words), c.tail);
+    // 21 words of " /v:15" fill the 126 characters exactly.
+    EXPECT_EQ(JoinCommandTail(std::vector<std::string>(40, "/v:15")),
+              JoinCommandTail(std::vector<std::string>(21, "/v:15")));
+    EXPECT_EQ(JoinCommandTail(std::vector<std::string>(21, "/v:15")).size(), 126u);
 }
 
 TEST_F(StateFile, MixerLevelsSurviveBetweenRuns) {

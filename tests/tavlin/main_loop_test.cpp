@@ -4,7 +4,7 @@
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/main_loop.h"
 #include "mixer/ui/saver_state.h"
-#include "tests/common/tavlin_session.h"
+#include "tests/session/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 #include "console/key_codes.h"
 #include "mixer/ui/level_monitor.h"
 #include "mixer/ui/saver_state.h"
-#include "tests/common/tavlin_session.h"
+#include "tests/session/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 namespace {

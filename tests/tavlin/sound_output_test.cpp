@@ -4,7 +4,7 @@
 // terminal's bell for beeps nobody hears.
 #include "host/audio/audio_pump.h"
 #include "host/sim/sim.h"
-#include "tests/common/recording.h"
+#include "tests/session/recording.h"
 
 #include <gtest/gtest.h>
 

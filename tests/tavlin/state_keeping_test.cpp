@@ -1,7 +1,7 @@
 // The machine state file against what a hostile or careless user can put
 // in its way: things that are not regular files, planted links, no usable
 // base folder, an unreadable file, and two runs of one machine at once.
-#include "host/launcher/launcher_state.h"
+#include "host/launcher/machine_state.h"
 #include "host/launcher/state_keeping.h"
 #include "host/launcher/state_lock.h"
 #include "host/sim/sim.h"

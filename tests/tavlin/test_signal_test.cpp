@@ -1,6 +1,6 @@
 #include "console/key_codes.h"
 #include "mixer/ui/level_monitor.h"
-#include "tests/common/tavlin_session.h"
+#include "tests/session/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Screen dumps (the TVSD format of dos/tools/screen_dump.h) and how a
+// Screen dumps (the TVSD format of dos/tools/screen_dump_format.h) and how a
 // text screen drawn from their cells compares with a picture of it.
 const Header = 16;
 const TextBuffer = 32768;

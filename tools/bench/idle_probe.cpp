@@ -4,7 +4,7 @@
 // The terminal benchmark idles it, and it shows what a terminal's keys
 // arrive as.
 #include "console/platform.h"
-#include "host/launcher/launcher_run.h"
+#include "host/launcher/run.h"
 
 #include <cstdio>
 

@@ -9,6 +9,7 @@ shots and exit on both, then every screen cell by cell.
 With no NAME every scenario of scenarios/*.json runs. See README.md.
 """
 import argparse
+import json
 import os
 import shutil
 import sys
@@ -26,18 +27,26 @@ from harness.referees import DEFAULT, REFEREES  # noqa: E402
 from harness.scenario import load_scenarios  # noqa: E402
 
 
-def run_scenario(scenario, referee, options, differences, work):
+def run_scenario(scenario, referee, options, differences, work, used):
     folder = os.path.join(work, scenario["name"])
     scenario = with_disc_image(scenario, os.path.join(folder, "disc"))
+    if hasattr(referee, "prepare"):
+        scenario = referee.prepare(scenario, os.path.join(folder, "prepared"))
     host = Host().run(scenario, options, os.path.join(folder, "host"))
     other = referee.run(scenario, options, os.path.join(folder, referee.name))
-    return compare_runs(scenario, host, other, referee, differences)
+    return compare_runs(scenario, host, other, referee, differences, used)
 
 
 def report(name, problems):
     print(f"{'FAIL' if problems else 'ok  '} {name}")
     for p in problems:
         print("     " + p.replace("\n", "\n     "))
+
+
+def record(path, name, referee, used):
+    with open(path, "a") as f:
+        for difference, shot in used:
+            f.write(json.dumps([name, referee, difference, shot]) + "\n")
 
 
 def parse_options():
@@ -55,6 +64,9 @@ def parse_options():
                         help="run PLATEST.EXE (the DOS platform layer's checks) instead")
     parser.add_argument("--feeder-checks", action="store_true",
                         help="check KEYFEED with the stand-in program KEYECHO instead")
+    parser.add_argument("--record-tolerances", metavar="FILE",
+                        help="add a line to FILE for each tolerance that let cells differ "
+                             "(for tighten-tolerances)")
     parser.add_argument("names", nargs="*")
     return parser, parser.parse_args()
 
@@ -78,11 +90,13 @@ def main():
     except Failure as error:
         print(f"FAIL {error}")
         return 1
-    if options.list:
-        for s in scenarios:
-            print(s["name"])
-        return 0
     referee = REFEREES[options.referee]()
+    if options.list:
+        # The scenarios the referee runs (QEMU leaves some to the others).
+        for s in scenarios:
+            if not (hasattr(referee, "declines") and referee.declines(s)):
+                print(s["name"])
+        return 0
     checks = [name for name in dos_checks.CHECKS
               if getattr(options, name.replace("-", "_"))]
     if not checks:
@@ -94,6 +108,12 @@ def main():
     # A referee or a host that cannot run fails every test asked of it.
     missing = referee.missing(options) or (None if checks else Host().missing(options))
     chosen = [s for s in scenarios if not options.names or s["name"] in options.names]
+    if not options.names and hasattr(referee, "declines"):
+        # Scenarios a referee cannot run by a listed difference (QEMU and
+        # the CD) are left out of a whole run; named, they fail.
+        for s in [s for s in chosen if referee.declines(s)]:
+            print(f"--   {s['name']}: {referee.declines(s)}")
+        chosen = [s for s in chosen if not referee.declines(s)]
     names = checks or [s["name"] for s in chosen]
     if missing:
         for name in names:
@@ -108,15 +128,25 @@ def main():
             report(name, problems)
             failed += bool(problems)
     else:
-        differences = load_differences()
+        try:
+            differences = load_differences()
+        except Failure as error:
+            for name in names:
+                report(name, [str(error)])
+            return 1
         for scenario in chosen:
             fresh(os.path.join(work, scenario["name"]))
+            used = []
             try:
-                problems = run_scenario(scenario, referee, options, differences, work)
+                problems = run_scenario(scenario, referee, options, differences, work, used)
             except Failure as error:
                 problems = [str(error)]
+            except Exception as error:  # a harness fault fails this scenario, not the rest
+                problems = [f"harness error: {type(error).__name__}: {error}"]
             report(scenario["name"], problems)
             failed += bool(problems)
+            if options.record_tolerances:
+                record(options.record_tolerances, scenario["name"], referee.name, used)
     if not options.keep:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failed else 0

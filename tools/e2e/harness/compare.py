@@ -2,7 +2,8 @@
 referee. Each run must prove it happened (its shots, its end, its exit
 code), then each shot and the final screen are compared."""
 from harness import scenario as scenarios
-from harness.differences import tolerated_cells
+from harness.differences import tolerated_cells_by_difference, with_live_areas
+from harness.display import display_problems
 from harness.screen import COLUMNS, MODE13_BYTES, PICTURE_BYTES
 
 
@@ -19,23 +20,84 @@ def check_run(run, scenario, who):
         problems.append(f"{who}: exit code {run.exit_code}, the scenario expects {exit_code}")
     if run.final is None:
         problems.append(f"{who}: no final screen")
+    return problems + check_expectations(run, scenario, who)
+
+
+def check_expectations(run, scenario, who):
+    """The scenario's own expectations of its screens ("expect": shot
+    number or "final" -> items), which hold on every machine: a comparison
+    of two machines cannot see a fault of the program they share. An item
+    is {"row", "column", "text"[, "attribute"]}: the text at that place, in
+    that attribute (hex) where given; or {"line": text}: a whole row of the
+    screen, blanks at its end aside; or {"pixel": [x, y], "colour": C} in
+    mode 13h."""
+    problems = []
+    for label, items in scenario.get("expect", {}).items():
+        final = label == scenarios.FINAL
+        number = None if final else int(label)
+        screen = run.final if final else (run.shots[number - 1]
+                                          if number <= len(run.shots) else None)
+        if screen is None:
+            continue  # the missing screen is reported already
+        what = "final screen" if final else f"shot {number}"
+        for item in items:
+            problem = expectation_problem(screen, item)
+            if problem:
+                problems.append(f"{who}: {what}: {problem}")
     return problems
 
 
-def compare_runs(scenario, host, other, referee, differences):
+def expectation_problem(screen, item):
+    if "pixel" in item:  # mode 13h: the colour index at (x, y)
+        x, y = item["pixel"]
+        if screen.mode != 0x13 or len(screen.picture) != MODE13_BYTES:
+            return f"not in mode 13h (mode {screen.mode:02X}h)"
+        got = screen.picture[320 * y + x]
+        return None if got == item["colour"] else \
+            f"pixel ({x},{y}) colour {got}, expected {item['colour']}"
+    if "line" in item:
+        rows = [screen.text(r).rstrip() for r in range(1, screen.rows + 1)]
+        return None if item["line"] in rows else f"no row reads {item['line']!r}"
+    row, column, text = item["row"], item["column"], item["text"]
+    shown = screen.text(row)[column - 1:column - 1 + len(text)]
+    if shown != text:
+        return f"row {row} column {column}: {shown!r}, expected {text!r}"
+    if "attribute" in item:
+        wanted = int(item["attribute"], 16)
+        wrong = [column + i for i in range(len(text))
+                 if screen.cell(column + i, row)[1] != wanted]
+        if wrong:
+            got = screen.cell(wrong[0], row)[1]
+            return (f"row {row} column {wrong[0]}: attribute {got:02X}h, "
+                    f"expected {wanted:02X}h")
+    return None
+
+
+def compare_runs(scenario, host, other, referee, differences, used=None):
     """Every problem with the two runs (other is the referee's); none means
-    the scenario passed."""
+    the scenario passed. used, a list, gets (difference, shot) for each
+    tolerance that let cells differ."""
     label = referee.label
     problems = check_run(host, scenario, "host") + check_run(other, scenario, label)
     screens = [(str(n), h, o) for n, (h, o) in enumerate(zip(host.shots, other.shots), 1)]
     if host.final is not None and other.final is not None:
         screens.append((scenarios.FINAL, host.final, other.final))
-    for label, h, o in screens:
-        what = f"shot {label}" if label != scenarios.FINAL else "final screen"
-        key = int(label) if label != scenarios.FINAL else label
+    for screen_label, h, o in screens:
+        final = screen_label == scenarios.FINAL
+        what = "final screen" if final else f"shot {screen_label}"
+        key = screen_label if final else int(screen_label)
         tolerate = scenarios.tolerated(scenario, key)
-        skip = tolerated_cells(h, tolerate, differences, referee.name)
-        problems += compare(h, o, what, label, skip, scenario)
+        per_difference = tolerated_cells_by_difference(h, tolerate, differences, referee.name)
+        skip = set().union(*per_difference.values())
+        seen = with_live_areas(scenario, skip)
+        problems += compare(h, o, what, label, skip, seen)
+        # A referee that captured its display (QEMU) shows the host's screen.
+        if getattr(o, "displayed", None) is not None and (h.rows, h.mode) == (o.rows, o.mode):
+            problems += display_problems(h, o.displayed, what, seen, skip)
+        if used is not None and h.mode != 0x13 and h.vesa is None:
+            used += [(name, key) for name, cells in per_difference.items()
+                     if any(h.cell(c, r) != o.cell(c, r) for c, r in cells
+                            if isinstance(c, int) and r <= h.rows)]
     for name, rows in scenario.get("host_text", {}).items():
         shot = int(name[4:-4]) if name.startswith("SHOT") else None
         screen = host.final if shot is None else (host.shots[shot - 1]
@@ -64,7 +126,8 @@ def compare(host, other, what, referee, skip, scenario):
     if (host.column, host.row) != (other.column, other.row):
         problems.append(f"{what}: cursor host ({host.column},{host.row}), "
                         f"{referee} ({other.column},{other.row}) (0-based)")
-    dac = [i for i in range(256) if host.dac_entry(i) != other.dac_entry(i)]
+    dac = [i for i in range(256)
+           if ("dac", i) not in skip and host.dac_entry(i) != other.dac_entry(i)]
     if dac:
         lines = [f"{what}: {len(dac)} DAC entries differ"]
         lines += [f"  DAC {i:02X}h host {host.dac_entry(i)} {referee} {other.dac_entry(i)}"

@@ -2,7 +2,10 @@
 docs/device-differences.md): for each, the referees that show it and the
 cells a screen may differ in because of it. A cell rule names its rows by
 `row_starting` or `row_containing` a text, or `rows` [first, last], and
-its `columns` [first, last], all 1-based and inclusive."""
+its `columns` [first, last], all 1-based and inclusive; a rule `dac`
+[first, last] lets those DAC entries differ on a text screen (entries a
+text mode never shows), a rule `pixels` [x1, y1, x2, y2] those pixels of
+a mode 13h picture."""
 import json
 import os
 
@@ -10,11 +13,20 @@ from harness.failure import Failure
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DIFFERENCES = os.path.join(HERE, "differences.json")
+TABLE = os.path.join(os.path.dirname(os.path.dirname(HERE)), "docs", "device-differences.md")
 
 
 def load_differences():
+    """The differences, each of which must have its row (its name in
+    backticks) in the table of docs/device-differences.md."""
     with open(DIFFERENCES, encoding="utf-8") as f:
-        return json.load(f)
+        differences = json.load(f)
+    with open(TABLE, encoding="utf-8") as f:
+        table = f.read()
+    unlisted = [name for name in differences if f"| `{name}`" not in table]
+    if unlisted:
+        raise Failure(f"differences without a row in docs/device-differences.md: {unlisted}")
+    return differences
 
 
 def rule_rows(screen, rule):
@@ -29,15 +41,37 @@ def rule_rows(screen, rule):
 
 def tolerated_cells(screen, names, differences, referee):
     """The (column, row) cells the named differences let differ on this
-    referee's screen; a difference the referee does not show lets none."""
-    cells = set()
+    referee's screen."""
+    return set().union(*tolerated_cells_by_difference(screen, names, differences,
+                                                      referee).values())
+
+
+def tolerated_cells_by_difference(screen, names, differences, referee):
+    """For each named difference, the (column, row) cells it lets differ on
+    this referee's screen; a difference the referee does not show lets
+    none."""
+    cells = {}
     for name in names:
         if name not in differences:
             raise Failure(f"unknown device difference {name} (see tools/e2e/differences.json)")
+        cells[name] = set()
         if referee not in differences[name]["referees"]:
             continue
         for rule in differences[name].get("cells", []):
+            if "dac" in rule:
+                first, last = rule["dac"]
+                cells[name].update(("dac", i) for i in range(first, last + 1))
+                continue
+            if "pixels" in rule:
+                cells[name].add(("pixels", tuple(rule["pixels"])))
+                continue
             first, last = rule["columns"]
             for row in rule_rows(screen, rule):
-                cells.update((c, row) for c in range(first, last + 1))
+                cells[name].update((c, row) for c in range(first, last + 1))
     return cells
+
+
+def with_live_areas(scenario, skip):
+    """The scenario with the pixel rules of skip added to its live areas."""
+    areas = [list(area) for kind, area in skip if kind == "pixels"]
+    return dict(scenario, live=scenario.get("live", []) + areas) if areas else scenario

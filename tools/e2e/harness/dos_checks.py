@@ -2,6 +2,7 @@
 own checks (PLATEST.EXE) and the key feeder against a stand-in program."""
 import os
 
+from harness.differences import load_differences
 from harness.dos_side import read_report, read_text
 from harness.failure import Failure
 from harness.scenario import SCRIPT_ENDED
@@ -19,7 +20,14 @@ def platform_checks(referee, options, folder):
     report = read_text(os.path.join(drive_c, "PLATEST.TXT"), referee.label)
     print(report.replace("\r", ""), end="")
     lines = report.splitlines()
-    failed = [line for line in lines if not line.startswith("ok ")]
+    # A check that fails on this referee by a listed device difference
+    # (differences.json) must fail exactly as listed.
+    listed = getattr(referee, "listed_checks", {})
+    differences = load_differences()
+    for line, name in listed.items():
+        if referee.name not in differences.get(name, {}).get("referees", []):
+            raise Failure(f"{line!r} is listed under {name}, not a difference of {referee.label}")
+    failed = [line for line in lines if not line.startswith("ok ") and line not in listed]
     if failed or len(lines) < 30:
         return [f"{len(failed)} of {len(lines)} platform checks failed"]
     return []

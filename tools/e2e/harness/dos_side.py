@@ -9,13 +9,38 @@ from harness.failure import Failure
 from harness.run import PROGRAM, SCRIPT, Run
 from harness.screen import read_final, read_shots
 
-DOS_TOOLS = ["KEYFEED.COM", "SCRDUMP.COM", "BRKVEC.COM", "ROWS.COM"]
+DOS_TOOLS = ["KEYFEED.COM", "SCRDUMP.COM", "BRKVEC.COM", "ROWS.COM", "MIXREG.COM"]
 EXIT_CODES = [0, 1, 2, 3, 255]
 DONE = "DONE.TXT"  # the batch file's last word: the run is over
 # The feeder's command line before the program's own tail: "KEYFEED
 # STEPS.TXT TAVLIN.EXE " takes 21 of the 126 characters a DOS command tail
 # holds, so a scenario that needs a longer tail runs without the feeder.
 FEEDER_WORDS = "KEYFEED STEPS.TXT"
+
+
+def dosbox_config(machine, mounts, head=""):
+    """A dosbox.conf for DOSBox and DOSBox-X alike: an S3 SVGA machine, the
+    scenario's card and cycles, no PC speaker, then the mounts and RUN.BAT."""
+    card = machine["card"]
+    sound = "sbtype=none" if card == "none" else f"sbtype={machine['sbtype']}\nsbbase={card}"
+    return f"""{head}[dosbox]
+machine=svga_s3
+memsize=16
+[cpu]
+core=normal
+cycles=fixed {machine['cycles']}
+[sblaster]
+{sound}
+irq=7
+dma=1
+hdma=5
+[speaker]
+pcspeaker=false
+[autoexec]
+{chr(10).join(mounts)}
+c:
+call RUN.BAT
+"""
 
 
 def dos_images_missing(options, scenario=None):
@@ -40,11 +65,13 @@ def key_steps(script, tool):
     return result.stdout
 
 
-def batch_file(scenario, machine):
+def batch_file(scenario, machine, setup):
+    """RUN.BAT: the setup lines (a referee's own, to give its machine the
+    state the scenarios assume), the start state, the program, the end."""
     params = scenario.get("params", "")
     program = scenarios.PROGRAMS[scenarios.program_of(scenario)]
     feeder = FEEDER_WORDS + " " if scenario.get("feeder", True) else ""
-    lines = ["@echo off", f"ROWS {machine['rows']}", "BRKVEC BRK1.TXT",
+    lines = ["@echo off"] + setup + [f"ROWS {machine['rows']}", "BRKVEC BRK1.TXT",
              f"{feeder}{program} {params}".rstrip()]
     for code in sorted(EXIT_CODES, reverse=True):
         lines.append(f"if errorlevel {code} goto code{code}")
@@ -54,7 +81,7 @@ def batch_file(scenario, machine):
     return "\r\n".join(lines) + "\r\n"
 
 
-def fill_drive_c(drive_c, scenario, options, steps):
+def fill_drive_c(drive_c, scenario, options, steps, setup=()):
     """Drive C of a scenario's run: the program, the tools, STEPS.TXT and
     RUN.BAT."""
     os.makedirs(drive_c, exist_ok=True)
@@ -63,7 +90,7 @@ def fill_drive_c(drive_c, scenario, options, steps):
     with open(os.path.join(drive_c, "STEPS.TXT"), "w", newline="\r\n") as f:
         f.write(steps)
     with open(os.path.join(drive_c, "RUN.BAT"), "w", newline="") as f:
-        f.write(batch_file(scenario, scenarios.machine_of(scenario)))
+        f.write(batch_file(scenario, scenarios.machine_of(scenario), list(setup)))
 
 
 def fill_batch_drive(drive_c, options, files, texts, batch):

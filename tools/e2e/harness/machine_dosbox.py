@@ -15,40 +15,18 @@ SECONDS = 60
 # KEYFEED can only put keys into the BIOS buffer, and DOSBox 0.74 has no
 # controller command that fakes a keyboard byte, so these go in as real key
 # events, through a virtual X display, once the feeder has taken its shots.
-DISPLAY_ATTEMPTS = 2
+DISPLAY_ATTEMPTS = 3
 X_KEYS = {"Esc": "Escape", "`": "grave", "Space": "space", "Enter": "Return"}
 
 
 def config(machine, drive_c, drive_cd):
-    card = machine["card"]
-    sound = "sbtype=none" if card == "none" else f"sbtype={machine['sbtype']}\nsbbase={card}"
     mounts = [f'mount c "{drive_c}"']
     for number, letter in enumerate(machine["cd"]):
         if number == 0 and machine.get("image"):
             mounts.append(f'imgmount {letter.lower()} "{machine["image"]}" -t iso')
         else:
             mounts.append(f'mount {letter.lower()} "{drive_cd}" -t cdrom')
-    return f"""[sdl]
-output=surface
-[dosbox]
-machine=svga_s3
-memsize=16
-[cpu]
-core=normal
-cycles=fixed {machine['cycles']}
-[sblaster]
-{sound}
-irq=7
-dma=1
-hdma=5
-[speaker]
-pcspeaker=false
-[autoexec]
-{chr(10).join(mounts)}
-c:
-call RUN.BAT
-exit
-"""
+    return dos_side.dosbox_config(machine, mounts, "[sdl]\noutput=surface\n") + "exit\n"
 
 
 def feeder_script(scenario):
@@ -160,6 +138,14 @@ class Referee:
         else:
             run_headless(config_path, folder)
         return dos_side.read_dos_run(drive_c, scenario, self.label)
+
+    def run_steps(self, scenario, options, folder, steps):
+        """A scenario's run with a steps file of its own (the benchmarks'
+        timed shots); answers drive C's folder."""
+        drive_c = os.path.join(folder, "c")
+        dos_side.fill_drive_c(drive_c, scenario, options, steps)
+        run_headless(write_config(folder, scenarios.machine_of(scenario)), folder)
+        return drive_c
 
     def run_batch(self, files, texts, batch, options, folder):
         """Batch lines on a machine with the card at 220h and a CD-ROM drive

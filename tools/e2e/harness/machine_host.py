@@ -15,8 +15,10 @@ SCRIPT_RAN_OUT = "the key script ended while the program waits for a key"
 
 
 def host_arguments(machine):
-    # DOSBox's ADC answers every conversion with 7Fh, the level at rest.
-    args = ["--state=none", "--input=silence", f"--rows={machine['rows']}"]
+    # DOSBox's ADC answers every conversion with 7Fh, the level at rest; a
+    # referee whose ADC answers otherwise gives a recording as the input.
+    args = ["--state=none", f"--input={machine.get('input', 'silence')}",
+            f"--rows={machine['rows']}"]
     args.append("--no-card" if machine["card"] == "none" else f"--card-port={machine['card']}")
     args.append(f"--cd-drives={machine['cd']}" if machine["cd"] else "--no-cd")
     if machine["cd"]:

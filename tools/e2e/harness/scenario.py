@@ -13,6 +13,9 @@ FINAL = "final"   # the screen the program leaves, in a tolerance's shot list
 # The programs a scenario can run: host launcher option and DOS image.
 PROGRAMS = {"tavlin": "TAVLIN.EXE", "demo": "DEMO.EXE"}
 MACHINE = {"card": "220", "cd": "", "rows": 25, "sbtype": "sb16", "cycles": 20000}
+# Under the key feeder the program's tail is what is left of the feeder's
+# own 126 characters after " STEPS.TXT TAVLIN.EXE" (21).
+FEEDER_TAIL = 126 - 21
 FIELDS = {"name", "params", "machine", "keys", "exit", "ended_by", "tolerate", "program",
           "held_keys", "host_text", "live", "flowing", "expect", "feeder"}
 
@@ -36,6 +39,10 @@ def scenario_problem(scenario):
     unknown = set(scenario) - FIELDS
     if unknown:
         return f"unknown fields {sorted(unknown)}"
+    if not scenario.get("feeder", True) and (scenario.get("keys") or scenario.get("held_keys")):
+        return "a run without the key feeder has no keys"
+    if scenario.get("feeder", True) and len(" " + scenario.get("params", "")) > FEEDER_TAIL:
+        return f"a tail of more than {FEEDER_TAIL} characters needs \"feeder\": false"
     if scenario.get("ended_by", PROGRAM) not in (PROGRAM, SCRIPT):
         return f"ended_by is {PROGRAM!r} or {SCRIPT!r}"
     if scenario.get("ended_by") == SCRIPT and scenario.get("exit", SCRIPT_ENDED) != SCRIPT_ENDED:
@@ -44,6 +51,9 @@ def scenario_problem(scenario):
     if not isinstance(tolerate, dict):
         return "tolerate maps each difference to the shots it applies to"
     labels = set(range(1, shot_count(scenario) + 1)) | {FINAL}
+    for label in scenario.get("expect", {}):
+        if (label if label == FINAL else int(label)) not in labels:
+            return f"expect names screen {label}; there are {sorted(labels, key=str)}"
     for name, shots in tolerate.items():
         if not shots or not set(shots) <= labels:
             return f"tolerance {name} names shots {shots}; there are {sorted(labels, key=str)}"

@@ -29,6 +29,7 @@ class Screen:
         if len(data) not in (TEXT_DUMP, GRAPHIC_DUMP) or data[:4] != MAGIC:
             raise Failure(f"{origin}: not a screen dump ({len(data)} bytes)")
         self.rows, self.column, self.row, self.mode = data[4], data[5], data[6], data[7]
+        self.free_paragraphs = data[8] | data[9] << 8  # the largest free DOS block
         self.cells = data[HEADER:HEADER + TEXT_BUFFER]
         self.dac = data[HEADER + TEXT_BUFFER:TEXT_DUMP]
         self.picture = data[TEXT_DUMP:]  # mode 13h

@@ -1,0 +1,201 @@
+#include "host/launcher/sound.h"
+
+#include "host/audio/audio_pump.h"
+#include "host/audio/capture_input.h"
+#include "host/sim/sim.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The sound device opens when the first sound is made, so a run that
+// stays silent (a command-line run) never loads the sound library.
+class DeviceOnFirstSound : public AudioOutput {
+  public:
+    explicit DeviceOnFirstSound(bool paced) : paced_(paced) {}
+    bool MixesAtItsEnd() const override { return true; }
+    void SetLevels(uint64_t levels) override {
+        levels_ = levels;
+        if (device_)
+            device_->SetLevels(levels);
+    }
+    void WriteSources(const float* sources, size_t frames) override {
+        if (!tried_) {
+            // What the mixer would make of them now.
+            mixed_.resize(2 * frames);
+            SimAudioMix(sources, frames, levels_, mixed_.data());
+            bool silent = true;
+            for (size_t i = 0; i < 2 * frames && silent; ++i)
+                silent = mixed_[i] == 0;
+            if (silent)
+                return;
+            Open();
+        }
+        if (device_)
+            device_->WriteSources(sources, frames);
+    }
+    uint64_t Underruns() const override { return device_ ? device_->Underruns() : 0; }
+    std::string Stats() const override { return device_ ? device_->Stats() : ""; }
+    bool Audible() const override { return device_ && device_->Audible(); }
+    void Close() override {
+        if (device_)
+            device_->Close();
+    }
+    void Open() {
+        if (tried_)
+            return;
+        tried_ = true;
+        std::string error;
+        device_ = OpenDeviceOutput(paced_, error);
+        if (device_)
+            device_->SetLevels(levels_);
+        if (!device_)
+            SimAudioWarn(error + "; the run goes on silently");
+    }
+
+  private:
+    bool paced_;
+    bool tried_ = false;
+    uint64_t levels_ = 0;
+    std::vector<int16_t> mixed_;
+    std::unique_ptr<AudioOutput> device_;
+};
+
+struct Session {
+    const char* program = "";
+    DeviceOnFirstSound* device = nullptr; // owned by the pump
+    bool bell = false;                    // ring the terminal's bell for beeps
+    bool holdWarnings = false;
+    std::vector<std::string> heldWarnings;
+};
+
+Session session;
+
+void PrintWarning(const std::string& message) {
+    std::cerr << session.program << ": " << message << "\n";
+}
+
+void Warn(const std::string& message) {
+    if (session.holdWarnings)
+        session.heldWarnings.push_back(message);
+    else
+        PrintWarning(message);
+}
+
+void RingBell() {
+    ssize_t written = write(STDOUT_FILENO, "\a", 1);
+    (void)written;
+}
+
+void OnTone(uint16_t) {
+    if (session.device != nullptr) {
+        session.device->Open();
+        if (session.device->Audible())
+            return;
+    }
+    if (session.bell)
+        RingBell();
+}
+
+// Created anew; a link or anything but a regular file in its place is refused.
+bool WriteNewFile(const std::string& path, const std::string& text, std::string& error) {
+    errno = 0;
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    struct stat info;
+    bool ok = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ftruncate(fd, 0) == 0 &&
+              write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (!ok)
+        error = "cannot write " + path + ": " +
+                (fd >= 0 && errno == 0 ? "not a regular file" : std::strerror(errno));
+    if (fd >= 0 && close(fd) != 0 && ok) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+// One line per tone: its start in program milliseconds, its frequency in
+// hertz and its duration in milliseconds; a tone still sounding lasts
+// until the end of the run.
+std::string SpeakerLog() {
+    std::vector<Tone> tones = SimTones();
+    Tone current;
+    if (SimSpeakerCurrent(current)) {
+        current.duration = SimNow() - current.start;
+        tones.push_back(current);
+    }
+    std::string text;
+    for (const Tone& t : tones)
+        text += std::to_string(t.start / 1000) + " " + std::to_string(t.frequency) + " " +
+                std::to_string(t.duration / 1000) + "\n";
+    return text;
+}
+
+} // namespace
+
+void SoundPrepareMachine(const SoundOptions& options, MachineConfig& machine, const char* program) {
+    session.program = program;
+    SimSetAudioWarning(Warn);
+    if (!options.capture)
+        return;
+    std::string error;
+    machine.live = OpenCaptureInput(options.captureDevice, error);
+    machine.input = machine.live ? SimInputKind::Live : SimInputKind::Silence;
+    if (!machine.live)
+        Warn(error + "; line in and the microphone are silent");
+}
+
+void SoundStart(const SoundOptions& options, bool interactive, const char* program) {
+    session.program = program;
+    session.device = nullptr;
+    std::string audio = options.audio.empty() ? (interactive ? "auto" : "none") : options.audio;
+    session.bell = interactive;
+    if (audio == "none") {
+        AudioPumpStart(nullptr);
+    } else if (audio == "auto") {
+        auto device = std::make_unique<DeviceOnFirstSound>(!interactive);
+        session.device = device.get();
+        if (options.capture)
+            device->Open(); // the recorded sound paces the run from the start
+        AudioPumpStart(std::move(device));
+    } else {
+        std::string error;
+        auto wav = OpenWavOutput(audio, options.capture && !interactive, error);
+        if (!wav)
+            Warn(error + "; nothing is recorded");
+        AudioPumpStart(std::move(wav));
+    }
+    SimSetSpeakerObserver(OnTone);
+}
+
+void SoundFinish(const SoundOptions& options, const char* program) {
+    session.program = program;
+    SimSetSpeakerObserver(nullptr);
+    AudioPumpFinish();
+    session.device = nullptr;
+    std::string error;
+    if (!options.speakerLog.empty() && !WriteNewFile(options.speakerLog, SpeakerLog(), error))
+        Warn(error);
+    if (options.stats) {
+        std::cerr << program << ": audio underruns: " << AudioPumpUnderruns() << "\n";
+        std::string stats = AudioPumpStats();
+        if (!stats.empty())
+            std::cerr << program << ": " << stats << "\n";
+    }
+}
+
+void SoundHoldWarnings(bool hold) {
+    session.holdWarnings = hold;
+    if (hold)
+        return;
+    for (const std::string& message : session.heldWarnings)
+        PrintWarning(message);
+    session.heldWarnings.clear();
+}

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""The harness's own checks, on made-up runs: a run that took no shot, that
+the script ended, or that shows the wrong screen must fail, and a tolerance
+applies only to the shots it names."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness.compare import compare_runs  # noqa: E402
+from harness.run import PROGRAM, SCRIPT, Run  # noqa: E402
+from harness.scenario import scenario_problem  # noqa: E402
+from harness.screen import DAC_BYTES, HEADER, TEXT_BUFFER, Screen  # noqa: E402
+
+
+def screen(rows_text, attribute=0x07):
+    """A 25-row text screen showing the given rows (1-based: text)."""
+    header = bytearray(b"TVSD" + bytes([25, 0, 0, 3]) + bytes(HEADER - 8))
+    cells = bytearray()
+    for row in range(1, 26):
+        text = rows_text.get(row, "").ljust(80)
+        for ch in text:
+            cells += bytes([ord(ch), attribute])
+    cells += bytes(TEXT_BUFFER - len(cells))
+    return Screen(bytes(header + cells + bytes(DAC_BYTES)), "test")
+
+
+class Referee:
+    name = "dosbox"
+    label = "DOSBox"
+
+
+DIFFERENCES = {"row-one": {"referees": ["dosbox"], "cells": [{"rows": [1, 1], "columns": [1, 80]}]}}
+
+
+def run(shots, ended_by=PROGRAM, exit_code=0, final=None):
+    return Run(shots, final or screen({}), exit_code, ended_by, [])
+
+
+class RunProofs(unittest.TestCase):
+    def problems(self, scenario, host, other):
+        return compare_runs(scenario, host, other, Referee(), DIFFERENCES)
+
+    def test_runs_that_did_what_the_script_says_pass(self):
+        scenario = {"name": "s", "keys": "shot Esc"}
+        self.assertEqual(self.problems(scenario, run([screen({})]), run([screen({})])), [])
+
+    def test_no_shots_on_either_side_fail(self):
+        scenario = {"name": "s", "keys": "shot Esc"}
+        problems = self.problems(scenario, run([]), run([]))
+        self.assertEqual(len(problems), 2, problems)
+
+    def test_a_run_the_script_ended_fails_unless_the_scenario_means_it(self):
+        host, other = run([], SCRIPT, 3), run([], SCRIPT, 3)
+        self.assertNotEqual(self.problems({"name": "s"}, host, other), [])
+        self.assertEqual(self.problems({"name": "s", "ended_by": SCRIPT}, host, other), [])
+
+    def test_a_missing_final_screen_fails(self):
+        host = Run([], None, 0, PROGRAM, [])
+        self.assertNotEqual(self.problems({"name": "s"}, host, run([])), [])
+
+    def test_a_tolerance_applies_only_to_the_shots_it_names(self):
+        scenario = {"name": "s", "keys": "shot shot Esc", "tolerate": {"row-one": [2]}}
+        host = run([screen({1: "a"}), screen({1: "a"})])
+        same_first = run([screen({1: "a"}), screen({1: "b"})])
+        other_first = run([screen({1: "b"}), screen({1: "a"})])
+        self.assertEqual(self.problems(scenario, host, same_first), [])
+        self.assertNotEqual(self.problems(scenario, host, other_first), [])
+
+    def test_expectations_hold_on_both_machines(self):
+        scenario = {"name": "s", "keys": "shot Esc", "expect": {
+            "1": [{"row": 2, "column": 3, "text": "Mixer", "attribute": "6B"}],
+            "final": [{"line": "  Master Volume    15  15"}]}}
+        good = screen({2: "  Mixer"}, 0x6B)
+        final = screen({5: "  Master Volume    15  15"})
+        self.assertEqual(self.problems(scenario, run([good], final=final),
+                                       run([good], final=final)), [])
+        wrong_colour = screen({2: "  Mixer"}, 0x6A)
+        problems = self.problems(scenario, run([wrong_colour], final=final),
+                                 run([wrong_colour], final=final))
+        self.assertEqual(len(problems), 2, problems)  # seen on both machines
+        problems = self.problems(scenario, run([good]), run([good]))
+        self.assertEqual(len(problems), 2, problems)  # the final line on neither
+
+
+class ScenarioChecks(unittest.TestCase):
+    def test_scenarios_that_cannot_prove_anything_are_refused(self):
+        for scenario in [
+            {"name": "s", "tolerate": ["row-one"]},                 # no shots named
+            {"name": "s", "keys": "shot", "tolerate": {"row-one": [2]}},
+            {"name": "s", "ended_by": "script", "exit": 0},
+            {"name": "s", "feeder": False, "keys": "Esc"},
+            {"name": "s", "params": "/v:1 " * 30},                  # too long for the feeder
+            {"name": "s", "keys": "shot", "expect": {"3": []}},
+            {"name": "s", "colour": 1},
+        ]:
+            self.assertIsNotNone(scenario_problem(scenario), scenario)
+
+
+if __name__ == "__main__":
+    unittest.main()

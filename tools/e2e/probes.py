@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Device probes: small DOS runs that show what a referee's devices answer,
+for the table of differences (docs/device-differences.md).
+
+    probes.py --dos-dir DOS_BUILD [--referee NAME] [PROBE ...]
+
+Each probe is a list of batch lines run with MIXREG.COM (and the other DOS
+tools) on the referee's machine (card at 220h, CD-ROM drive D:); its
+output is printed as the referee's answer."""
+import argparse
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness.dos_side import read_text  # noqa: E402
+from harness.failure import Failure  # noqa: E402
+from harness.referees import DEFAULT, REFEREES  # noqa: E402
+
+# Mixer registers: 22 master, 26 FM, 28 CD, 2E line, 04 voice, 0A mic,
+# 0C input control, 0E output control, 3C/3D/3E the SB16 switches.
+LEVELS = "22 04 26 28 2E 0A 0C 0E 3C 3D 3E"
+PROBES = {
+    "power-on": [f"MIXREG 220 {LEVELS}"],
+    "mic-level-bits": ["MIXREG 220 0A=66 0A 0A=FF 0A"],
+    "register-0C": ["MIXREG 220 0C=00 0C 0C=20 0C 0C=3F 0C"],
+    "register-0E": ["MIXREG 220 0E=00 0E 0E=FF 0E 0E=22 0E"],
+    "reset": ["MIXREG 220 22=55 28=77 2E=33 0A=05 0E=22 3C=00 00=00", f"MIXREG 220 {LEVELS}"],
+}
+
+
+def run_probe(referee, options, name, folder):
+    lines = [f"{line} >>OUT.TXT" for line in PROBES[name]]
+    drive_c = referee.run_batch(["MIXREG.COM"], {}, lines, options, folder)
+    return read_text(os.path.join(drive_c, "OUT.TXT"), referee.label).split()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--dos-dir", required=True)
+    parser.add_argument("--referee", default=DEFAULT, choices=sorted(REFEREES))
+    parser.add_argument("names", nargs="*")
+    options = parser.parse_args()
+    referee = REFEREES[options.referee]()
+    missing = referee.missing(options)
+    if missing:
+        print(f"{referee.label}: {missing}")
+        return 1
+    work = tempfile.mkdtemp(prefix="tavlin-probe-")
+    for name in options.names or PROBES:
+        try:
+            words = run_probe(referee, options, name, os.path.join(work, name))
+            answer = " ".join(f"{words[i]}={words[i + 1]}" for i in range(0, len(words) - 1, 2))
+        except Failure as error:
+            answer = f"FAILED: {error}"
+        print(f"{name:16} {referee.label}: {answer}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
