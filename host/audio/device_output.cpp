@@ -5,10 +5,12 @@
 //
 // As the levels are applied at the device's end, the ring can be long
 // without delaying a fader: an interactive run starts with StartLead
-// (93 ms) queued and keeps at most RingLead (116 ms), so the program's
-// thread may stall for about 75 ms (the lead less a device buffer: a busy
-// terminal, a loaded machine) before the device runs dry. A new sound (a
-// beep, the CD's play) starts after the ring; a level change is heard
+// (93 ms) queued, so the program's thread may stall for about 75 ms (the
+// lead less a device buffer: a busy terminal, a loaded machine) before the
+// device runs dry. What a longer stall leaves to render afterwards is kept
+// up to RingLead (186 ms), so the queue grows after it; when the device
+// found it short, the lead is put back at once (RestoreLead). A new sound
+// (a beep, the CD's play) starts after the ring; a level change is heard
 // after at most one device period (the callback that takes it) and the
 // server's buffering.
 //
@@ -36,7 +38,7 @@ namespace {
 
 const uint16_t DeviceFrames = 768;
 const size_t StartLead = 4096;
-const size_t RingLead = 5120;
+const size_t RingLead = 8192;
 const size_t PacedLead = 1536; // a --keys run: latency does not matter
 const size_t RingFrames = 16384;
 const auto DeviceLost = std::chrono::milliseconds(500);
@@ -100,6 +102,8 @@ class DeviceOutput : public AudioOutput {
                 // a beep that opened the device is heard whole.
                 size_t most = Streaming() ? RingLead : ring_.Capacity();
                 CheckAlive();
+                RestoreLead(fill);
+                fill = ring_.Fill();
                 if (fill >= most)
                     return;
                 size_t n = ring_.Push(stereo, std::min(frames, most - fill));
@@ -152,6 +156,20 @@ class DeviceOutput : public AudioOutput {
   private:
     // The server asks for frames steadily once it has started the stream.
     bool Streaming() const { return taken_.load() >= 2; }
+
+    // After the device found the queue short (the program stalled, or the
+    // server skipped ahead after its own underrun and took the lead), the
+    // lead is put back at once: one gap instead of one a period.
+    void RestoreLead(size_t fill) {
+        uint64_t underruns = underruns_.load();
+        if (underruns == restoredAt_)
+            return;
+        restoredAt_ = underruns;
+        if (fill < StartLead) {
+            std::vector<float> lead(SimAudioChannels * (StartLead - fill), 0.0f);
+            ring_.Push(lead.data(), StartLead - fill);
+        }
+    }
 
     void WaitForRoom() {
         while (ring_.Fill() >= PacedLead && !lost_) {
@@ -221,6 +239,7 @@ class DeviceOutput : public AudioOutput {
     std::atomic<int64_t> changedAt_{0}, sumDelay_{0}, worstDelay_{0};
     std::atomic<uint64_t> changes_{0};
     uint64_t applied_ = 0; // the callback's
+    uint64_t restoredAt_ = 0;
     sdl::AudioDeviceId device_ = 0;
     bool paced_;
     bool started_ = false, lost_ = false;
