@@ -5,6 +5,7 @@
 #include "host/audio/audio_pump.h"
 #include "host/sim/sim.h"
 #include "tests/session/recording.h"
+#include "tests/tavlin/tavlin_launch.h"
 
 #include <gtest/gtest.h>
 
@@ -43,22 +44,9 @@ std::string WriteToneDisc(const std::string& dir, int seconds) {
     return dir + "/tone.cue";
 }
 
-struct RunOutput {
-    std::string output;
-    int exitCode;
-};
-
-RunOutput Tavlin(const std::string& arguments) {
-    std::string command = "NO_COLOR= " TAVLIN_BINARY " --state=none " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    RunOutput run{"", -1};
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// A run as a user makes it, with no machine state kept between the cases.
+LaunchOutput Tavlin(const std::string& arguments) {
+    return Launch("--state=none " + arguments);
 }
 
 class SoundRecording : public ::testing::Test {
@@ -109,9 +97,9 @@ int Expected(double db) {
 TEST_P(CdLevels, FollowTheVolumeLaw) {
     const LevelCase& c = GetParam();
     std::string wav = dir + "/" + c.name + ".wav";
-    RunOutput run = Tavlin(std::string(c.options) + " --cd-image=" + cue + " --audio=" + wav +
-                           " --keys=\"" + c.keys + " P wait:1500 Esc\" " + c.tail);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    LaunchOutput run = Tavlin(std::string(c.options) + " --cd-image=" + cue + " --audio=" + wav +
+                              " --keys=\"" + c.keys + " P wait:1500 Esc\" " + c.tail);
+    ASSERT_EQ(run.exitCode, 0) << run.text;
     Recording r = ReadRecording(wav);
     ASSERT_TRUE(r.ok);
     ASSERT_GE(r.left.size(), 44100u * 3 / 2); // the whole run, in program time
@@ -129,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CdLevels, ::testing::ValuesIn(LevelCases),
 
 TEST_F(SoundRecording, TheBuiltInDiscPlaysAQuietToneAndNothingBeforeThePlay) {
     std::string wav = dir + "/builtin.wav";
-    RunOutput run =
+    LaunchOutput run =
         Tavlin("--audio=" + wav + " --keys=\"wait:300 P wait:1000 Esc\" /c:15 /v:15 /i");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.text;
     Recording r = ReadRecording(wav);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(Peak(r.left, 0, 44100 / 4), 0);
@@ -142,9 +130,9 @@ TEST_F(SoundRecording, TheBuiltInDiscPlaysAQuietToneAndNothingBeforeThePlay) {
 TEST_F(SoundRecording, LineInCarriesTheTestSignalWhenItsLevelIsUp) {
     for (const char* level : {"/l:0", "/l:15"}) {
         std::string wav = dir + "/line.wav";
-        RunOutput run =
+        LaunchOutput run =
             Tavlin("--audio=" + wav + " --keys=\"wait:1000 Esc\" /v:15 " + level + " /i");
-        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_EQ(run.exitCode, 0) << run.text;
         Recording r = ReadRecording(wav);
         ASSERT_TRUE(r.ok);
         int peak = Peak(r.left, 0, r.left.size());
@@ -159,8 +147,8 @@ TEST_F(SoundRecording, LineInCarriesTheTestSignalWhenItsLevelIsUp) {
 TEST_F(SoundRecording, TheErrorBeepIsLoggedAndHeardAtItsFrequency) {
     std::string wav = dir + "/beep.wav", log = dir + "/beep.log";
     // Master at 0: the speaker is not behind the card's mixer.
-    RunOutput run = Tavlin("--audio=" + wav + " --speaker-log=" + log + " /v:0 /zz");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    LaunchOutput run = Tavlin("--audio=" + wav + " --speaker-log=" + log + " /v:0 /zz");
+    ASSERT_EQ(run.exitCode, 0) << run.text;
     std::ifstream in(log);
     unsigned long start = 0, frequency = 0, duration = 0;
     ASSERT_TRUE(in >> start >> frequency >> duration);
@@ -193,9 +181,9 @@ TEST_F(SoundRecording, BadOutputsAndInputsGiveOneLine) {
     std::string target = dir + "/target", link = dir + "/link.wav";
     std::ofstream(target) << "keep";
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-    RunOutput linked = Tavlin("--audio=" + link + " /v:3");
+    LaunchOutput linked = Tavlin("--audio=" + link + " /v:3");
     EXPECT_EQ(linked.exitCode, 0);
-    EXPECT_NE(linked.output.find("cannot write " + link), std::string::npos) << linked.output;
+    EXPECT_NE(linked.text.find("cannot write " + link), std::string::npos) << linked.text;
     std::ifstream kept(target);
     std::string text;
     kept >> text;
@@ -210,10 +198,10 @@ TEST_F(SoundRecording, BadOutputsAndInputsGiveOneLine) {
                                     'd',  'a',  't', 'a', 4,    0,    0, 0, 0,   0,   0,   0};
     f.write(reinterpret_cast<const char*>(header), sizeof header);
     f.close();
-    RunOutput bad = Tavlin("--input=" + odd + " /v:3");
+    LaunchOutput bad = Tavlin("--input=" + odd + " /v:3");
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.output.find("bad option --input=" + odd + ": "), std::string::npos) << bad.output;
-    EXPECT_EQ(std::count(bad.output.begin(), bad.output.end(), '\n'), 1) << bad.output;
+    EXPECT_NE(bad.text.find("bad option --input=" + odd + ": "), std::string::npos) << bad.text;
+    EXPECT_EQ(std::count(bad.text.begin(), bad.text.end(), '\n'), 1) << bad.text;
 }
 
 // --- In the simulated PC itself ------------------------------------------------------
