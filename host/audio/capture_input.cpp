@@ -23,13 +23,8 @@ class CaptureInput : public SimLiveInput {
     }
 
     bool Open(const std::string& name, std::string& error) {
-        sdl::AudioSpec want{};
-        want.freq = static_cast<int>(SimAudioRate);
-        want.format = sdl::AudioS16Lsb;
-        want.channels = 2;
-        want.samples = DeviceFrames;
-        want.callback = &CaptureInput::Callback;
-        want.userdata = this;
+        sdl::AudioSpec want = sdl::StereoS16Spec(static_cast<int>(SimAudioRate), DeviceFrames,
+                                                 &CaptureInput::Callback, this);
         sdl::AudioSpec got{};
         device_ = sdl_.OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 1, &want, &got, 0);
         if (device_ == 0) {

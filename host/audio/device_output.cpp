@@ -54,13 +54,8 @@ class DeviceOutput : public AudioOutput {
     ~DeviceOutput() override { Close(); }
 
     bool Open(std::string& error) {
-        sdl::AudioSpec want{};
-        want.freq = static_cast<int>(SimAudioRate);
-        want.format = sdl::AudioS16Lsb;
-        want.channels = 2;
-        want.samples = DeviceFrames;
-        want.callback = &DeviceOutput::Callback;
-        want.userdata = this;
+        sdl::AudioSpec want = sdl::StereoS16Spec(static_cast<int>(SimAudioRate), DeviceFrames,
+                                                 &DeviceOutput::Callback, this);
         sdl::AudioSpec got{};
         device_ = sdl_.OpenAudioDevice(nullptr, 0, &want, &got, 0);
         if (device_ == 0) {

@@ -27,6 +27,19 @@ struct AudioSpec {
     void* userdata;
 };
 const uint16_t AudioS16Lsb = 0x8010;
+
+// What both ends ask of a device: 16-bit stereo at the card's rate, in
+// periods of the given frames, through the callback.
+inline AudioSpec StereoS16Spec(int rate, uint16_t frames, AudioCallback callback, void* userdata) {
+    AudioSpec spec{};
+    spec.freq = rate;
+    spec.format = AudioS16Lsb;
+    spec.channels = 2;
+    spec.samples = frames;
+    spec.callback = callback;
+    spec.userdata = userdata;
+    return spec;
+}
 const uint32_t InitAudio = 0x00000010;
 const int AudioStopped = 0;
 
