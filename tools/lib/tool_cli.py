@@ -1,0 +1,112 @@
+"""The command line of the Python tools in tools/, in one place: options as
+--name=VALUE or --name VALUE, a bad one refused in one line with exit code
+2, --help that survives a reader that went away (`--help | head`), and one
+line instead of a traceback for a file or a program the tool cannot use.
+
+    from tool_cli import Usage, parse, run
+    OPTIONS = {"out": "DIR", "demo": None}      # None: a switch without a value
+    def main():
+        values, rest = parse(sys.argv[1:], OPTIONS, __doc__)
+        ...
+    run("package-dos", main)
+"""
+import os
+import subprocess
+import sys
+
+USAGE_CODE = 2
+FAILURE_CODE = 1
+# What a shell tool killed by SIGPIPE shows its caller.
+CLOSED_PIPE_CODE = 141
+
+
+class Usage(Exception):
+    """Bad input from the user: its text is the one line shown, exit code 2."""
+
+
+def quoted(text):
+    """Outside text for a message: control bytes escaped, so a file name
+    cannot drive the user's terminal."""
+    return repr(text)
+
+
+def parse(arguments, options, doc, keep_others=False):
+    """Answers the options given (name -> value, True for a switch) and the
+    other arguments in their order. Without keep_others any other argument
+    is refused."""
+    values, others = {}, []
+    position = 0
+    while position < len(arguments):
+        argument = arguments[position]
+        position += 1
+        if argument in ("--help", "-h"):
+            sys.stdout.write(doc.strip() + "\n")
+            raise SystemExit(0)  # flushed by run(), where a closed pipe is caught
+        if not argument.startswith("--") or len(argument) == 2:
+            if not keep_others:
+                raise Usage(f"unexpected argument {quoted(argument)} (see --help)")
+            others.append(argument)
+            continue
+        name, equals, value = argument[2:].partition("=")
+        if name not in options:
+            raise Usage(f"unknown option --{quoted(name)[1:-1]} (see --help)")
+        if options[name] is None:
+            if equals:
+                raise Usage(f"--{name} takes no value")
+            values[name] = True
+            continue
+        if not equals:
+            if position == len(arguments):
+                raise Usage(f"--{name} needs a value: --{name}={options[name]} "
+                            f"or --{name} {options[name]}")
+            value = arguments[position]
+            position += 1
+        values[name] = value
+    return values, others
+
+
+def out_folder(path, option="--out"):
+    """A folder to write into, made when missing; a file in its place is
+    refused rather than replaced."""
+    if os.path.lexists(path) and not os.path.isdir(path):
+        raise Usage(f"{option} {quoted(path)} is not a folder")
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+def run(tool, main):
+    """Runs main() and ends the process with a defined exit code and at
+    most one line on standard error."""
+    # Paths that are not UTF-8 are printed as the bytes they are.
+    sys.stdout.reconfigure(errors="surrogateescape")
+    try:
+        try:
+            code = main() or 0
+        except SystemExit as end:
+            code = end.code
+        sys.stdout.flush()
+    except Usage as message:
+        code = report(tool, str(message), USAGE_CODE)
+    except BrokenPipeError:
+        # The reader has all it wanted; the rest of the output goes nowhere.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        code = CLOSED_PIPE_CODE
+    except KeyboardInterrupt:
+        code = 130
+    except subprocess.CalledProcessError as error:
+        code = report(tool, f"{os.path.basename(str(error.cmd[0]))} failed "
+                      f"(exit code {error.returncode})", FAILURE_CODE)
+    except OSError as error:
+        # A rename names both paths: the one in place is what the user gave.
+        path = error.filename2 if error.filename2 is not None else error.filename
+        where = f"{quoted(path)}: " if path is not None else ""
+        code = report(tool, f"{where}{error.strerror or error}", USAGE_CODE)
+    sys.exit(code)
+
+
+def report(tool, message, code):
+    try:
+        print(f"{tool}: {message}", file=sys.stderr, flush=True)
+    except OSError:
+        pass
+    return code
