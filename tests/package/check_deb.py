@@ -96,7 +96,7 @@ def main():
     out = os.path.join(args.work, "dist")
     shutil.rmtree(out, ignore_errors=True)
     subprocess.run(["sh", os.path.join(ROOT, "tools", "package-deb"), "--build",
-                    os.path.join(args.work, "build"), "--out", out], check=True,
+                    os.path.join(args.work, "build"), f"--out={out}"], check=True,
                    stdout=subprocess.DEVNULL)
     deb = os.path.join(out, f"tavlin_{args.version}_amd64.deb")
     failures = []
