@@ -1,5 +1,5 @@
 # The checks of the packages (label `package`) and of the browser page
-# (label `web`): tests/package/*.py, tests/web/*.mjs.
+# (label `web`): tests/package/*.py and *.sh, tests/web/*.mjs.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PACKAGE_TESTS ${CMAKE_SOURCE_DIR}/tests/package)
 
@@ -14,7 +14,10 @@ if(TARGET tavlin AND TARGET demo)
   add_test(NAME package.deb
            COMMAND Python3::Interpreter ${PACKAGE_TESTS}/check_deb.py
                    --version ${PROJECT_VERSION} --work ${CMAKE_BINARY_DIR}/package-checks/deb)
-  set_tests_properties(package.man-pages package.install-tree package.deb
+  add_test(NAME package.completion
+           COMMAND bash ${PACKAGE_TESTS}/check_completion.sh $<TARGET_FILE:tavlin>
+                   $<TARGET_FILE:demo>)
+  set_tests_properties(package.man-pages package.install-tree package.deb package.completion
                        PROPERTIES LABELS package TIMEOUT 900)
 endif()
 if(TARGET dos_images)
