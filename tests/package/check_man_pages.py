@@ -3,7 +3,9 @@
 completion: each option `tavlin --help` and `demo --help` list must appear
 in tavlin(1) (the demo's also in tavlin-demo(1), which refers to tavlin(1)
 for the rest) and be offered by the completion. The pages must also render
-without a groff warning."""
+without a groff warning. A command line shown for a shell (the pages'
+examples, the docs, the tools' help) quotes the CD switches: there a word
+that begins with # starts a comment."""
 import argparse
 import os
 import re
@@ -53,6 +55,32 @@ def completion_words(launcher):
     return {word.rstrip("=").lstrip("-") for word in out.split()}
 
 
+# A shell command line that runs a launcher or a tool, and a CD switch
+# left bare in it.
+SHELL_COMMAND = re.compile(r"^\s*(?:\.B\s+)?(?:tavlin|tools/[a-z-]+)\b(.*)$")
+BARE_SWITCH = re.compile(r"(?:^|\s)#[a-zA-Z]")
+
+
+def bare_cd_switches(paths):
+    found = []
+    for path in paths:
+        for number, line in enumerate(open(path, encoding="utf-8"), 1):
+            command = SHELL_COMMAND.match(line)
+            if command and BARE_SWITCH.search(command.group(1)):
+                found.append(f"{os.path.relpath(path, ROOT)}:{number}: {line.strip()}")
+    return found
+
+
+def shown_command_lines(man_dir):
+    docs = os.path.join(ROOT, "docs")
+    tools = os.path.join(ROOT, "tools")
+    return ([os.path.join(man_dir, name) for name in ("tavlin.1", "tavlin-demo.1")] +
+            [os.path.join(docs, name) for name in sorted(os.listdir(docs))
+             if name.endswith(".md")] +
+            [os.path.join(tools, name) for name in sorted(os.listdir(tools))
+             if os.path.isfile(os.path.join(tools, name))])
+
+
 def groff_warnings(page):
     run = subprocess.run(["groff", "-man", "-ww", "-z", page], capture_output=True, text=True)
     return run.stderr.strip()
@@ -94,6 +122,8 @@ def main():
         warnings = groff_warnings(page)
         if warnings:
             failures.append(f"groff warns about {page}: {warnings}")
+    for line in bare_cd_switches(shown_command_lines(args.man_dir)):
+        failures.append(f"a CD switch not quoted for the shell: {line}")
     for failure in failures:
         print("FAIL:", failure)
     if failures:
