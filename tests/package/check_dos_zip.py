@@ -54,8 +54,8 @@ def main():
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
-    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "package-dos"), "--dos-dir",
-                    args.dos_dir, "--out", args.work], check=True)
+    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "package-dos"),
+                    f"--dos-dir={args.dos_dir}", "--out", args.work], check=True)
     path = os.path.join(args.work, f"tavlin-{args.version}-dos.zip")
     failures = []
     # unzip itself must accept it, as a DOS user's unzip would.

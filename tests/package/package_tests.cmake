@@ -1,7 +1,11 @@
 # The checks of the packages (label `package`) and of the browser page
-# (label `web`): tests/package/*.py and *.sh, tests/web/*.mjs.
+# (label `web`): tests/package/*.py and *.sh, tests/web/*.mjs. The tools'
+# bad command lines (tests/tools/) need nothing built: label `unit`.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PACKAGE_TESTS ${CMAKE_SOURCE_DIR}/tests/package)
+add_test(NAME tools.bad-input
+         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/tools/check_tool_inputs.py)
+set_tests_properties(tools.bad-input PROPERTIES LABELS unit TIMEOUT 300)
 
 if(TARGET tavlin AND TARGET demo)
   add_test(NAME package.man-pages

@@ -10,8 +10,12 @@ font lacks, and those whose rows the program's screens and tests rely on.
     tools/fontgen/fontgen.py [FONT.psf.gz ...] > mixer/graphics/font_table.cpp
 """
 import gzip
+import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
+from tool_cli import parse, run  # noqa: E402
 
 # Looked up in this order: the Greek set has the double box lines and the
 # Greek letters right, the second set the accented Latin letters it lacks.
@@ -163,7 +167,8 @@ def glyph_rows(code, fonts):
 
 
 def main():
-    paths = sys.argv[1:] or DEFAULT_FONTS
+    _, paths = parse(sys.argv[1:], {}, __doc__, keep_others=True)
+    paths = paths or DEFAULT_FONTS
     fonts = [load_psf(path) for path in paths]
     rows = [glyph_rows(code, fonts) for code in range(256)]
     names = " and ".join(path.rsplit("/", 1)[-1] for path in paths)
@@ -188,4 +193,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run("fontgen", main)

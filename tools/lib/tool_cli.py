@@ -65,6 +65,13 @@ def parse(arguments, options, doc, keep_others=False):
     return values, others
 
 
+def whole_number(text, what, least=1):
+    """A count or a number of seconds from the command line."""
+    if not text.isdigit() or int(text) < least:
+        raise Usage(f"{what} is a whole number, at least {least}: {quoted(text)}")
+    return int(text)
+
+
 def out_folder(path, option="--out"):
     """A folder to write into, made when missing; a file in its place is
     refused rather than replaced."""
