@@ -2,7 +2,8 @@
 """The tools in tools/ as an input surface: a table of bad command lines,
 each of which must be refused before the tool does any work, in one line
 on standard error with exit code 2, never a traceback; and --help into a
-pipe whose reader has gone, which must end quietly."""
+pipe whose reader has gone, or with standard output closed, which must end
+without a traceback."""
 import os
 import signal
 import subprocess
@@ -86,6 +87,10 @@ def help_into_closed_pipe(tool):
     os.close(writer)
     if stderr or code not in (0, 141):
         return f"{tool} --help into a closed pipe: exit code {code}, {stderr!r}"
+    # Standard output not open at all.
+    code, stderr = ended(["sh", "-c", 'exec "$@" >&-', "sh"] + command(tool) + ["--help"])
+    if "Traceback" in stderr or len(stderr.splitlines()) > 1 or code is None or code < 0:
+        return f"{tool} --help with standard output closed: exit code {code}, {stderr!r}"
     return None
 
 

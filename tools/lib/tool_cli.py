@@ -84,6 +84,10 @@ def out_folder(path, option="--out"):
 def run(tool, main):
     """Runs main() and ends the process with a defined exit code and at
     most one line on standard error."""
+    # A stream the caller closed drops what goes to it, as a closed pipe does.
+    for name in ("stdout", "stderr"):
+        if getattr(sys, name) is None:
+            setattr(sys, name, open(os.devnull, "w"))
     # Paths that are not UTF-8 are printed as the bytes they are.
     sys.stdout.reconfigure(errors="surrogateescape")
     try:
