@@ -19,6 +19,7 @@ ln -s "$(realpath "$2")" "$work/bin/tavlin-demo"
 touch "$work/files/my album.cue" "$work/files/*" "$work/files/plain.cue"
 export PATH="$work/bin:$PATH"
 cd "$work/files" || exit 1
+# shellcheck source=packaging/completion/tavlin
 source "$completion"
 
 failures=0
@@ -115,12 +116,12 @@ printf '%s\n' "source '$completion'" "PS1='$ '" >"$work/bashrc"
 tmux -L "$socket" -f /dev/null new-session -d -x 120 -y 20 \
     "cd '$work/files' && PATH='$PATH' exec bash --rcfile '$work/bashrc' -i"
 typed() {
-    local line=$1 wanted=$2 tries
+    local line=$1 wanted=$2
     tmux -L "$socket" send-keys -l "$line"
     tmux -L "$socket" send-keys Tab
     tmux -L "$socket" send-keys X
     wanted+=X
-    for tries in $(seq 50); do
+    for _ in $(seq 50); do
         screen=$(tmux -L "$socket" capture-pane -p | grep '^\$ ' | tail -1)
         [[ $screen == "\$ $wanted" ]] && break
         sleep 0.1
