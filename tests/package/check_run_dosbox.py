@@ -2,8 +2,8 @@
 """tools/run-dosbox's configuration: the machine (S3 VGA, SB16 at 220h),
 the parameters passed on, the disc image as D:, and bad input refused with
 exit code 2 in one line (characters DOSBox's shell acts on among them),
-C: a folder of copies, and a real run with --exit that ends by itself and
-leaves the tree as it was. Then the printed configuration is run in DOSBox
+C: a folder of copies, a real run with --exit that ends by itself and
+leaves the tree as it was, and one that SIGTERM ends with DOSBox. Then the printed configuration is run in DOSBox
 (without a window: SDL's dummy drivers, a screen dump appended to the
 autoexec), so it must boot, find the card and the disc, and pass the
 parameters to TAVLIN.EXE."""
@@ -15,6 +15,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "e2e"))
@@ -146,6 +147,41 @@ def run_to_the_end(drive_c, work, failures):
         failures.append("the run changed the images in --dos-dir")
 
 
+def ended_by_sigterm(drive_c, work, failures):
+    """A run without --exit stays at the DOS prompt; SIGTERM to the tool
+    ends DOSBox with it and removes the temporary C:."""
+    temporary = os.path.join(work, "tmp-term")
+    os.makedirs(temporary)
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=work,
+               TMPDIR=temporary)
+    tool = subprocess.Popen([sys.executable, RUN_DOSBOX, "--dos-dir", drive_c, "/v:7"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                            env=env, cwd=work, start_new_session=True)
+    started = False
+    for _ in range(100):
+        folders = [name for name in os.listdir(temporary) if name.startswith("tavlin-dosbox-")]
+        if folders and os.path.exists(os.path.join(temporary, folders[0], "dosbox.conf")):
+            started = True
+            break
+        time.sleep(0.1)
+    time.sleep(1)  # DOSBox is up
+    tool.send_signal(signal.SIGTERM)
+    try:
+        _, stderr = tool.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        os.killpg(tool.pid, signal.SIGKILL)
+        _, stderr = tool.communicate()
+        failures.append("SIGTERM: run-dosbox or its DOSBox still running after 30 s")
+        return
+    left = [name for name in os.listdir(temporary) if name.startswith("tavlin-dosbox-")]
+    dosbox = subprocess.run(["pgrep", "-f", temporary], capture_output=True, text=True).stdout
+    if not started or tool.returncode != 143 or left or dosbox:
+        failures.append(f"SIGTERM: started {started}, exit code {tool.returncode}, left {left}, "
+                        f"DOSBox still running: {dosbox!r} {stderr[-200:]!r}")
+    if dosbox:
+        os.killpg(tool.pid, signal.SIGKILL)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--dos-dir", required=True)
@@ -173,6 +209,7 @@ def main():
     refusals(drive_c, args.work, failures)
     unusual_dos_dir(drive_c, args.work, failures)
     run_to_the_end(drive_c, args.work, failures)
+    ended_by_sigterm(drive_c, args.work, failures)
 
     # The printed configuration itself, in DOSBox: the program's screen is
     # dumped once it has listed the levels.

@@ -11,6 +11,7 @@ line instead of a traceback for a file or a program the tool cannot use.
     run("package-dos", main)
 """
 import os
+import signal
 import subprocess
 import sys
 
@@ -84,6 +85,12 @@ def out_folder(path, option="--out"):
 def run(tool, main):
     """Runs main() and ends the process with a defined exit code and at
     most one line on standard error."""
+    # SIGTERM and SIGHUP end the tool the normal way, so what it started
+    # (DOSBox, a temporary folder, a half-written zip) goes with it.
+    # One the caller ignores (nohup) stays ignored.
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        if signal.getsignal(number) == signal.SIG_DFL:
+            signal.signal(number, ended_by_signal)
     # A stream the caller closed drops what goes to it, as a closed pipe does.
     for name in ("stdout", "stderr"):
         if getattr(sys, name) is None:
@@ -113,6 +120,10 @@ def run(tool, main):
         where = f"{quoted(path)}: " if path is not None else ""
         code = report(tool, f"{where}{error.strerror or error}", USAGE_CODE)
     sys.exit(code)
+
+
+def ended_by_signal(number, _frame):
+    raise SystemExit(128 + number)
 
 
 def report(tool, message, code):
