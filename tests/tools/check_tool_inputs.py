@@ -15,7 +15,8 @@ TOOLS = os.path.join(ROOT, "tools")
 SECONDS = 20
 PYTHON_TOOLS = ["run-dosbox", "package-dos", "build-web", "bench/command-line-start",
                 "bench/sound-cpu", "bench/sound-latency", "bench/dos-sizes",
-                "e2e/tighten-tolerances", "fontgen/fontgen.py"]
+                "bench/demo-dosbox", "bench/dos-idle-passes", "e2e/tighten-tolerances",
+                "fontgen/fontgen.py"]
 
 
 def command(tool):
@@ -50,6 +51,8 @@ def bad_lines(folder):
         ("bench/sound-cpu", ["--underruns=ten"], "whole number"),
         ("bench/sound-latency", ["--tavlin"], "needs a value"),
         ("bench/dos-sizes", [nowhere], "no TAVLIN.EXE"),
+        ("bench/demo-dosbox", ["--dos-dir", nowhere], "No such file"),
+        ("bench/dos-idle-passes", [nowhere], "No such file"),
         ("e2e/tighten-tolerances", [nowhere], "No such file"),
         ("fontgen/fontgen.py", [nowhere], "No such file"),
         ("layers/check-includes", [nowhere], "not a checkout"),
