@@ -16,6 +16,12 @@ if(TARGET tavlin AND TARGET demo)
                    --version ${PROJECT_VERSION} --work ${CMAKE_BINARY_DIR}/package-checks/deb)
   set_tests_properties(package.man-pages package.install-tree package.deb
                        PROPERTIES LABELS package TIMEOUT 900)
+  # The README's pictures, made again from real runs (tools/make-pictures).
+  add_test(NAME package.pictures
+           COMMAND Python3::Interpreter ${PACKAGE_TESTS}/check_pictures.py
+                   --tavlin $<TARGET_FILE:tavlin> --demo $<TARGET_FILE:demo>
+                   --work ${CMAKE_BINARY_DIR}/package-checks/pictures)
+  set_tests_properties(package.pictures PROPERTIES LABELS package TIMEOUT 300)
 endif()
 if(TARGET dos_images)
   add_test(NAME package.dos-zip
