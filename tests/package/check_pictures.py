@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """tools/make-pictures makes the README's five pictures again from real
 runs: each a PNG of the size its screen has (720x400 for a text screen
-drawn 9x16 a cell, 320x200 for mode 13h, 640x480 for the demo), with more
-than a handful of colours (a run that drew nothing gives one), and the
+drawn 9x16 a cell, 320x200 for mode 13h, 640x480 for the demo), not of one
+colour (a run that drew nothing gives one), and the
 README shows each of them."""
 import argparse
 import os
@@ -16,8 +16,9 @@ SIZES = {"mixer": (720, 400), "cd-player": (720, 400), "oscilloscope": (320, 200
          "db-meter": (320, 200), "demo": (640, 480)}
 
 
-def png_colours(path):
-    """Width, height and the number of colours of an 8-bit RGB or palette PNG."""
+def png_rows(path):
+    """Width, height and the number of different (filtered) rows of a PNG:
+    a picture of one colour has one or two."""
     data = open(path, "rb").read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         sys.exit(f"FAIL: {path} is not a PNG")
@@ -29,8 +30,9 @@ def png_colours(path):
         position += 12 + length
     width, height, depth, colour_type = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
     raw = zlib.decompress(chunks[b"IDAT"])
-    # Distinct filtered bytes stand in for colours: one colour gives a few.
-    return width, height, len(set(raw))
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
+    stride = 1 + width * channels * depth // 8
+    return width, height, len({raw[i:i + stride] for i in range(0, len(raw), stride)})
 
 
 def main():
@@ -51,12 +53,12 @@ def main():
         if not os.path.isfile(path):
             failures.append(f"no {name}.png")
             continue
-        width, height, values = png_colours(path)
-        print(f"{name}.png: {width}x{height}, {values} byte values")
+        width, height, rows = png_rows(path)
+        print(f"{name}.png: {width}x{height}, {rows} different rows")
         if (width, height) != size:
             failures.append(f"{name}.png is {width}x{height}, not {size}")
-        if values < 8:
-            failures.append(f"{name}.png is nearly one colour")
+        if rows < 20:
+            failures.append(f"{name}.png is nearly one colour ({rows} different rows)")
         if f"docs/pictures/{name}.png" not in readme:
             failures.append(f"README.md does not show docs/pictures/{name}.png")
     for failure in failures:
