@@ -124,6 +124,13 @@ def metadata_problems(deb, work, version):
         size = os.path.getsize(os.path.join(doc, name))
         if not name.endswith(".gz") and name != "copyright" and size > 4096:
             problems.append(f"doc/tavlin/{name} has {size} bytes and is not compressed")
+    # The users' README: no developer's tools, and every file it names is there.
+    readme = open(os.path.join(doc, "README"), encoding="utf-8").read()
+    if "tools/" in readme or "](docs/" in readme:
+        problems.append("doc/tavlin/README is the developers' README")
+    for name in re.findall(r"^    (\S+\.(?:md\.gz|gz))\s", readme, re.M):
+        if not os.path.isfile(os.path.join(doc, name)):
+            problems.append(f"doc/tavlin/README names {name}, which is not in the package")
     page = gzip.open(os.path.join(tree, "man", "man1", "tavlin.1.gz"), "rt",
                      encoding="utf-8").read()
     files = page.split(".SH FILES", 1)[-1].split(".SH ", 1)[0]

@@ -22,6 +22,11 @@ if(TARGET tavlin AND TARGET demo)
                    --tavlin $<TARGET_FILE:tavlin> --demo $<TARGET_FILE:demo>
                    --work ${CMAKE_BINARY_DIR}/package-checks/pictures)
   set_tests_properties(package.pictures PROPERTIES LABELS package TIMEOUT 300)
+  # The programs alone build without GoogleTest.
+  add_test(NAME package.plain-build
+           COMMAND Python3::Interpreter ${PACKAGE_TESTS}/check_plain_build.py
+                   --work ${CMAKE_BINARY_DIR}/package-checks/plain-build)
+  set_tests_properties(package.plain-build PROPERTIES LABELS package TIMEOUT 300)
 endif()
 if(TARGET dos_images)
   add_test(NAME package.dos-zip
