@@ -64,6 +64,9 @@ TEST(DemoNaming, HelpAndVersionUseTheName) {
     EXPECT_EQ(help.out.rfind("usage: tavlin-demo [machine options]\n", 0), 0u) << help.out;
     EXPECT_EQ(help.out.find("DOS parameters]"), std::string::npos);
     EXPECT_NE(help.out.find("\n  tavlin-demo --keys="), std::string::npos);
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
     for (const char* option : {"--version", "-V"}) {
         Result version = RunDemo({"/usr/bin/tavlin-demo", option});
         EXPECT_EQ(version.code, 0);
