@@ -25,8 +25,8 @@ endforeach()
 if(CMAKE_PROJECT_HOMEPAGE_URL)
   set(TAVLIN_SOURCE ${CMAKE_PROJECT_HOMEPAGE_URL})
 else()
-  set(TAVLIN_SOURCE "the Tavlin source tree; the DOS package tavlin-${PROJECT_VERSION}-dos.zip
- carries it as SOURCE/TAVLIN/SOURCES.ZIP")
+  set(TAVLIN_SOURCE "the Tavlin source tree; the DOS package tavlin.zip of version
+ ${PROJECT_VERSION} carries it as SOURCE/TAVLIN/SOURCES.ZIP")
 endif()
 configure_file(${TAVLIN_PACKAGING}/debian/copyright.in ${TAVLIN_MAN_DIR}/copyright @ONLY)
 # A Debian native package's changelog, one entry a version of CHANGES.md.
