@@ -19,14 +19,22 @@ set(CPACK_PACKAGE_VENDOR "Tavlin developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Sound Blaster Pro mixer and VESA demo on a simulated PC")
 # The extended description; CPack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Tavlin is a mixer for Sound Blaster Pro-compatible sound cards written for
-DOS: command-line switches, a full-screen text-mode mixer, an audio-CD remote
-through MSCDEX, an oscilloscope, a dB meter and a screen saver. tavlin-demo
-is a self-running VESA 640x480x256 graphics demo.
-
-This package runs both on a simulated PC in the terminal: the same program
-code as the DOS build, with the sound card, CD-ROM drives, VGA and keyboard
-simulated.")
+    "Tavlin is a mixer for Sound Blaster Pro-compatible sound cards, written
+for DOS and run here on a simulated PC in the terminal:
+ * command-line switches that set the levels and list them, for scripts;
+ * a full-screen text-mode mixer with level meters and help pages;
+ * an audio-CD remote through MSCDEX that plays CUE sheet images through
+   the sound server;
+ * an oscilloscope and a dB meter in VGA mode 13h, and a screen saver.
+tavlin-demo is a self-running VESA 640x480x256 graphics demo.
+.
+The same program code runs in the DOS build on real 386 PCs and in DOSBox;
+here the sound card, CD-ROM drive, VGA and keyboard are simulated.")
+# The project's address, when CMakeLists.txt's project() names one
+# (HOMEPAGE_URL): CPack writes it as the Homepage field.
+if(CMAKE_PROJECT_HOMEPAGE_URL)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${CMAKE_PROJECT_HOMEPAGE_URL})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # tavlin_VERSION_amd64.deb

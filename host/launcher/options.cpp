@@ -16,6 +16,7 @@ struct OptionRow {
     bool takesValue;
     OptionSetter set;
     const char* help;
+    const char* values; // what a refused value could have been (nullptr: any text)
 };
 
 bool SetRows(LaunchOptions& o, const std::string& v) {
@@ -196,41 +197,56 @@ bool SetHelp(LaunchOptions& o, const std::string&) {
     return true;
 }
 
+bool SetVersion(LaunchOptions& o, const std::string&) {
+    o.version = true;
+    return true;
+}
+
+// The help lines stay within 80 columns with their two blanks of indent.
 const OptionRow Options[] = {
-    {"rows", true, SetRows, "--rows=N          text rows of the screen: 25, 28, 43 or 50"},
-    {"no-card", false, SetNoCard, "--no-card         no sound card in the machine"},
-    {"card-port", true, SetCardPort, "--card-port=2x0   the sound card's base port (210..290)"},
-    {"no-cd", false, SetNoCd, "--no-cd           no MSCDEX (no CD-ROM drives)"},
-    {"cd-drives", true, SetCdDrives, "--cd-drives=DE    MSCDEX with CD-ROM drives D: and E:"},
+    {"rows", true, SetRows, "--rows=N          text rows of the screen: 25, 28, 43 or 50",
+     "25, 28, 43 or 50"},
+    {"no-card", false, SetNoCard, "--no-card         no sound card in the machine", nullptr},
+    {"card-port", true, SetCardPort, "--card-port=2x0   the sound card's base port (210..290)",
+     "210, 220, ... 290 (2x0 in hex, an h may follow)"},
+    {"no-cd", false, SetNoCd, "--no-cd           no MSCDEX (no CD-ROM drives)", nullptr},
+    {"cd-drives", true, SetCdDrives,
+     "--cd-drives=DE    MSCDEX with CD-ROM drives D: and E:", "drive letters C to Z, each once"},
     {"mscdex-version", true, SetMscdexVersion,
-     "--mscdex-version=2.23  the MSCDEX version reported (default 2.21)"},
+     "--mscdex-version=2.23  the MSCDEX version reported (default 2.21)",
+     "major.minor, each 0 to 255"},
     {"input", true, SetInput,
-     "--input=SOURCE    line in and microphone: test (built-in signal, default), silence,\n"
-     "                    FILE.wav (8/16-bit PCM, mono or stereo), or capture[:DEVICE]\n"
-     "                    (the host's recording device)"},
+     "--input=SOURCE    line in and microphone: test (built-in signal, default),\n"
+     "                    silence, FILE.wav (8/16-bit PCM, mono or stereo), or\n"
+     "                    capture[:DEVICE] (the host's recording device)",
+     "test, silence, FILE.wav or capture[:DEVICE]"},
     {"card-model", true, SetCardModel,
-     "--card-model=M    sbpro (default) or sb16 (output switches 3Ch, input switches 3Dh)"},
+     "--card-model=M    sbpro (default) or sb16 (switches 3Ch and 3Dh)", "sbpro or sb16"},
     {"audio", true, SetAudio,
-     "--audio=OUT       the card's sound: auto (the sound server; default in the terminal),\n"
-     "                    none (default with --keys), or FILE.wav (in program time)"},
+     "--audio=OUT       the card's sound: auto (the sound server; default in the\n"
+     "                    terminal), none (default with --keys), or FILE.wav",
+     "auto, none or FILE.wav"},
     {"audio-stats", false, SetAudioStats,
-     "--audio-stats     at the end, print how often the sound device ran dry"},
+     "--audio-stats     at the end, print how often the sound device ran dry", nullptr},
     {"speaker-log", true, SetSpeakerLog,
-     "--speaker-log=FILE  write each beep: start (program ms), frequency (Hz), duration (ms)"},
-    {"no-disc", false, SetNoDisc, "--no-disc         the CD-ROM drives are empty"},
+     "--speaker-log=FILE  write each beep: start (ms), frequency (Hz), length (ms)", "a file name"},
+    {"no-disc", false, SetNoDisc, "--no-disc         the CD-ROM drives are empty", nullptr},
     {"cd-image", true, SetCdImage,
-     "--cd-image=FILE   the disc of CUE sheet FILE (BIN beside it) in the first CD-ROM drive"},
+     "--cd-image=FILE   the disc of CUE sheet FILE (its BIN beside it) in drive D:", "a CUE sheet"},
     {"power-cycle", false, SetPowerCycle,
-     "--power-cycle     switch the machine off and on: device state back to defaults"},
+     "--power-cycle     switch the machine off and on: device state back to defaults", nullptr},
     {"state", true, SetState,
-     "--state=FILE      keep the machine's device state in FILE (none: keep nothing)"},
+     "--state=FILE      keep the machine's device state in FILE (none: keep nothing)",
+     "a file name or none"},
     {"keys", true, SetKeys,
-     "--keys=SCRIPT     type the keys of SCRIPT (F1 Alt+R wait:500 shot ...), unattended"},
+     "--keys=SCRIPT     type the keys of SCRIPT (F1 Alt+R wait:500 shot ...)",
+     "key names, wait:N and shot"},
     {"shot-dir", true, SetShotDir,
-     "--shot-dir=DIR    where a shot in a graphic mode writes shot-NNN.png (default: .)"},
+     "--shot-dir=DIR    where a shot in a graphic mode writes shot-NNN.png (.)", "a folder"},
     // For the end-to-end harness; not listed in the help.
-    {"dump-cells", true, SetDumpCells, nullptr},
-    {"help", false, SetHelp, "--help            this text"},
+    {"dump-cells", true, SetDumpCells, nullptr, "a file name"},
+    {"help", false, SetHelp, "--help            this text", nullptr},
+    {"version", false, SetVersion, "--version, -V     the name and version", nullptr},
 };
 
 const OptionRow* FindOption(const std::string& name) {
@@ -251,9 +267,15 @@ void ApplyOption(LaunchOptions& options, const std::string& argument) {
         return;
     }
     // A setter may give its own, more telling message.
-    if (row->takesValue != (equals != std::string::npos) || !row->set(options, value)) {
-        if (options.error.empty())
-            options.error = "bad option " + argument;
+    bool valueGiven = equals != std::string::npos;
+    if (row->takesValue != valueGiven || !row->set(options, value)) {
+        if (!options.error.empty())
+            return;
+        options.error = "bad option " + argument;
+        if (!row->takesValue)
+            options.hint = "--" + name + " takes no value";
+        else if (row->values != nullptr)
+            options.hint = "--" + name + " takes " + row->values;
     }
 }
 
@@ -265,6 +287,8 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv) {
         std::string argument = argv[i];
         if (argument.rfind("--", 0) == 0 && argument.size() > 2)
             ApplyOption(options, argument);
+        else if (argument == "-V") // no DOS switch is a bare -V
+            options.version = true;
         else
             options.dosParameters.push_back(argument);
     }
@@ -282,15 +306,22 @@ std::string JoinCommandTail(const std::vector<std::string>& parameters) {
     return tail.substr(0, std::min(tail.find('\r'), MostTailCharacters));
 }
 
-std::string LaunchHelpText(const char* program) {
-    std::string text = "usage: " + std::string(program) +
-                       " [machine options] [DOS parameters]\n\n"
-                       "Runs the program on a simulated PC. Arguments that begin with -- set up\n"
-                       "the machine; every other argument is passed on as a DOS parameter.\n"
-                       "The DOS parameters make the command tail: each after a blank, cut at\n"
-                       "126 characters (what DOS carries) or at a carriage return.\n\n";
+std::string LaunchHelpText(const char* program, const LaunchedProgram& launched) {
+    std::string name = program;
+    std::string text = "usage: " + name + " [machine options]" +
+                       (launched.takesDosParameters ? " [DOS parameters]" : "") + "\n       " +
+                       name + " --help | --version\n\n" + launched.about + "\n";
     for (const OptionRow& row : Options)
         if (row.help != nullptr)
             text += "  " + std::string(row.help) + "\n";
+    text += "\nexamples:\n";
+    for (const HelpExample* example = launched.examples; example->arguments != nullptr; ++example) {
+        // A long command gets its words on a line of their own.
+        std::string command = "  " + name + example->arguments;
+        const size_t column = 40;
+        text += command.size() < column ? command + std::string(column - command.size(), ' ')
+                                        : command + "\n" + std::string(column, ' ');
+        text += std::string(example->what) + "\n";
+    }
     return text;
 }

@@ -9,9 +9,24 @@
 #include <string>
 #include <vector>
 
+struct HelpExample {
+    const char* arguments; // after the program's name
+    const char* what;
+};
+
+// What the launcher tells of the program it runs.
+struct LaunchedProgram {
+    const char* installName;     // its name in bin/ (argv[0] is shown when it is a plain name)
+    bool takesDosParameters;     // the demo takes none
+    const char* about;           // the help's paragraph under the usage lines
+    const HelpExample* examples; // ended by one without arguments
+};
+extern const LaunchedProgram TavlinProgram, DemoProgram;
+
 struct LaunchOptions {
     MachineConfig machine;
     bool help = false;
+    bool version = false;
     bool powerCycle = false; // start from power-on defaults
     std::string statePath;   // empty: the default place; "none": no state
     bool discChosen = false; // --no-disc or --cd-image: the drives get these discs
@@ -22,11 +37,13 @@ struct LaunchOptions {
     std::string cellDumpPath;     // end-of-run screen as raw cells (harness)
     SoundOptions sound;
     std::string error; // set when an option was not understood
+    std::string hint;  // then, when known: what the option takes
 };
 
 // argv[0] is skipped. The DOS parameters are joined into the command tail.
 LaunchOptions ParseLaunchOptions(int argc, const char* const* argv);
-std::string LaunchHelpText(const char* program);
+// program: the name the launcher was started as.
+std::string LaunchHelpText(const char* program, const LaunchedProgram& launched);
 // The tail as COMMAND.COM builds it: a blank before each word, at most 127
 // characters.
 // The most characters of a DOS command tail (before its CR).

@@ -191,16 +191,36 @@ int RunProgram(const LaunchOptions& options, const char* program, void (*entry)(
     return RunUnattended(program, entry);
 }
 
-} // namespace
+// The name the program was started as, when it is a plain file name: what
+// a user typed is what the messages say (tavlin-demo once installed, demo
+// in the build tree).
+std::string ShownName(const char* argv0, const char* installName) {
+    std::string path = argv0 != nullptr ? argv0 : "";
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    bool plain =
+        !name.empty() && name.size() <= 64 && name[0] != '-' &&
+        name.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._+-") == std::string::npos;
+    return plain ? name : installName;
+}
 
-int RunLauncher(int argc, const char* const* argv, const char* programName, void (*entry)()) {
+int RunNamed(int argc, const char* const* argv, const char* programName,
+             const LaunchedProgram& launched, void (*entry)()) {
     LaunchOptions options = ParseLaunchOptions(argc, argv);
+    if (options.error.empty() && !launched.takesDosParameters && !options.dosParameters.empty())
+        options.error = "unexpected parameter " + options.dosParameters[0] +
+                        ": the program takes no DOS parameters";
     if (!options.error.empty()) {
-        Warn(programName, options.error + " (see --help)");
+        std::string hint = options.hint.empty() ? "" : options.hint + "; ";
+        Warn(programName, options.error + " (" + hint + "see --help)");
         return UsageExitCode;
     }
     if (options.help) {
-        std::cout << LaunchHelpText(programName);
+        std::cout << LaunchHelpText(programName, launched);
+        return 0;
+    }
+    if (options.version) {
+        std::cout << programName << " (Tavlin) " << TAVLIN_VERSION << "\n";
         return 0;
     }
     SoundPrepareMachine(options.sound, options.machine, programName);
@@ -224,4 +244,19 @@ int RunLauncher(int argc, const char* const* argv, const char* programName, void
         Warn(programName, "cannot write " + options.cellDumpPath);
     WriteOut(DumpToCursorRow(ColourModeForStdout()));
     return code;
+}
+
+} // namespace
+
+int RunLauncher(int argc, const char* const* argv, const char* programName, void (*entry)()) {
+    static const HelpExample noExamples[] = {{nullptr, nullptr}};
+    const LaunchedProgram launched = {programName, true, "Runs the program on a simulated PC.\n",
+                                      noExamples};
+    return RunNamed(argc, argv, programName, launched, entry);
+}
+
+int RunLauncher(int argc, const char* const* argv, const LaunchedProgram& launched,
+                void (*entry)()) {
+    std::string name = ShownName(argc > 0 ? argv[0] : nullptr, launched.installName);
+    return RunNamed(argc, argv, name.c_str(), launched, entry);
 }

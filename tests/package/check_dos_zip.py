@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""The DOS package: tools/package-dos builds tavlin-VERSION-dos.zip with the
-usual layout; names are 8.3 capitals; the texts are CP437 with CR LF ends
+"""The DOS package: tools/package-dos builds tavlin.zip in FreeDOS's package
+layout (a package name of at most 8 characters, APPINFO, BIN, DOC and
+SOURCE with the sources as a zip, LSM Begin3 with the fields FreeDOS's
+package tools read, Unix modes on the entries); names are 8.3 capitals; the texts are CP437 with CR LF ends
 and lines of at most 79 characters; the LSM carries the build's version and
 the licence; the manual names every switch and every row of both key tables
 of the program's help pages; the programs are the DOS build's images."""
 import argparse
+import io
 import os
 import re
 import shutil
@@ -14,9 +17,14 @@ import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LAYOUT = ["APPINFO/TAVLIN.LSM", "BIN/DEMO.EXE", "BIN/TAVLIN.EXE", "DOC/TAVLIN/LICENSE.TXT",
-          "DOC/TAVLIN/TAVLIN.TXT"]
-LSM_FIELDS = ["Title", "Version", "Entered-date", "Description", "Author", "Platforms",
-              "Copying-policy"]
+          "DOC/TAVLIN/TAVLIN.TXT", "SOURCE/TAVLIN/SOURCES.ZIP"]
+LSM_FIELDS = ["Title", "Version", "Entered-date", "Description", "Summary", "Keywords", "Author",
+              "Maintained-by", "Primary-site", "Platforms", "Copying-policy"]
+# Unix modes, so that unzip on Linux gives usable files.
+MODES = {"BIN/DEMO.EXE": 0o755, "BIN/TAVLIN.EXE": 0o755}
+# A few sources the programs cannot be built without.
+SOURCES = ["tavlin/CMakeLists.txt", "tavlin/dos/CMakeLists.txt", "tavlin/mixer/app/startup.cpp",
+           "tavlin/demo/demo_sequence.cpp", "tavlin/LICENSE"]
 SWITCHES = ["/v:x", "/l:x", "/c:x", "/s:x", "/w:x", "/m:x", "/d", "/i", "/?", "#p", "#s", "#r",
             "#o", "#l", "#q", "#cn"]
 TOPICS = ["Requirements", "CD player", "graphic screens", "screen saver", "DEMO"]
@@ -56,7 +64,7 @@ def main():
     shutil.rmtree(args.work, ignore_errors=True)
     subprocess.run([sys.executable, os.path.join(ROOT, "tools", "package-dos"),
                     f"--dos-dir={args.dos_dir}", "--out", args.work], check=True)
-    path = os.path.join(args.work, f"tavlin-{args.version}-dos.zip")
+    path = os.path.join(args.work, "tavlin.zip")
     failures = []
     # unzip itself must accept it, as a DOS user's unzip would.
     tested = subprocess.run(["unzip", "-tq", path], capture_output=True, text=True)
@@ -71,6 +79,20 @@ def main():
         for part in name.split("/"):
             if not NAME_83.match(part):
                 failures.append(f"{name}: {part} is not an 8.3 name")
+    for info in archive.infolist():
+        mode = info.external_attr >> 16
+        if info.create_system != 3 or mode != 0o100000 | MODES.get(info.filename, 0o644):
+            failures.append(f"{info.filename}: Unix mode {oct(mode)} (system {info.create_system})")
+    sources = zipfile.ZipFile(io.BytesIO(archive.read("SOURCE/TAVLIN/SOURCES.ZIP")))
+    if sources.testzip() is not None:
+        failures.append("SOURCES.ZIP is damaged")
+    source_names = set(sources.namelist())
+    for name in SOURCES:
+        if name not in source_names:
+            failures.append(f"SOURCES.ZIP lacks {name}")
+    for name in source_names:
+        if name.startswith(("tavlin/build/", "tavlin/dist/", "tavlin/node_modules/")):
+            failures.append(f"SOURCES.ZIP holds build output {name}")
     for name in ("BIN/TAVLIN.EXE", "BIN/DEMO.EXE"):
         data = archive.read(name)
         image = open(os.path.join(args.dos_dir, os.path.basename(name)), "rb").read()
@@ -82,8 +104,8 @@ def main():
         failures += problems
     lsm = texts["APPINFO/TAVLIN.LSM"]
     fields = dict(re.findall(r"^([A-Za-z-]+):\s*(.*?)\s*$", lsm, re.M))
-    if not lsm.startswith("Begin4\r\n") or not lsm.rstrip().endswith("End"):
-        failures.append("the LSM is not framed by Begin4 and End")
+    if not lsm.startswith("Begin3\r\n") or not lsm.rstrip().endswith("End"):
+        failures.append("the LSM is not framed by Begin3 and End")
     for key in LSM_FIELDS:
         if not fields.get(key):
             failures.append(f"the LSM has no {key}")

@@ -21,6 +21,11 @@ def files_under(prefix):
     return sorted(found)
 
 
+def configured_prefix(build):
+    cache = open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8").read()
+    return re.search(r"^CMAKE_INSTALL_PREFIX:PATH=(.*)$", cache, re.M).group(1)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
@@ -47,6 +52,10 @@ def main():
                 failures.append(f"{page} does not carry version {version} in its .TH line")
             if "MIT" not in text:
                 failures.append(f"{page} does not name the MIT licence")
+            # FILES names the docs where the build's prefix puts them.
+            docs = configured_prefix(args.build) + "/share/doc/tavlin/"
+            if page == "tavlin.1.gz" and docs not in text.split(".SH FILES", 1)[-1]:
+                failures.append(f"{page}'s FILES does not name {docs}")
     for program, argument in (("tavlin", "--help"), ("tavlin-demo", "--help")):
         path = os.path.join(prefix, "bin", program)
         if not os.access(path, os.X_OK):

@@ -23,6 +23,17 @@ if(TARGET tavlin AND TARGET demo)
                    $<TARGET_FILE:demo>)
   set_tests_properties(package.man-pages package.install-tree package.deb package.completion
                        PROPERTIES LABELS package TIMEOUT 900)
+  # The README's pictures, made again from real runs (tools/make-pictures).
+  add_test(NAME package.pictures
+           COMMAND Python3::Interpreter ${PACKAGE_TESTS}/check_pictures.py
+                   --tavlin $<TARGET_FILE:tavlin> --demo $<TARGET_FILE:demo>
+                   --work ${CMAKE_BINARY_DIR}/package-checks/pictures)
+  set_tests_properties(package.pictures PROPERTIES LABELS package TIMEOUT 300)
+  # The programs alone build without GoogleTest.
+  add_test(NAME package.plain-build
+           COMMAND Python3::Interpreter ${PACKAGE_TESTS}/check_plain_build.py
+                   --work ${CMAKE_BINARY_DIR}/package-checks/plain-build)
+  set_tests_properties(package.plain-build PROPERTIES LABELS package TIMEOUT 300)
 endif()
 if(TARGET dos_images)
   add_test(NAME package.dos-zip

@@ -30,7 +30,7 @@ class SoundServer:
     def start(self):
         for tool in ("pulseaudio", "pactl", "parecord"):
             if shutil.which(tool) is None:
-                raise RuntimeError(tool + " is not installed (tools/install-packages)")
+                raise RuntimeError(tool + " is not installed (tools/install-packages --tests)")
         subprocess.run(["pulseaudio", "-n", "--daemonize=yes", "--exit-idle-time=-1",
                         "--load=module-null-sink sink_name=nul",
                         "--load=module-native-protocol-unix",

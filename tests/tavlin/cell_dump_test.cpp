@@ -92,7 +92,7 @@ TEST(CellDump, OptionIsParsedButNotListedInTheHelp) {
     EXPECT_TRUE(options.error.empty());
     EXPECT_EQ(options.cellDumpPath, "/tmp/x.scr");
     EXPECT_EQ(options.dosParameters.size(), 1u);
-    EXPECT_EQ(LaunchHelpText("tavlin").find("dump-cells"), std::string::npos);
+    EXPECT_EQ(LaunchHelpText("tavlin", TavlinProgram).find("dump-cells"), std::string::npos);
     const char* empty[] = {"tavlin", "--dump-cells="};
     EXPECT_FALSE(ParseLaunchOptions(2, empty).error.empty());
 }

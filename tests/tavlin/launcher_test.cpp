@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +91,63 @@ TEST(Launcher, HelpListsTheOptions) {
     for (const char* option : {"--rows=N", "--no-card", "--card-port=2x0", "--no-cd",
                                "--cd-drives=DE", "--power-cycle", "--state=FILE"})
         EXPECT_NE(out.text.find(option), std::string::npos) << option;
+}
+
+TEST(Launcher, HelpFitsEightyColumnsAndEndsWithExamples) {
+    Output out = Launch("--help");
+    std::istringstream lines(out.text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        // Columns, not bytes: the text is ASCII.
+        EXPECT_LE(line.size(), 80u) << line;
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) {
+            return c >= ' ' && c <= '~';
+        })) << line;
+    }
+    EXPECT_NE(out.text.find("tavlin /?"), std::string::npos);
+    size_t examples = out.text.find("\nexamples:\n");
+    ASSERT_NE(examples, std::string::npos);
+    // Two or three examples close the text, each a command line.
+    std::istringstream tail(out.text.substr(examples + 11));
+    int count = 0;
+    while (std::getline(tail, line)) {
+        EXPECT_EQ(line.rfind("  tavlin ", 0), 0u) << line;
+        ++count;
+    }
+    EXPECT_GE(count, 2);
+    EXPECT_LE(count, 3);
+}
+
+TEST(Launcher, VersionNamesTheProgramAndTheProjectVersion) {
+    for (const char* option : {"--version", "-V", "--state=none -V /v:7"}) {
+        Output out = Launch(option);
+        EXPECT_EQ(out.exitCode, 0) << option;
+        EXPECT_EQ(out.text, "tavlin (Tavlin) " TAVLIN_VERSION "\n") << option;
+    }
+}
+
+// A refused value is answered with what the option takes.
+TEST(Launcher, ARefusedValueNamesTheAllowedOnes) {
+    struct Case {
+        const char* option;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"--rows=99", "(--rows takes 25, 28, 43 or 50; see --help)"},
+        {"--rows", "(--rows takes 25, 28, 43 or 50; see --help)"},
+        {"--card-model=sb32", "(--card-model takes sbpro or sb16; see --help)"},
+        {"--card-port=300", "(--card-port takes 210, 220, ... 290"},
+        {"--no-card=1", "(--no-card takes no value; see --help)"},
+        {"--version=2", "(--version takes no value; see --help)"},
+    };
+    for (const Case& c : cases) {
+        Output out = Launch(std::string("--state=none ") + c.option);
+        EXPECT_EQ(out.exitCode, 2) << c.option;
+        EXPECT_EQ(out.text.rfind("tavlin: bad option " + std::string(c.option) + " " + c.hint, 0),
+                  0u)
+            << out.text;
+        EXPECT_EQ(std::count(out.text.begin(), out.text.end(), '\n'), 1) << out.text;
+    }
 }
 
 TEST(LaunchOptions, SplitsMachineOptionsFromDosParameters) {
