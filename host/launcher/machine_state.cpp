@@ -1,5 +1,6 @@
 #include "host/launcher/machine_state.h"
 
+#include "host/files/file_kind.h"
 #include "host/files/file_reading.h"
 #include "host/files/file_replacing.h"
 #include "host/sim/sim.h"
@@ -188,14 +189,52 @@ const Section* FindSection(const std::string& name) {
     return nullptr;
 }
 
-bool MakeDirectories(const std::string& path) {
+// Makes the folders on the way to path; false with the reason when one of
+// them cannot be made or is there as something else ("/dev/null is a
+// device, not a folder").
+bool MakeDirectories(const std::string& path, std::string& why) {
     for (size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
         std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
+        if (mkdir(part.c_str(), 0700) == 0)
+            continue;
+        int error = errno;
+        struct stat info;
+        if (stat(part.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            continue;
+        if (lstat(part.c_str(), &info) == 0)
+            why = part + " is " + FolderKindOf(info.st_mode);
+        else
+            why = part + ": " + std::strerror(error);
+        return false;
     }
     return true;
+}
+
+// The folder a variable names, with "//", "/./" and "/.." taken out: the
+// root folder, however it is spelt, is no place for the state.
+bool UsableBase(const char* base, std::string& normal) {
+    if (base == nullptr || base[0] != '/')
+        return false;
+    std::vector<std::string> parts;
+    for (const std::string& part : Split(base, '/')) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else {
+            parts.push_back(part);
+        }
+    }
+    normal.clear();
+    for (const std::string& part : parts)
+        normal += "/" + part;
+    // A link that leads to the root is judged by where it leads.
+    char* real = realpath(normal.c_str(), nullptr);
+    bool root = real != nullptr && std::strcmp(real, "/") == 0;
+    std::free(real);
+    return !normal.empty() && !root;
 }
 
 } // namespace
@@ -203,12 +242,11 @@ bool MakeDirectories(const std::string& path) {
 bool DefaultStatePath(std::string& path, std::string& message) {
     // Only absolute bases count: a relative one would put the state
     // wherever the run happens to start.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    if (state != nullptr && state[0] == '/') {
-        path = std::string(state) + "/tavlin/machine.state";
-    } else if (home != nullptr && home[0] == '/' && home[1] != '\0') {
-        path = std::string(home) + "/.local/state/tavlin/machine.state";
+    std::string base;
+    if (UsableBase(std::getenv("XDG_STATE_HOME"), base)) {
+        path = base + "/tavlin/machine.state";
+    } else if (UsableBase(std::getenv("HOME"), base)) {
+        path = base + "/.local/state/tavlin/machine.state";
     } else {
         path.clear();
         message = "no machine state is kept: neither XDG_STATE_HOME nor HOME names a folder";
@@ -277,11 +315,11 @@ StateLoad LoadMachineState(const std::string& path, std::string& message) {
 }
 
 bool SaveMachineState(const std::string& path, std::string& message) {
-    if (!MakeDirectories(path)) {
-        message = "cannot create the folder for " + path;
+    std::string why;
+    if (!MakeDirectories(path, why)) {
+        message = "cannot create the folder for " + path + ": " + why;
         return false;
     }
-    std::string why;
     if (!ReplaceFile(path, SerializeMachineState(), 0600, why)) {
         message = "cannot write " + path + ": " + why;
         return false;
@@ -290,8 +328,9 @@ bool SaveMachineState(const std::string& path, std::string& message) {
 }
 
 bool MakeStateFolder(const std::string& path, std::string& message) {
-    if (MakeDirectories(path))
+    std::string why;
+    if (MakeDirectories(path, why))
         return true;
-    message = "cannot create the folder for " + path + ": " + std::strerror(errno);
+    message = "cannot create the folder for " + path + ": " + why;
     return false;
 }

@@ -45,19 +45,26 @@ bool BeginKeeping(const LaunchOptions& options, bool interactive, StateKeeping& 
     if (!keeping.lock.Take(path, interactive, warn, error))
         return false;
     keeping.path = path;
-    keeping.saveAtEnd = true;
+    keeping.saveAtEnd = keeping.lock.ReadOnly().empty();
+    if (keeping.saveAtEnd)
+        RemoveStaleTemporaries(path);
+    else
+        warn("the machine state " + path + " cannot be kept (" + keeping.lock.ReadOnly() +
+             "); this run saves nothing");
     if (options.powerCycle)
         return true;
     StateLoad load = LoadMachineState(path, message);
     if (load != StateLoad::Loaded)
         warn(message);
-    keeping.saveAtEnd = load != StateLoad::Unreadable;
+    keeping.saveAtEnd = keeping.saveAtEnd && load != StateLoad::Unreadable;
     return true;
 }
 
-void EndKeeping(StateKeeping& keeping, const StateWarning& warn) {
+bool EndKeeping(StateKeeping& keeping, const StateWarning& warn) {
     std::string message;
-    if (keeping.saveAtEnd && !SaveMachineState(keeping.path, message))
+    bool saved = !keeping.saveAtEnd || SaveMachineState(keeping.path, message);
+    if (!saved)
         warn(message);
     keeping.lock.Release();
+    return saved;
 }
