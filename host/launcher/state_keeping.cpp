@@ -1,5 +1,6 @@
 #include "host/launcher/state_keeping.h"
 
+#include "host/files/file_kind.h"
 #include "host/files/file_replacing.h"
 #include "host/launcher/machine_state.h"
 
@@ -32,15 +33,18 @@ bool BeginKeeping(const LaunchOptions& options, bool interactive, StateKeeping& 
     std::string path;
     if (!FindPlace(options, path, warn))
         return true;
-    std::string why;
-    if (!ReplaceableTarget(path, why)) {
-        error = "the machine state " + path + " is " + why + "; use --state=none to keep nothing";
-        return false;
-    }
+    // The folders first: one that is something else is named for what it is.
     std::string message;
     if (!MakeStateFolder(path, message)) {
         warn(message + "; no machine state is kept");
         return true;
+    }
+    std::string why;
+    if (!ReplaceableTarget(path, why)) {
+        std::string reason = AsReason(why);
+        error = "the machine state " + path + (reason != why ? " is " + why : ": " + why) +
+                "; use --state=none to keep nothing";
+        return false;
     }
     if (!keeping.lock.Take(path, interactive, warn, error))
         return false;
