@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -248,6 +249,24 @@ TEST_F(SoundRecording, AnOutputThatIsNoRegularFileIsNamed) {
                   0u)
             << run.text;
     }
+}
+
+// The loader's own reason is kept: a missing library, a broken one and one
+// that could not be mapped (a memory limit) call for different remedies.
+TEST_F(SoundRecording, ASoundLibraryThatCannotBeLoadedIsNamedWithTheReason) {
+    std::string folder = dir + "/broken-sdl";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/libSDL2-2.0.so.0") << "";
+    LaunchOutput run = Launch("--state=none --cd-image=" + cue +
+                                  " --audio=auto --keys=\"P wait:500 Esc\" /c:15 /i",
+                              "LD_LIBRARY_PATH=" + folder);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(
+        run.text.find("tavlin: cannot load libSDL2-2.0.so.0 (Debian: libsdl2-2.0-0): " + folder +
+                      "/libSDL2-2.0.so.0: file too short; the run goes on "
+                      "silently\n"),
+        std::string::npos)
+        << run.text;
 }
 
 // --- In the simulated PC itself ------------------------------------------------------
