@@ -2,6 +2,8 @@
 // closed descriptor, a pipe whose reader has gone. The run ends the normal
 // way (the state saved), says so in one line and ends with exit code 4,
 // never dies by SIGPIPE or reports success with the output lost.
+#include "tests/tavlin/tavlin_launch.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,24 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Ended {
-    std::string errors; // standard error
-    int exitCode;       // -1: killed by a signal
-};
-
-// The shell's redirection of standard output comes after standard error
-// has been sent to the test.
-Ended RunWithOutput(const std::string& arguments, const std::string& output) {
-    std::string command = "NO_COLOR= " TAVLIN_BINARY " " + arguments + " 2>&1 " + output;
-    FILE* pipe = popen(command.c_str(), "r");
-    Ended ended{"", -1};
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        ended.errors.append(buffer, n);
-    int status = pclose(pipe);
-    ended.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ended;
+// Standard error goes to the test; then the shell redirects standard output.
+LaunchOutput RunWithOutput(const std::string& arguments, const std::string& output) {
+    return LaunchCommand("NO_COLOR= " TAVLIN_BINARY " " + arguments + " 2>&1 " + output);
 }
 
 const std::string Lost = "; what the run printed is lost\n";
@@ -52,9 +39,9 @@ const OutputCase Cases[] = {
 
 TEST(ClosedOutput, AFailedWriteIsOneLineAndExitCodeFour) {
     for (const OutputCase& c : Cases) {
-        Ended ended = RunWithOutput(c.arguments, c.output);
+        LaunchOutput ended = RunWithOutput(c.arguments, c.output);
         EXPECT_EQ(ended.exitCode, 4) << c.arguments << " " << c.output;
-        EXPECT_EQ(ended.errors,
+        EXPECT_EQ(ended.text,
                   "tavlin: cannot write the output (" + std::string(c.reason) + ")" + Lost)
             << c.arguments << " " << c.output;
     }
