@@ -11,6 +11,18 @@ void AppendEscaped(std::string& out, uint8_t byte) {
     out.push_back(digits[byte & 15]);
 }
 
+// C1 controls; the line and paragraph separators, which end a line for
+// some readers; the marks and overrides that turn the order of the text
+// around, so that a name could read as another.
+bool Control(uint32_t code) {
+    const uint32_t Ranges[][2] = {
+        {0x80, 0x9F}, {0x200E, 0x200F}, {0x2028, 0x202E}, {0x2066, 0x2069}};
+    for (const auto& range : Ranges)
+        if (code >= range[0] && code <= range[1])
+            return true;
+    return false;
+}
+
 // The length of the well-formed UTF-8 character at text[at] that is no C1
 // control, or 0.
 size_t CharacterLength(const std::string& text, size_t at) {
@@ -37,10 +49,10 @@ size_t CharacterLength(const std::string& text, size_t at) {
             return 0;
         code = code << 6 | (next & 0x3Fu);
     }
-    // Overlong forms, surrogates, beyond U+10FFFF, and the C1 controls.
+    // Overlong forms, surrogates, beyond U+10FFFF, and the controls.
     static const uint32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < Least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ||
-        code <= 0x9F)
+        Control(code))
         return 0;
     return length;
 }

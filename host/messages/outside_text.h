@@ -7,8 +7,9 @@
 #include <string>
 
 // Printable text and well-formed UTF-8 stay as they are; a C0 control, DEL,
-// a C1 control (U+0080..U+009F) and every byte that is not part of a
-// well-formed UTF-8 character are shown as \xNN.
+// a C1 control (U+0080..U+009F), a line or paragraph separator, a mark or
+// override of the text's direction, and every byte that is not part of a
+// well-formed UTF-8 character are shown as \xNN, byte by byte.
 std::string EscapeOutsideText(const std::string& text);
 // "program: message\n", the message escaped: the one form of every line
 // the launchers print about a run.

@@ -29,7 +29,15 @@ const Escape Cases[] = {
     {"\xED\xA0\x80", "\\xed\\xa0\\x80"},          // a surrogate
     {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"}, // past U+10FFFF
     {"\xE2\x82", "\\xe2\\x82"},                   // cut short
-    {"C:\\DISC", "C:\\DISC"},                     // a backslash stays
+    {"C:\\DISC", "C:\\DISC"},
+    {"a\xE2\x80\xA8"
+     "b",
+     "a\\xe2\\x80\\xa8b"}, // LINE SEPARATOR
+    {"x\xE2\x80\xAE"
+     "vaw.cue",
+     "x\\xe2\\x80\\xaevaw.cue"},         // RIGHT-TO-LEFT OVERRIDE
+    {"\xE2\x81\xA6", "\\xe2\\x81\\xa6"}, // LEFT-TO-RIGHT ISOLATE
+    {"\xE2\x80\x94", "\xE2\x80\x94"}, // an em dash stays                     // a backslash stays
 };
 
 TEST(OutsideText, ControlsAndBrokenUtf8AreShownAsHex) {
