@@ -94,7 +94,7 @@ int RunScripted(const LaunchOptions& options, const char* program, void (*entry)
     // Keys never read and shots never taken are a script that did not run
     // as written: say what was left, and end as a script that ran out.
     std::string left = player.LeftOver();
-    if (!left.empty() && code != LostExitCode) {
+    if (!left.empty() && StandardOutputFailure().empty()) {
         Warn(program, "the program ended with " + left + " of the key script not played");
         return NoInputExitCode;
     }
