@@ -3,6 +3,7 @@
 #include "host/files/file_kind.h"
 #include "host/files/file_replacing.h"
 #include "host/launcher/machine_state.h"
+#include "host/launcher/state_place.h"
 
 namespace {
 

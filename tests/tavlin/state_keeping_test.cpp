@@ -3,6 +3,7 @@
 // base folder, an unreadable file, and two runs of one machine at once.
 #include "host/launcher/machine_state.h"
 #include "host/launcher/state_keeping.h"
+#include "host/launcher/state_place.h"
 #include "host/launcher/state_lock.h"
 #include "host/sim/sim.h"
 #include "host/terminal/png_shot.h"
