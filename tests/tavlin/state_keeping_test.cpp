@@ -3,8 +3,8 @@
 // base folder, an unreadable file, and two runs of one machine at once.
 #include "host/launcher/machine_state.h"
 #include "host/launcher/state_keeping.h"
-#include "host/launcher/state_place.h"
 #include "host/launcher/state_lock.h"
+#include "host/launcher/state_place.h"
 #include "host/sim/sim.h"
 #include "host/terminal/png_shot.h"
 #include "tests/tavlin/tavlin_launch.h"
