@@ -1,7 +1,9 @@
 // --audio=FILE.wav: 44.1 kHz 16-bit stereo PCM, sizes filled in on close.
-// The file is created anew; a link or anything but a regular file in its
-// place is refused.
+// The recording goes into a new file beside FILE, renamed over it at the
+// end, so another name of the old file (a hard link) keeps what it held; a
+// link or anything but a regular file in its place is refused.
 #include "host/audio/audio_output.h"
+#include "host/files/file_replacing.h"
 #include "host/sim/sim.h"
 
 #include <cerrno>
@@ -44,9 +46,9 @@ void Header(uint8_t* h, uint32_t dataBytes) {
 
 class WavOutput : public AudioOutput {
   public:
-    WavOutput(int fd, std::string path, bool paced)
-        : fd_(fd), path_(std::move(path)), paced_(paced), start_(std::chrono::steady_clock::now()) {
-    }
+    WavOutput(int fd, std::string path, std::string temporary, bool paced)
+        : fd_(fd), path_(std::move(path)), temporary_(std::move(temporary)), paced_(paced),
+          start_(std::chrono::steady_clock::now()) {}
     ~WavOutput() override { Close(); }
     void Write(const int16_t* stereo, size_t frames) override {
         if (fd_ < 0 || failed_)
@@ -69,9 +71,11 @@ class WavOutput : public AudioOutput {
             return;
         uint8_t header[HeaderBytes];
         Header(header, static_cast<uint32_t>(dataBytes_));
-        if (pwrite(fd_, header, HeaderBytes, 0) != HeaderBytes && !failed_)
-            Fail(std::string("cannot write: ") + std::strerror(errno));
-        close(fd_);
+        // What was recorded before a failure is kept: its header is right.
+        bool headed = pwrite(fd_, header, HeaderBytes, 0) == HeaderBytes;
+        std::string error;
+        if (!FinishReplacement(fd_, headed, temporary_, path_, error))
+            SimAudioWarn(CannotWrite(path_, error) + "; nothing is recorded");
         fd_ = -1;
     }
 
@@ -93,7 +97,7 @@ class WavOutput : public AudioOutput {
         SimAudioWarn("--audio=" + path_ + ": " + why + "; the rest is not recorded");
     }
     int fd_;
-    std::string path_;
+    std::string path_, temporary_;
     uint64_t dataBytes_ = 0;
     bool failed_ = false;
     bool paced_;
@@ -104,25 +108,19 @@ class WavOutput : public AudioOutput {
 
 std::unique_ptr<AudioOutput> OpenWavOutput(const std::string& path, bool paced,
                                            std::string& error) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
-    struct stat info;
-    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        close(fd);
-        error = "cannot write " + path + ": not a regular file";
-        return nullptr;
-    }
-    if (fd < 0 || ftruncate(fd, 0) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        if (fd >= 0)
-            close(fd);
-        return nullptr;
-    }
+    std::string temporary, why;
+    int fd = BeginReplacement(path, 0644, temporary, why);
     uint8_t header[HeaderBytes];
     Header(header, 0);
-    if (write(fd, header, HeaderBytes) != HeaderBytes) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    if (fd >= 0 && write(fd, header, HeaderBytes) != HeaderBytes) {
+        why = std::strerror(errno);
         close(fd);
+        unlink(temporary.c_str());
+        fd = -1;
+    }
+    if (fd < 0) {
+        error = CannotWrite(path, why);
         return nullptr;
     }
-    return std::make_unique<WavOutput>(fd, path, paced);
+    return std::make_unique<WavOutput>(fd, path, temporary, paced);
 }

@@ -48,6 +48,27 @@ bool ReadAll(int fd, size_t maxBytes, std::string& bytes, std::string& error) {
 
 } // namespace
 
+int OpenRegularFile(const std::string& path, std::string& error) {
+    struct stat info;
+    if (CheckRegular(path, info, error) == FileRead::Missing)
+        error = std::strerror(ENOENT);
+    if (!error.empty())
+        return -1;
+    // O_NONBLOCK: should a FIFO have taken the file's place since the check,
+    // the open does not wait for a writer, and fstat refuses it.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
+    }
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISREG(info.st_mode) ? std::strerror(errno) : FileKindOf(info.st_mode);
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes,
                          std::string& error) {
     struct stat before;

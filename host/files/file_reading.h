@@ -14,5 +14,9 @@ enum class FileRead { Done, Missing, Refused };
 // regular file", "larger than 65536 bytes", "Permission denied").
 FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes,
                          std::string& error);
+// A regular file opened for reading, checked before and after the open
+// (which never waits); -1 with the reason ("a FIFO, not a regular file",
+// "No such file or directory").
+int OpenRegularFile(const std::string& path, std::string& error);
 // The size of a regular file that is only measured, not read.
 bool RegularFileSize(const std::string& path, uint64_t& bytes, std::string& error);

@@ -2,14 +2,11 @@
 
 #include "host/files/file_reading.h"
 #include "host/files/file_replacing.h"
+#include "host/launcher/state_place.h"
 #include "host/sim/sim.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -188,34 +185,7 @@ const Section* FindSection(const std::string& name) {
     return nullptr;
 }
 
-bool MakeDirectories(const std::string& path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
-
-bool DefaultStatePath(std::string& path, std::string& message) {
-    // Only absolute bases count: a relative one would put the state
-    // wherever the run happens to start.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    if (state != nullptr && state[0] == '/') {
-        path = std::string(state) + "/tavlin/machine.state";
-    } else if (home != nullptr && home[0] == '/' && home[1] != '\0') {
-        path = std::string(home) + "/.local/state/tavlin/machine.state";
-    } else {
-        path.clear();
-        message = "no machine state is kept: neither XDG_STATE_HOME nor HOME names a folder";
-        return false;
-    }
-    return true;
-}
 
 std::string SerializeMachineState() {
     std::string body = std::string(Header) + "\n";
@@ -277,21 +247,12 @@ StateLoad LoadMachineState(const std::string& path, std::string& message) {
 }
 
 bool SaveMachineState(const std::string& path, std::string& message) {
-    if (!MakeDirectories(path)) {
-        message = "cannot create the folder for " + path;
+    if (!MakeStateFolder(path, message))
         return false;
-    }
     std::string why;
     if (!ReplaceFile(path, SerializeMachineState(), 0600, why)) {
         message = "cannot write " + path + ": " + why;
         return false;
     }
     return true;
-}
-
-bool MakeStateFolder(const std::string& path, std::string& message) {
-    if (MakeDirectories(path))
-        return true;
-    message = "cannot create the folder for " + path + ": " + std::strerror(errno);
-    return false;
 }

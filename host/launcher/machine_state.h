@@ -11,10 +11,6 @@
 
 #include <string>
 
-// $XDG_STATE_HOME/tavlin/machine.state, or ~/.local/state/tavlin/...; false
-// with a one-line message when neither variable names an absolute folder.
-bool DefaultStatePath(std::string& path, std::string& message);
-
 enum class StateLoad {
     Loaded,     // applied, or no file yet (a machine never run before)
     Damaged,    // reported; the run's state replaces it
@@ -26,8 +22,6 @@ StateLoad LoadMachineState(const std::string& path, std::string& message);
 // Writes the machine's state atomically (a temporary file, then rename);
 // only ever replaces a regular file.
 bool SaveMachineState(const std::string& path, std::string& message);
-// The folders above the state file, made owner-only where missing.
-bool MakeStateFolder(const std::string& path, std::string& message);
 
 // The text form, for tests.
 std::string SerializeMachineState();

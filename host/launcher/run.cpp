@@ -4,7 +4,9 @@
 #include "host/launcher/key_script_player.h"
 #include "host/launcher/options.h"
 #include "host/launcher/sound.h"
+#include "host/launcher/standard_output.h"
 #include "host/launcher/state_keeping.h"
+#include "host/messages/outside_text.h"
 #include "host/sim/sim.h"
 #include "host/terminal/graphics_picture.h"
 #include "host/terminal/screen_text.h"
@@ -20,11 +22,14 @@ const int UsageExitCode = 2;
 // The program waited for a key that could not come: no keyboard, or the
 // key script had ended.
 const int NoInputExitCode = 3;
+// The run's output or its machine state could not be written: what it did
+// is lost, though the program ran through.
+const int LostExitCode = 4;
 // The user left the host run from the terminal (Ctrl+\), as after SIGINT.
 const int QuitExitCode = 130;
 
 void Warn(const char* program, const std::string& message) {
-    std::cerr << program << ": " << message << "\n";
+    std::cerr << MessageLine(program, message) << std::flush;
 }
 
 // A disc named on the command line replaces the one the kept state left in
@@ -38,9 +43,10 @@ void ChangeDiscs(const MachineConfig& machine) {
     }
 }
 
+// In a key script a lost output ends the run: nobody reads its shots.
 void WriteOut(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    if (!WriteStandardOutput(text))
+        throw OutputLost("the output cannot be written");
 }
 
 // Runs entry; a program that waits for a key nobody will type ends the run.
@@ -51,6 +57,8 @@ int RunGuarded(const char* program, void (*entry)()) {
         Warn(program, "the program waits for a key and no keyboard is attached");
     } catch (const KeyScriptEnded& ended) {
         Warn(program, ended.what());
+    } catch (const OutputLost&) {
+        return LostExitCode; // said once, at the end of the run
     }
     return NoInputExitCode;
 }
@@ -66,7 +74,7 @@ void TakeShot(const char* program, const std::string& shotDir, int number, Colou
     std::string path = SaveGraphicsShot(shotDir, number, error);
     if (path.empty())
         Warn(program, error);
-    WriteOut(ShotText(path.empty() ? "" : path + "\n"));
+    WriteOut(ShotText(path.empty() ? "" : EscapeOutsideText(path) + "\n"));
 }
 
 int RunScripted(const LaunchOptions& options, const char* program, void (*entry)()) {
@@ -86,7 +94,7 @@ int RunScripted(const LaunchOptions& options, const char* program, void (*entry)
     // Keys never read and shots never taken are a script that did not run
     // as written: say what was left, and end as a script that ran out.
     std::string left = player.LeftOver();
-    if (!left.empty()) {
+    if (!left.empty() && StandardOutputFailure().empty()) {
         Warn(program, "the program ended with " + left + " of the key script not played");
         return NoInputExitCode;
     }
@@ -191,6 +199,15 @@ int RunProgram(const LaunchOptions& options, const char* program, void (*entry)(
     return RunUnattended(program, entry);
 }
 
+// A run whose output was lost says so once, and ends with its own code.
+int CheckOutput(const char* program, int code) {
+    std::string failure = StandardOutputFailure();
+    if (failure.empty())
+        return code;
+    Warn(program, "cannot write the output (" + failure + "); what the run printed is lost");
+    return LostExitCode;
+}
+
 // The name the program was started as, when it is a plain file name: what
 // a user typed is what the messages say (tavlin-demo once installed, demo
 // in the build tree).
@@ -206,6 +223,7 @@ std::string ShownName(const char* argv0, const char* installName) {
 
 int RunNamed(int argc, const char* const* argv, const char* programName,
              const LaunchedProgram& launched, void (*entry)()) {
+    GuardStandardStreams();
     LaunchOptions options = ParseLaunchOptions(argc, argv);
     if (options.error.empty() && !launched.takesDosParameters && !options.dosParameters.empty())
         options.error = "unexpected parameter " + options.dosParameters[0] +
@@ -216,12 +234,12 @@ int RunNamed(int argc, const char* const* argv, const char* programName,
         return UsageExitCode;
     }
     if (options.help) {
-        std::cout << LaunchHelpText(programName, launched);
-        return 0;
+        WriteStandardOutput(LaunchHelpText(programName, launched));
+        return CheckOutput(programName, 0);
     }
     if (options.version) {
-        std::cout << programName << " (Tavlin) " << TAVLIN_VERSION << "\n";
-        return 0;
+        WriteStandardOutput(std::string(programName) + " (Tavlin) " + TAVLIN_VERSION + "\n");
+        return CheckOutput(programName, 0);
     }
     SoundPrepareMachine(options.sound, options.machine, programName);
     SimPowerOn(options.machine);
@@ -239,11 +257,12 @@ int RunNamed(int argc, const char* const* argv, const char* programName,
     int code = RunProgram(options, programName, entry);
     SoundFinish(options.sound, programName);
 
-    EndKeeping(keeping, warn);
+    if (!EndKeeping(keeping, warn))
+        code = LostExitCode;
     if (!options.cellDumpPath.empty() && !WriteCellDump(options.cellDumpPath))
         Warn(programName, "cannot write " + options.cellDumpPath);
-    WriteOut(DumpToCursorRow(ColourModeForStdout()));
-    return code;
+    WriteStandardOutput(DumpToCursorRow(ColourModeForStdout()));
+    return CheckOutput(programName, code);
 }
 
 } // namespace

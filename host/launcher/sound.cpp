@@ -2,6 +2,8 @@
 
 #include "host/audio/audio_pump.h"
 #include "host/audio/capture_input.h"
+#include "host/files/file_replacing.h"
+#include "host/messages/outside_text.h"
 #include "host/sim/sim.h"
 
 #include <cerrno>
@@ -79,7 +81,7 @@ struct Session {
 Session session;
 
 void PrintWarning(const std::string& message) {
-    std::cerr << session.program << ": " << message << "\n";
+    std::cerr << MessageLine(session.program, message) << std::flush;
 }
 
 void Warn(const std::string& message) {
@@ -102,23 +104,6 @@ void OnTone(uint16_t) {
     }
     if (session.bell)
         RingBell();
-}
-
-// Created anew; a link or anything but a regular file in its place is refused.
-bool WriteNewFile(const std::string& path, const std::string& text, std::string& error) {
-    errno = 0;
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
-    struct stat info;
-    bool ok = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ftruncate(fd, 0) == 0 &&
-              write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (!ok)
-        error = "cannot write " + path + ": " +
-                (fd >= 0 && errno == 0 ? "not a regular file" : std::strerror(errno));
-    if (fd >= 0 && close(fd) != 0 && ok) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        ok = false;
-    }
-    return ok;
 }
 
 // One line per tone: its start in program milliseconds, its frequency in
@@ -181,13 +166,15 @@ void SoundFinish(const SoundOptions& options, const char* program) {
     AudioPumpFinish();
     session.device = nullptr;
     std::string error;
-    if (!options.speakerLog.empty() && !WriteNewFile(options.speakerLog, SpeakerLog(), error))
-        Warn(error);
+    // Written whole and renamed into place, as the recording is.
+    if (!options.speakerLog.empty() && !ReplaceFile(options.speakerLog, SpeakerLog(), 0644, error))
+        Warn(CannotWrite(options.speakerLog, error));
     if (options.stats) {
-        std::cerr << program << ": audio underruns: " << AudioPumpUnderruns() << "\n";
+        std::cerr << MessageLine(program,
+                                 "audio underruns: " + std::to_string(AudioPumpUnderruns()));
         std::string stats = AudioPumpStats();
         if (!stats.empty())
-            std::cerr << program << ": " << stats << "\n";
+            std::cerr << MessageLine(program, stats);
     }
 }
 

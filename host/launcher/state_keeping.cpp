@@ -1,7 +1,9 @@
 #include "host/launcher/state_keeping.h"
 
+#include "host/files/file_kind.h"
 #include "host/files/file_replacing.h"
 #include "host/launcher/machine_state.h"
+#include "host/launcher/state_place.h"
 
 namespace {
 
@@ -32,32 +34,42 @@ bool BeginKeeping(const LaunchOptions& options, bool interactive, StateKeeping& 
     std::string path;
     if (!FindPlace(options, path, warn))
         return true;
-    std::string why;
-    if (!ReplaceableTarget(path, why)) {
-        error = "the machine state " + path + " is " + why + "; use --state=none to keep nothing";
-        return false;
-    }
+    // The folders first: one that is something else is named for what it is.
     std::string message;
     if (!MakeStateFolder(path, message)) {
         warn(message + "; no machine state is kept");
         return true;
     }
+    std::string why;
+    if (!ReplaceableTarget(path, why)) {
+        std::string reason = AsReason(why);
+        error = "the machine state " + path + (reason != why ? " is " + why : ": " + why) +
+                "; use --state=none to keep nothing";
+        return false;
+    }
     if (!keeping.lock.Take(path, interactive, warn, error))
         return false;
     keeping.path = path;
-    keeping.saveAtEnd = true;
+    keeping.saveAtEnd = keeping.lock.ReadOnly().empty();
+    if (keeping.saveAtEnd)
+        RemoveStaleTemporaries(path);
+    else
+        warn("the machine state " + path + " cannot be kept (" + keeping.lock.ReadOnly() +
+             "); this run saves nothing");
     if (options.powerCycle)
         return true;
     StateLoad load = LoadMachineState(path, message);
     if (load != StateLoad::Loaded)
         warn(message);
-    keeping.saveAtEnd = load != StateLoad::Unreadable;
+    keeping.saveAtEnd = keeping.saveAtEnd && load != StateLoad::Unreadable;
     return true;
 }
 
-void EndKeeping(StateKeeping& keeping, const StateWarning& warn) {
+bool EndKeeping(StateKeeping& keeping, const StateWarning& warn) {
     std::string message;
-    if (keeping.saveAtEnd && !SaveMachineState(keeping.path, message))
+    bool saved = !keeping.saveAtEnd || SaveMachineState(keeping.path, message);
+    if (!saved)
         warn(message);
     keeping.lock.Release();
+    return saved;
 }

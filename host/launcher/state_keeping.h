@@ -22,6 +22,7 @@ typedef std::function<void(const std::string&)> StateWarning;
 // start (the place holds something that is not a regular file).
 bool BeginKeeping(const LaunchOptions& options, bool interactive, StateKeeping& keeping,
                   const StateWarning& warn, std::string& error);
-// Saves the state (unless the file was unreadable and is kept as it is)
-// and lets the next run have the machine.
-void EndKeeping(StateKeeping& keeping, const StateWarning& warn);
+// Saves the state (unless the file was unreadable and is kept as it is,
+// or its folder cannot be written) and lets the next run have the machine.
+// Answers false when a save was due and failed (a full disk).
+bool EndKeeping(StateKeeping& keeping, const StateWarning& warn);

@@ -1,9 +1,10 @@
 #include "host/sim/bin_reader.h"
 
+#include "host/files/file_kind.h"
+#include "host/files/file_reading.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,15 +32,12 @@ bool BinReader::Open(const std::string& path, std::string& error) {
         return true;
     Close();
     path_ = path;
-    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info;
-    if (fd_ >= 0 && (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
-        close(fd_);
-        fd_ = -1;
-        errno = EINVAL;
-    }
+    // Opened as at the start of the run: a FIFO or device put in the BIN's
+    // place since is refused, never waited on.
+    std::string why;
+    fd_ = OpenRegularFile(path, why);
     if (fd_ < 0) {
-        error = "cannot read BIN file " + path + ": " + std::strerror(errno);
+        error = "cannot read BIN file " + path + ": " + AsReason(why);
         return false;
     }
     return true;

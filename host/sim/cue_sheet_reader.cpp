@@ -1,10 +1,10 @@
 #include "host/sim/cue_sheet_reader.h"
 
+#include "host/files/file_kind.h"
 #include "host/files/file_reading.h"
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -113,19 +113,36 @@ bool ParseTime(const std::string& text, uint32_t& frames) {
     return true;
 }
 
+// A sheet comes with its BIN files, often downloaded together: its FILE
+// names stay in its folder or below, so a sheet cannot have a file of the
+// user's elsewhere (or the system's) read as its disc.
+bool OutsideTheFolder(const std::string& name) {
+    if (name[0] == '/')
+        return true;
+    for (size_t at = 0; at <= name.size();) {
+        size_t slash = std::min(name.find('/', at), name.size());
+        if (name.compare(at, slash - at, "..") == 0 && slash - at == 2)
+            return true;
+        at = slash + 1;
+    }
+    return false;
+}
+
 class SheetReader {
   public:
     explicit SheetReader(const std::string& text) : text_(text) {}
 
+    // Lines end in LF, CR LF or a lone CR (as old Mac tools wrote them).
     std::vector<SheetFile> Read() {
-        std::istringstream lines(text_);
-        std::string line;
-        while (std::getline(lines, line)) {
+        for (size_t at = 0; at < text_.size();) {
+            size_t end = text_.find_first_of("\r\n", at);
+            if (end == std::string::npos)
+                end = text_.size();
+            std::string line = text_.substr(at, end - at);
+            at = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
             ++number_;
             if (number_ == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
                 line.erase(0, 3);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
             Handle(Words(line, number_));
         }
         if (files_.empty())
@@ -193,6 +210,10 @@ class SheetReader {
             Fail("FILE needs a name and a type");
         if (Upper(words[2]) != "BINARY")
             Fail("FILE type " + words[2] + " is not supported (only BINARY)");
+        if (OutsideTheFolder(words[1]))
+            Fail("FILE \"" + words[1] +
+                 "\" lies outside the sheet's folder; put the BIN beside the sheet (or in a "
+                 "folder below it)");
         CheckIndex1();
         files_.push_back(SheetFile{words[1], number_, {}});
     }
@@ -377,9 +398,7 @@ bool ReadCueImage(const std::string& path, CdImage& image, std::string& error) {
             why.rfind("larger", 0) == 0 ? "too large for a CUE sheet" : "cannot open it: " + why;
     } else {
         std::string folder = Folder(path);
-        auto pathOf = [&folder](const std::string& name) {
-            return name[0] == '/' ? name : folder + name;
-        };
+        auto pathOf = [&folder](const std::string& name) { return folder + name; };
         // The BIN files are only measured here: a FIFO or a device in their
         // place is refused without being opened.
         CueFileSizer sizeOf = [&pathOf](const std::string& name, uint64_t& bytes,
@@ -387,7 +406,7 @@ bool ReadCueImage(const std::string& path, CdImage& image, std::string& error) {
             std::string file = pathOf(name);
             std::string reason;
             if (!RegularFileSize(file, bytes, reason)) {
-                fileError = "cannot read BIN file " + file;
+                fileError = "cannot read BIN file " + file + ": " + AsReason(reason);
                 return false;
             }
             return true;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -208,6 +210,41 @@ TEST(CueSheetTest, ErrorsNameWhatWasNotUnderstood) {
     EXPECT_EQ(Parse(ninetyNine, bin).tracks.size(), 99u);
 }
 
+// Sheets from Unix tools, from DOS and Windows, and from old Mac tools.
+TEST(CueSheetTest, LinesEndInLfCrLfOrCr) {
+    const std::map<std::string, uint64_t> bin = {{"disc.bin", 30 * 75 * Audio}};
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        std::string sheet = ThreeTracks;
+        for (size_t at = sheet.find('\n'); at != std::string::npos;
+             at = sheet.find('\n', at + std::strlen(end)))
+            sheet.replace(at, 1, end);
+        CdDisc disc = Parse(sheet, bin);
+        EXPECT_EQ(disc.tracks.size(), 3u) << sheet;
+        EXPECT_EQ(disc.leadOut, 2250u);
+        // Line numbers count CR LF as one line end.
+        EXPECT_EQ(ParseError(sheet + "BOGUS" + end, bin), "line 8: unknown keyword BOGUS");
+    }
+}
+
+// A sheet names files beside it or below it, never elsewhere.
+TEST(CueSheetTest, FileNamesOutsideTheSheetsFolderAreRefused) {
+    const char* const Outside[] = {"../disc.bin",        "/usr/bin/bash", "../../usr/bin/bash",
+                                   "sub/../../disc.bin", "sub/..",        ".."};
+    for (const char* name : Outside) {
+        std::string sheet = std::string("FILE \"") + name + "\" BINARY\nTRACK 01 AUDIO\n";
+        EXPECT_EQ(ParseError(sheet, {{name, 30 * 75 * Audio}}),
+                  std::string("line 1: FILE \"") + name +
+                      "\" lies outside the sheet's folder; put the BIN beside the sheet (or in a "
+                      "folder below it)");
+    }
+    const char* const Inside[] = {"sub/disc.bin", "..disc.bin", "disc..bin", "./disc.bin"};
+    for (const char* name : Inside) {
+        std::string sheet =
+            std::string("FILE \"") + name + "\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n";
+        EXPECT_EQ(Parse(sheet, {{name, 30 * 75 * Audio}}).leadOut, 2250u) << name;
+    }
+}
+
 TEST(CueSheetTest, RefusesWhatNoCdHolds) {
     EXPECT_EQ(ParseError(ThreeTracks, {{"disc.bin", 1ull << 40}}),
               "the disc is longer than a CD can hold (99:59:74)");
@@ -252,11 +289,17 @@ TEST_F(CueFileTest, FileProblemsNameTheFile) {
     std::string cue = (dir / "disc.cue").string();
     EXPECT_EQ(Read("disc.cue", disc), "CUE sheet " + cue + ": cannot open it");
     Write("disc.cue", ThreeTracks);
-    EXPECT_EQ(Read("disc.cue", disc),
-              "CUE sheet " + cue + ": cannot read BIN file " + (dir / "disc.bin").string());
+    EXPECT_EQ(Read("disc.cue", disc), "CUE sheet " + cue + ": cannot read BIN file " +
+                                          (dir / "disc.bin").string() + ": no such file");
     std::filesystem::create_directory(dir / "disc.bin");
-    EXPECT_EQ(Read("disc.cue", disc),
-              "CUE sheet " + cue + ": cannot read BIN file " + (dir / "disc.bin").string());
+    EXPECT_EQ(Read("disc.cue", disc), "CUE sheet " + cue + ": cannot read BIN file " +
+                                          (dir / "disc.bin").string() +
+                                          ": it is a folder, not a file");
+    std::filesystem::remove(dir / "disc.bin");
+    ASSERT_EQ(mkfifo((dir / "disc.bin").c_str(), 0600), 0);
+    EXPECT_EQ(Read("disc.cue", disc), "CUE sheet " + cue + ": cannot read BIN file " +
+                                          (dir / "disc.bin").string() +
+                                          ": it is a FIFO, not a regular file");
     Write("big.cue", std::string(MaxCueSheetBytes + 1, '\n'));
     EXPECT_EQ(Read("big.cue", disc),
               "CUE sheet " + (dir / "big.cue").string() + ": too large for a CUE sheet");

@@ -96,8 +96,9 @@ TEST_F(LauncherCdTest, BadImagesStopTheLaunchWithTheReason) {
     EXPECT_EQ(Options({"--cd-image"}).error, "bad option --cd-image");
     std::string cue = WriteImage();
     std::filesystem::remove(dir / "two.bin");
-    EXPECT_EQ(Options({"--cd-image=" + cue}).error,
-              "CUE sheet " + cue + ": cannot read BIN file " + (dir / "two.bin").string());
+    EXPECT_EQ(Options({"--cd-image=" + cue}).error, "CUE sheet " + cue + ": cannot read BIN file " +
+                                                        (dir / "two.bin").string() +
+                                                        ": no such file");
     EXPECT_EQ(Run({"--cd-image=" + cue}, [] {}), 2);
 }
 

@@ -181,10 +181,34 @@ def no_server_is_one_line(binary, folder, server):
     print(lines[0])
 
 
+def no_sound_system_is_one_line(binary, folder, server):
+    """No server and SDL free to try every driver (ALSA too), with the
+    runtime folder missing or junk: the libraries' own complaints ("ALSA
+    lib ...", "Failed to create secure directory") stay off the terminal."""
+    server.stop()
+    cue = ss.write_tone_disc(folder, 1000, 2, 16000)
+    for runtime in (None, os.path.join(folder, "no such folder"), "/dev/null"):
+        env = dict(server.env)
+        env.pop("SDL_AUDIODRIVER", None)
+        env.pop("XDG_RUNTIME_DIR", None)
+        if runtime is not None:
+            env["XDG_RUNTIME_DIR"] = runtime
+        run = subprocess.run([binary, "--state=none", "--cd-image=" + cue, "--audio=auto",
+                              "--keys=P wait:1000 Esc", "/c:15", "/v:15", "/i"], env=dict(
+                                  env, NO_COLOR="", LSAN_OPTIONS="print_suppressions=0:"
+                                  "suppressions=" + os.path.join(HERE, "lsan.supp")),
+                             capture_output=True, text=True, timeout=60)
+        check(run.returncode == 0, "tavlin failed: " + run.stderr)
+        lines = run.stderr.strip().splitlines()
+        check(len(lines) == 1 and lines[0].startswith("tavlin: no sound"),
+              "expected one line of ours (XDG_RUNTIME_DIR=%s): %s" % (runtime, run.stderr))
+        print(lines[0])
+
+
 CASES = {f.__name__: f for f in (cd_plays_through_the_server, capture_feeds_line_in,
                                  beep_is_heard_not_rung,
                                  unknown_capture_device_is_one_line, lost_server_mid_run,
-                                 no_server_is_one_line)}
+                                 no_server_is_one_line, no_sound_system_is_one_line)}
 
 
 def main():

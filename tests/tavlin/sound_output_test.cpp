@@ -11,9 +11,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -204,6 +206,69 @@ TEST_F(SoundRecording, BadOutputsAndInputsGiveOneLine) {
     EXPECT_EQ(std::count(bad.text.begin(), bad.text.end(), '\n'), 1) << bad.text;
 }
 
+// Outputs go into a new file renamed into place: another name of the old
+// file keeps what it held; what is no regular file is named and left alone.
+TEST_F(SoundRecording, OutputsNeverWriteThroughAnotherName) {
+    for (const char* option : {"--audio=", "--speaker-log="}) {
+        std::string other = dir + "/other", out = dir + "/out";
+        std::remove(out.c_str());
+        std::ofstream(other) << "keep";
+        ASSERT_EQ(link(other.c_str(), out.c_str()), 0);
+        LaunchOutput run = Tavlin(option + out + " --keys=\"wait:100 Esc\" /i");
+        EXPECT_EQ(run.exitCode, 0) << run.text;
+        std::ifstream kept(other);
+        std::string text;
+        kept >> text;
+        EXPECT_EQ(text, "keep") << option;
+        struct stat info;
+        ASSERT_EQ(stat(out.c_str(), &info), 0);
+        EXPECT_EQ(info.st_nlink, 1u) << option;
+        std::remove(other.c_str());
+    }
+}
+
+TEST_F(SoundRecording, AnOutputThatIsNoRegularFileIsNamed) {
+    std::string fifo = dir + "/fifo.wav", link = dir + "/link.log";
+    std::remove(fifo.c_str());
+    std::remove(link.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), link.c_str()), 0);
+    const struct {
+        std::string option, path, kind, after;
+    } cases[] = {
+        {"--audio=", fifo, "a FIFO, not a regular file", "; nothing is recorded"},
+        {"--speaker-log=", link, "a symbolic link, not a regular file", ""},
+    };
+    for (const auto& c : cases) {
+        LaunchOutput run = Tavlin(c.option + c.path + " /v:3");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.text.rfind("tavlin: cannot write " + c.path + ": it is " + c.kind +
+                                     "; name a new file or a regular file to replace" + c.after +
+                                     "\n",
+                                 0),
+                  0u)
+            << run.text;
+    }
+}
+
+// The loader's own reason is kept: a missing library, a broken one and one
+// that could not be mapped (a memory limit) call for different remedies.
+TEST_F(SoundRecording, ASoundLibraryThatCannotBeLoadedIsNamedWithTheReason) {
+    std::string folder = dir + "/broken-sdl";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/libSDL2-2.0.so.0") << "";
+    LaunchOutput run = Launch("--state=none --cd-image=" + cue +
+                                  " --audio=auto --keys=\"P wait:500 Esc\" /c:15 /i",
+                              "LD_LIBRARY_PATH=" + folder);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(
+        run.text.find("tavlin: cannot load libSDL2-2.0.so.0 (Debian: libsdl2-2.0-0): " + folder +
+                      "/libSDL2-2.0.so.0: file too short; the run goes on "
+                      "silently\n"),
+        std::string::npos)
+        << run.text;
+}
+
 // --- In the simulated PC itself ------------------------------------------------------
 
 // Records a stretch of program time through the WAV output.
@@ -324,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BrokenBin {
     const char* name;
-    int keepBytes; // of the BIN; -1: no file there
+    int keepBytes; // of the BIN; -1: no file there, -2: a FIFO
     const char* message;
 };
 
@@ -335,6 +400,9 @@ TEST_P(BrokenBins, GiveOneLineAndSilence) {
     std::string copy = dir + "/broken.cue";
     std::string bin = dir + "/broken.bin";
     std::remove(bin.c_str());
+    if (c.keepBytes == -2) {
+        ASSERT_EQ(mkfifo(bin.c_str(), 0600), 0); // as if put there while the disc plays
+    }
     if (c.keepBytes >= 0) {
         std::ifstream in(dir + "/tone.bin", std::ios::binary);
         std::vector<char> bytes(static_cast<size_t>(c.keepBytes));
@@ -364,7 +432,10 @@ TEST_P(BrokenBins, GiveOneLineAndSilence) {
 INSTANTIATE_TEST_SUITE_P(Table, BrokenBins,
                          ::testing::Values(BrokenBin{"ends_early", 44100 * 4 / 2, "ends early"},
                                            BrokenBin{"empty", 0, "ends early"},
-                                           BrokenBin{"missing", -1, "cannot read BIN file"}),
+                                           BrokenBin{"missing", -1, "cannot read BIN file"},
+                                           BrokenBin{"fifo", -2,
+                                                     "broken.bin: it is a FIFO, not a regular "
+                                                     "file: the CD plays silence there"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "host/launcher/machine_state.h"
 #include "host/launcher/state_keeping.h"
 #include "host/launcher/state_lock.h"
+#include "host/launcher/state_place.h"
 #include "host/sim/sim.h"
 #include "host/terminal/png_shot.h"
 #include "tests/tavlin/tavlin_launch.h"
@@ -18,6 +19,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -145,6 +147,17 @@ const Environment Environments[] = {
     {nullptr, "", nullptr},
     {"", "relative", nullptr},
     {nullptr, "/", nullptr},
+    // The root folder however it is spelt, and bases spelt loosely.
+    {nullptr, "//", nullptr},
+    {nullptr, "/.", nullptr},
+    {nullptr, "/./", nullptr},
+    {nullptr, "///", nullptr},
+    {nullptr, "/..", nullptr},
+    {nullptr, "/tmp/..", nullptr},
+    {"/", "/home/u", "/home/u/.local/state/tavlin/machine.state"},
+    {"/tmp/../", nullptr, nullptr},
+    {"/x/state/", "/home/u", "/x/state/tavlin/machine.state"},
+    {nullptr, "/home//u/./", "/home/u/.local/state/tavlin/machine.state"},
 };
 
 void SetOrUnset(const char* name, const char* value) {
@@ -187,6 +200,20 @@ TEST(StatePlace, ARunWithoutHomeSaysSoOnceAndWritesNothing) {
     fs::remove_all(dir);
 }
 
+TEST(StatePlace, AFolderThatIsNoFolderIsNamedInOneLine) {
+    LaunchOutput out = Launch("--no-cd /v:7", "XDG_STATE_HOME=/dev/null");
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.text.rfind("tavlin: cannot create the folder for /dev/null/tavlin/machine.state: "
+                             "/dev/null is a device, not a folder; no machine state is kept\n",
+                             0),
+              0u)
+        << out.text;
+}
+
+std::string AsNobody() {
+    return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+}
+
 // Root reads every file, so the run that must not read it runs as nobody.
 TEST_F(StateKeepingTest, AnUnreadableFileIsReportedAndKept) {
     Launch("--no-cd --state=" + state + " /v:7");
@@ -194,8 +221,7 @@ TEST_F(StateKeepingTest, AnUnreadableFileIsReportedAndKept) {
     ASSERT_FALSE(before.empty());
     chmod(state.c_str(), 0);
     chmod(dir.c_str(), 0777);
-    std::string asNobody =
-        geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    std::string asNobody = AsNobody();
     fs::remove(state + ".lock");
     LaunchOutput out = Launch("--no-cd --state=" + state + " /v:3", asNobody);
     EXPECT_EQ(out.exitCode, 0);
@@ -207,6 +233,105 @@ TEST_F(StateKeepingTest, AnUnreadableFileIsReportedAndKept) {
         << out.text;
     chmod(state.c_str(), 0600);
     EXPECT_EQ(ReadText(state), before);
+}
+
+// A folder the run cannot write: the run reads the state, says in one line
+// that it keeps nothing, and runs; with or without a lock file there.
+TEST_F(StateKeepingTest, AFolderTheRunCannotWriteIsReadAndKeptAsItIs) {
+    Launch("--no-cd --state=" + state + " /v:3");
+    for (bool withLock : {true, false}) {
+        if (!withLock)
+            fs::remove(state + ".lock");
+        chmod(state.c_str(), 0644);
+        chmod((state + ".lock").c_str(), 0644);
+        chmod(dir.c_str(), 0555);
+        std::string before = ReadText(state);
+        LaunchOutput out = Launch("--no-cd --state=" + state + " /l:5", AsNobody());
+        chmod(dir.c_str(), 0700);
+        EXPECT_EQ(out.exitCode, 0) << out.text;
+        EXPECT_EQ(out.text.rfind("tavlin: the machine state " + state +
+                                     " cannot be kept (Permission denied); this run saves "
+                                     "nothing\n",
+                                 0),
+                  0u)
+            << out.text;
+        EXPECT_NE(out.text.find("  Master Volume     3   3\n"), std::string::npos) << out.text;
+        EXPECT_EQ(ReadText(state), before);
+    }
+}
+
+// A save that fails (here a file size limit, as a full disk would) loses
+// the run's update: one line and exit code 4.
+TEST_F(StateKeepingTest, AFailedSaveIsOneLineAndExitCodeFour) {
+    LaunchOutput out = Launch("--no-cd --state=" + state + " /v:3", "trap '' XFSZ; ulimit -f 0;");
+    EXPECT_EQ(out.exitCode, 4) << out.text;
+    EXPECT_EQ(out.text.rfind("tavlin: cannot write " + state + ": File too large\n", 0), 0u)
+        << out.text;
+    EXPECT_FALSE(fs::exists(state));
+}
+
+struct PlantedLock {
+    const char* what;
+    bool (*plant)(const std::string& lock, const std::string& victim);
+    const char* refusal;
+};
+
+const PlantedLock Locks[] = {
+    {"a hard link",
+     [](const std::string& l, const std::string& v) { return link(v.c_str(), l.c_str()) == 0; },
+     "a file with 2 names (a hard link)"},
+    {"a symbolic link",
+     [](const std::string& l, const std::string& v) { return symlink(v.c_str(), l.c_str()) == 0; },
+     "a symbolic link, not a regular file"},
+    {"a FIFO",
+     [](const std::string& l, const std::string&) { return mkfifo(l.c_str(), 0600) == 0; },
+     "a FIFO, not a regular file"},
+};
+
+// The lock is only ever written in place, and only when it is a file of
+// one name: another name of it never loses its contents.
+TEST_F(StateKeepingTest, ALockThatLeadsElsewhereIsRefusedAndLeftAlone) {
+    for (const PlantedLock& planted : Locks) {
+        fs::remove(state + ".lock");
+        ASSERT_TRUE(planted.plant(state + ".lock", victim)) << planted.what;
+        LaunchOutput out = Launch("--no-cd --state=" + state + " /v:3");
+        EXPECT_EQ(out.exitCode, 2) << planted.what;
+        EXPECT_EQ(out.text, "tavlin: the lock " + state + ".lock is " + planted.refusal +
+                                "; remove it, or use --state=none to keep nothing\n");
+        EXPECT_EQ(ReadText(victim), "precious\n") << planted.what;
+        EXPECT_FALSE(fs::exists(state));
+    }
+}
+
+TEST_F(StateKeepingTest, TheLockIsNeverTruncated) {
+    Launch("--no-cd --state=" + state + " /v:3");
+    std::string record = ReadText(state + ".lock");
+    EXPECT_EQ(record.size(), 32u) << record; // the holder's record, written in place
+    EXPECT_NE(record.find(" unattended "), std::string::npos) << record;
+}
+
+// A run killed while it saved leaves its temporary; the next holder of the
+// lock removes those of processes that are gone, and nothing else.
+TEST_F(StateKeepingTest, TemporariesOfDeadRunsAreRemoved) {
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    std::string dead = state + ".tmp" + std::to_string(child) + "-0";
+    std::string living = state + ".tmp" + std::to_string(getpid()) + "-3";
+    std::string others[] = {living, state + ".tmpx-0", state + ".tmp" + std::to_string(child),
+                            dir + "/other.state.tmp" + std::to_string(child) + "-0"};
+    WriteText(dead, "half");
+    for (const std::string& other : others)
+        WriteText(other, "keep");
+    std::string deadLink = state + ".tmp" + std::to_string(child) + "-1";
+    ASSERT_EQ(symlink(victim.c_str(), deadLink.c_str()), 0);
+    EXPECT_EQ(Launch("--no-cd --state=" + state + " /v:3").exitCode, 0);
+    EXPECT_FALSE(fs::exists(dead));
+    for (const std::string& other : others)
+        EXPECT_EQ(ReadText(other), "keep") << other;
+    EXPECT_TRUE(fs::is_symlink(deadLink)); // not a file of ours: left alone
+    EXPECT_EQ(ReadText(victim), "precious\n");
 }
 
 pid_t Spawn(const std::vector<std::string>& arguments) {

@@ -11,9 +11,8 @@ struct LaunchOutput {
     int exitCode;
 };
 
-// prefix goes before the binary (variables, a user switch).
-inline LaunchOutput Launch(const std::string& arguments, const std::string& prefix = "") {
-    std::string command = "NO_COLOR= " + prefix + " " TAVLIN_BINARY " " + arguments + " 2>&1";
+// A shell command line; what it writes to its standard output is read.
+inline LaunchOutput LaunchCommand(const std::string& command) {
     FILE* pipe = popen(command.c_str(), "r");
     LaunchOutput out{"", -1};
     char buffer[4096];
@@ -23,4 +22,9 @@ inline LaunchOutput Launch(const std::string& arguments, const std::string& pref
     int status = pclose(pipe);
     out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
+}
+
+// prefix goes before the binary (variables, a user switch).
+inline LaunchOutput Launch(const std::string& arguments, const std::string& prefix = "") {
+    return LaunchCommand("NO_COLOR= " + prefix + " " TAVLIN_BINARY " " + arguments + " 2>&1");
 }
