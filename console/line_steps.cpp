@@ -6,6 +6,29 @@ int16_t Magnitude(int16_t value) {
     return value < 0 ? static_cast<int16_t>(-value) : value;
 }
 
+// The step in units of the position's last place: its whole part, rounded
+// by the fraction (over a half: one more; exactly a half: a tie).
+void PlanBinade(LineCoordinate& c) {
+    int16_t shift = static_cast<int16_t>(c.position.exponent - c.step.exponent);
+    // Positions from 2^-8 to 2^52 round to pixels by one shift.
+    c.pixelShift = static_cast<int16_t>(-c.position.exponent);
+    c.inBinade =
+        c.position.significand != 0 && shift > 0 && c.pixelShift >= 1 && c.pixelShift <= 60;
+    if (!c.inBinade)
+        return;
+    uint64_t significand = c.step.significand;
+    uint64_t whole = 0, fraction = significand, half = 0;
+    if (shift < 64) {
+        whole = significand >> shift;
+        fraction = significand & ((uint64_t{1} << shift) - 1);
+        half = uint64_t{1} << (shift - 1);
+    }
+    bool overHalf = shift < 64 && fraction > half;
+    c.tie = shift < 64 && fraction == half;
+    c.increment = whole + (overHalf ? 1 : 0);
+    c.growing = c.position.negative == c.step.negative;
+}
+
 } // namespace
 
 LineCoordinate StartLineCoordinate(int16_t start, int16_t delta, int16_t steps) {
@@ -17,16 +40,14 @@ LineCoordinate StartLineCoordinate(int16_t start, int16_t delta, int16_t steps) 
     } else {
         coordinate.position = RealFromInteger(start);
         coordinate.step = RealFromRatio(delta, steps);
+        PlanBinade(coordinate);
     }
     return coordinate;
 }
 
-int16_t NextLineCoordinate(LineCoordinate& coordinate) {
-    if (coordinate.inWholes) {
-        coordinate.whole = static_cast<int16_t>(coordinate.whole + coordinate.wholeStep);
-        return coordinate.whole;
-    }
+int16_t StepAcrossBinade(LineCoordinate& coordinate) {
     coordinate.position = AddReals(coordinate.position, coordinate.step);
+    PlanBinade(coordinate);
     return RoundRealHalfAway(coordinate.position);
 }
 
