@@ -1,8 +1,8 @@
 #include "demo/scenes.h"
 
-#include "console/float_math.h"
+#include "console/table_sines.h"
 #include "demo/big_font.h"
-#include "demo/demo_radians.h"
+#include "demo/demo_sines.h"
 #include "demo/svga.h"
 
 namespace {
@@ -58,9 +58,8 @@ void DrawDiagonalBand(int16_t a, int16_t b) {
 
 void DrawWheel(int16_t cx, int16_t cy, int16_t r) {
     for (int32_t i = 1; i <= 180; ++i) {
-        double t = DemoRadians(i);
-        int32_t s = Truncate(r * Sine(t));
-        int32_t o = Truncate(r * Cosine(t));
+        int32_t s = ScaleSine(DemoSines[i], static_cast<uint16_t>(r), 1);
+        int32_t o = ScaleSine(DemoCosines[i], static_cast<uint16_t>(r), 1);
         SvgaLine(Coordinate(cx - s), Coordinate(cy - o), Coordinate(cx + s), Coordinate(cy + o),
                  Colour(i));
     }

@@ -1,10 +1,10 @@
 #include "demo/spiral.h"
 
 #include "console/console.h"
-#include "console/float_math.h"
 #include "console/key_codes.h"
 #include "console/platform.h"
-#include "demo/demo_radians.h"
+#include "console/table_sines.h"
+#include "demo/demo_sines.h"
 #include "demo/svga.h"
 #include "palette/palette_demo.h"
 
@@ -33,9 +33,9 @@ uint8_t NextLineColour(uint8_t colour) {
 }
 
 void SpiralPoint(uint16_t frame, int16_t& px, int16_t& py) {
-    double t = DemoRadians(frame % 360);
-    px = static_cast<int16_t>(Truncate(frame * Cosine(t) / 16) + CentreX);
-    py = static_cast<int16_t>(Truncate(frame * Sine(t) / 20) + CentreY);
+    uint16_t degrees = frame % 360;
+    px = static_cast<int16_t>(ScaleSine(DemoCosines[degrees], frame, 16) + CentreX);
+    py = static_cast<int16_t>(ScaleSine(DemoSines[degrees], frame, 20) + CentreY);
 }
 
 void DrawSpiralStep() {

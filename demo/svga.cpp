@@ -1,7 +1,7 @@
 #include "demo/svga.h"
 
 #include "console/console.h"
-#include "console/float_math.h"
+#include "console/line_steps.h"
 #include "console/platform.h"
 
 namespace {
@@ -41,10 +41,6 @@ void SetScreenOffBit(bool off) {
 // and cut back here.
 void Plot(int32_t x, int32_t y, uint8_t colour) {
     SvgaPutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
-}
-
-int16_t Magnitude(int16_t value) {
-    return value < 0 ? static_cast<int16_t>(-value) : value;
 }
 
 } // namespace
@@ -111,23 +107,7 @@ void SvgaCircle(int16_t cx, int16_t cy, int16_t r, uint8_t colour) {
 }
 
 void SvgaLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
-    int16_t dx = static_cast<int16_t>(x2 - x1);
-    int16_t dy = static_cast<int16_t>(y2 - y1);
-    int16_t steps = Magnitude(dx) > Magnitude(dy) ? Magnitude(dx) : Magnitude(dy);
-    if (steps == 0) {
-        SvgaPutPixel(x1, y1, colour);
-        return;
-    }
-    double xStep = static_cast<double>(dx) / steps;
-    double yStep = static_cast<double>(dy) / steps;
-    double x = x1;
-    double y = y1;
-    SvgaPutPixel(x1, y1, colour);
-    for (int16_t i = 0; i < steps; ++i) {
-        x = x + xStep;
-        y = y + yStep;
-        Plot(RoundHalfAway(x), RoundHalfAway(y), colour);
-    }
+    DrawSteppedLine(x1, y1, x2, y2, colour, SvgaPutPixel);
 }
 
 void ScreenOff() {

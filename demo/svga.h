@@ -28,9 +28,9 @@ uint8_t SvgaGetPixel(int16_t x, int16_t y);
 void SvgaRectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
 // Midpoint circle outline on integers.
 void SvgaCircle(int16_t cx, int16_t cy, int16_t r, uint8_t colour);
-// Stepped in floating point, one pixel per column or row along the longer
-// axis, from (x1, y1) to exactly (x2, y2). Equal end points plot that one
-// pixel.
+// Stepped as doubles would step it (console/line_steps.h), one pixel per
+// column or row along the longer axis, from (x1, y1) to exactly (x2, y2).
+// Equal end points plot that one pixel.
 void SvgaLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
 
 // Blank and unblank the display; video memory keeps what is drawn meanwhile.

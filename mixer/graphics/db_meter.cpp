@@ -1,8 +1,8 @@
 #include "mixer/graphics/db_meter.h"
 
 #include "console/console.h"
-#include "console/float_math.h"
 #include "mixer/graphics/graphic_screen.h"
+#include "mixer/graphics/meter_geometry.h"
 #include "mixer/graphics/mode13.h"
 #include "mixer/sound/adc_peaks.h"
 #include "mixer/sound/mixer_chip.h"
@@ -33,19 +33,13 @@ const Label Labels[] = {
     {194, 78, "dB", 53},  {163, 120, "-20", 48}, {246, 78, "0", 44}, {271, 120, "+6", 40},
 };
 
-double needleLeft;
-double needleRight;
+// The slow markers, in half levels.
+int16_t needleLeft;
+int16_t needleRight;
 
-double Degrees(int16_t degrees) {
-    return degrees * Pi / 180;
-}
-double LevelAngle(double level) {
-    return level / 127 * Pi;
-}
-
-int16_t Offset(double radius, double unit) {
-    return static_cast<int16_t>(Truncate(radius * unit));
-}
+// The marker trails reach from 1.8 to 12.1 levels out, a tenth at a time.
+const int16_t TrailStart = 18;
+const int16_t TrailEnd = 121;
 
 void DrawBands() {
     for (int16_t k = 0; k < 64; ++k) {
@@ -83,10 +77,10 @@ uint8_t ScaleColour(int16_t k) {
 // Two dotted arcs a meter: 12 green, 6 yellow and 3 red dots each.
 void DrawScaleDots() {
     for (int16_t k = 8; k <= 168; k = static_cast<int16_t>(k + 8)) {
-        double c = Cosine(Degrees(k)), s = Sine(Degrees(k));
+        ScaleDot dot = ScaleDotAt(k);
         uint8_t colour = ScaleColour(k);
-        int16_t innerX = Offset(50, c), innerY = Offset(31.8, s);
-        int16_t outerX = Offset(54, c), outerY = Offset(35.2, s);
+        int16_t innerX = dot.innerX, innerY = dot.innerY;
+        int16_t outerX = dot.outerX, outerY = dot.outerY;
         PutPixel(static_cast<int16_t>(LeftCentre - innerX),
                  static_cast<int16_t>(CentreRow - innerY), colour);
         PutPixel(static_cast<int16_t>(RightCentre - innerX),
@@ -101,8 +95,8 @@ void DrawScaleDots() {
 // A small ring round each pivot, open at the top.
 void DrawPivots() {
     for (int16_t k = 0; k <= 255; ++k) {
-        double a = Degrees(static_cast<int16_t>(k - 38));
-        int16_t dx = Offset(5, Cosine(a)), dy = Offset(4, Sine(a));
+        int16_t degrees = static_cast<int16_t>(k - 38);
+        int16_t dx = PivotAcross(degrees), dy = PivotDown(degrees);
         PutPixel(static_cast<int16_t>(LeftCentre - dx), static_cast<int16_t>(PivotRow + dy),
                  LeftColour);
         PutPixel(static_cast<int16_t>(RightCentre - dx), static_cast<int16_t>(PivotRow + dy),
@@ -120,28 +114,33 @@ void DrawBackdrop() {
         DrawFontText(label.x, label.y, label.text, label.colour);
 }
 
+int16_t Tenths(int16_t halves) {
+    return static_cast<int16_t>(5 * halves);
+}
+
 // The marker's two pixels (radii 33 and 33.9, or 34 for the trails).
-void PutMarker(int16_t centre, double level, double lowerRadius, uint8_t colour) {
-    double a = LevelAngle(level);
-    double s = Sine(a);
-    int16_t x = static_cast<int16_t>(centre - Offset(52, Cosine(a)));
-    PutPixel(x, static_cast<int16_t>(CentreRow - Offset(33, s)), colour);
-    PutPixel(x, static_cast<int16_t>(CentreRow - Offset(lowerRadius, s)), colour);
+void PutMarker(int16_t centre, int16_t levelTenths, bool trail, uint8_t colour) {
+    MarkerOffsets at = MarkerAt(levelTenths);
+    int16_t x = static_cast<int16_t>(centre - at.across);
+    PutPixel(x, static_cast<int16_t>(CentreRow - at.upper), colour);
+    PutPixel(x, static_cast<int16_t>(CentreRow - (trail ? at.trail : at.lower)), colour);
 }
 
 // Clears what earlier markers left on the arc on both sides of each marker.
 void ClearMarkerTrails() {
-    for (double t = 1.8; t < 12.1; t += 0.1) {
-        PutMarker(LeftCentre, needleLeft + t, 34, Black);
-        PutMarker(LeftCentre, needleLeft - t, 34, Black);
-        PutMarker(RightCentre, needleRight + t, 34, Black);
-        PutMarker(RightCentre, needleRight - t, 34, Black);
+    int16_t left = Tenths(needleLeft), right = Tenths(needleRight);
+    for (int16_t t = TrailStart; t <= TrailEnd; ++t) {
+        PutMarker(LeftCentre, static_cast<int16_t>(left + t), true, Black);
+        PutMarker(LeftCentre, static_cast<int16_t>(left - t), true, Black);
+        PutMarker(RightCentre, static_cast<int16_t>(right + t), true, Black);
+        PutMarker(RightCentre, static_cast<int16_t>(right - t), true, Black);
     }
 }
 
-void DrawPointer(int16_t centre, double cosineAngle, double sineAngle, uint8_t colour) {
-    DrawLine(centre, PivotRow, static_cast<int16_t>(centre - Offset(40, Cosine(cosineAngle))),
-             static_cast<int16_t>(CentreRow - Offset(20, Sine(sineAngle))), colour);
+// The pointer's tip: across by one level's cosine, up by another's sine.
+void DrawPointer(int16_t centre, int16_t acrossLevel, int16_t upLevel, uint8_t colour) {
+    DrawLine(centre, PivotRow, static_cast<int16_t>(centre - PointerAcross(acrossLevel)),
+             static_cast<int16_t>(CentreRow - PointerUp(upLevel)), colour);
 }
 
 struct Peaks {
@@ -161,15 +160,15 @@ void DrawFrame() {
     WaitVerticalRetrace();
     FillBox(50, 101, 130, 131, Black);
     DrawLine(31, BarRow, 288, BarRow, White);
-    DrawPointer(LeftCentre, LevelAngle(left), LevelAngle(left), LeftColour);
+    DrawPointer(LeftCentre, left, left, LeftColour);
     DrawLine(static_cast<int16_t>(159 - left), BarRow, 160, BarRow, BarColour);
-    PutMarker(LeftCentre, needleLeft, 33.9, White);
+    PutMarker(LeftCentre, Tenths(needleLeft), false, White);
     int16_t right = FollowNegativePeak(levelHoldNegative, peaks.lowest);
     CreepMarker(needleRight, static_cast<int16_t>(-right));
     FillBox(190, 101, 270, 131, Black);
-    DrawPointer(RightCentre, LevelAngle(right), LevelAngle(-right), RightColour);
+    DrawPointer(RightCentre, right, static_cast<int16_t>(-right), RightColour);
     DrawLine(159, BarRow, static_cast<int16_t>(160 - right), BarRow, BarColour);
-    PutMarker(RightCentre, needleRight, 33.9, White);
+    PutMarker(RightCentre, Tenths(needleRight), false, White);
     ClearMarkerTrails();
 }
 
@@ -199,16 +198,16 @@ int16_t FollowNegativePeak(int16_t& hold, int16_t peak) {
     return level > 0 ? 0 : level;
 }
 
-void CreepMarker(double& marker, int16_t level) {
-    if (marker + 1 < level)
-        marker += 0.5;
-    if (marker - 1 > level)
-        marker -= 0.5;
+void CreepMarker(int16_t& markerHalves, int16_t level) {
+    if (markerHalves + 2 < 2 * level)
+        ++markerHalves;
+    if (markerHalves - 2 > 2 * level)
+        --markerHalves;
 }
 
 void DbMeterScreen() {
     EnterGraphicScreen();
-    needleLeft = needleRight = 64.0;
+    needleLeft = needleRight = 128; // level 64
     DrawBackdrop();
     if (!cardDetected) {
         ShowNoCardMessage(155);

@@ -12,5 +12,6 @@ void DbMeterScreen();
 // side answers 0..128, the negative side -127..0.
 int16_t FollowPositivePeak(int16_t& hold, int16_t peak);
 int16_t FollowNegativePeak(int16_t& hold, int16_t peak);
-// The slow marker creeps half a step towards level when more than 1 away.
-void CreepMarker(double& marker, int16_t level);
+// The slow marker (in half levels) creeps half a level towards level when
+// more than 1 away.
+void CreepMarker(int16_t& markerHalves, int16_t level);

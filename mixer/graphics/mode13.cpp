@@ -1,6 +1,6 @@
 #include "mixer/graphics/mode13.h"
 
-#include "console/float_math.h"
+#include "console/line_steps.h"
 #include "console/platform.h"
 #include "console/text_util.h"
 #include "mixer/graphics/font_table.h"
@@ -49,24 +49,7 @@ uint8_t GetPixel(int16_t x, int16_t y) {
 }
 
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
-    int16_t dx = static_cast<int16_t>(x2 - x1);
-    int16_t dy = static_cast<int16_t>(y2 - y1);
-    int16_t adx = dx < 0 ? static_cast<int16_t>(-dx) : dx;
-    int16_t ady = dy < 0 ? static_cast<int16_t>(-dy) : dy;
-    int16_t n = adx > ady ? adx : ady;
-    double x = x1;
-    double y = y1;
-    PutPixel(x1, y1, colour);
-    if (n == 0)
-        return;
-    double stepX = static_cast<double>(dx) / n;
-    double stepY = static_cast<double>(dy) / n;
-    for (int16_t i = 0; i < n; ++i) {
-        x += stepX;
-        y += stepY;
-        PutPixel(static_cast<int16_t>(RoundHalfAway(x)), static_cast<int16_t>(RoundHalfAway(y)),
-                 colour);
-    }
+    DrawSteppedLine(x1, y1, x2, y2, colour, PutPixel);
 }
 
 void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {

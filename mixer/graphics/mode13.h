@@ -14,7 +14,8 @@ const int16_t ScreenHeight = 200;
 void SetMode13(); // the BIOS clears the screen and loads its 256 colours
 void PutPixel(int16_t x, int16_t y, uint8_t colour);
 uint8_t GetPixel(int16_t x, int16_t y);
-// Both ends included; stepped in floating point, halves rounded away from 0.
+// Both ends included; stepped as doubles would step it (console/line_steps.h),
+// halves rounded away from 0.
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
 // Columns x1..x2-1 of rows y1..y2-1 (the row count taken as 8 bits).
 void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);

@@ -41,7 +41,3 @@ uint32_t IdleHundredths(const IdleTime& reference, const IdleTime& now) {
 uint32_t IdleHundredthsNow() {
     return IdleHundredths(idleReferenceTime, Now());
 }
-
-float IdleSeconds() {
-    return static_cast<float>(IdleHundredthsNow()) / 100.0f;
-}

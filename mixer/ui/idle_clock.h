@@ -16,7 +16,6 @@ void IdleClockInit();    // reference back to 00:00.00
 void SetIdleReference(); // now
 // Hundredths of a second from reference to now, modulo one hour.
 uint32_t IdleHundredths(const IdleTime& reference, const IdleTime& now);
-// Hundredths since idleReferenceTime, modulo one hour.
+// Hundredths since idleReferenceTime, modulo one hour: the idle time as a
+// fixed-point number of seconds, two decimals.
 uint32_t IdleHundredthsNow();
-// Seconds since idleReferenceTime, modulo one hour.
-float IdleSeconds();

@@ -64,6 +64,9 @@ def parse_options():
                         help="run PLATEST.EXE (the DOS platform layer's checks) instead")
     parser.add_argument("--feeder-checks", action="store_true",
                         help="check KEYFEED with the stand-in program KEYECHO instead")
+    parser.add_argument("--coprocessor-checks", action="store_true",
+                        help="(QEMU) check that an x87 instruction traps on its PC without a "
+                             "coprocessor")
     parser.add_argument("--record-tolerances", metavar="FILE",
                         help="add a line to FILE for each tolerance that let cells differ "
                              "(for tighten-tolerances)")

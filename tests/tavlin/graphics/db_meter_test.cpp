@@ -57,18 +57,18 @@ TEST(DbMeterLevels, NegativePeaksShowAtOnceAndRiseByTwo) {
 
 TEST(DbMeterLevels, MarkersCreepHalfAStepWhenMoreThanOneAway) {
     struct CreepCase {
-        double marker;
+        int16_t halves;
         int16_t level;
-        double after;
+        int16_t after;
     };
     const CreepCase cases[] = {
-        {64.0, 73, 64.5}, {64.0, 0, 63.5}, {64.0, 64, 64.0}, {64.0, 65, 64.0},
-        {64.0, 63, 64.0}, {1.0, 0, 1.0},   {1.5, 0, 1.0},    {64.5, 66, 65.0},
+        {128, 73, 129}, {128, 0, 127}, {128, 64, 128}, {128, 65, 128},
+        {128, 63, 128}, {2, 0, 2},     {3, 0, 2},      {129, 66, 130},
     };
     for (const CreepCase& c : cases) {
-        double marker = c.marker;
+        int16_t marker = c.halves;
         CreepMarker(marker, c.level);
-        EXPECT_EQ(marker, c.after) << c.marker << " towards " << c.level;
+        EXPECT_EQ(marker, c.after) << c.halves << " half levels towards " << c.level;
     }
 }
 

@@ -1,5 +1,6 @@
 """Checks of the DOS side itself, run on a referee: the platform layer's
-own checks (PLATEST.EXE) and the key feeder against a stand-in program."""
+own checks (PLATEST.EXE), the key feeder against a stand-in program, and
+(QEMU) the PC without a coprocessor."""
 import os
 
 from harness.differences import load_differences
@@ -60,7 +61,30 @@ def feeder_checks(referee, options, folder):
     return problems
 
 
-CHECKS = {"platform-checks": platform_checks, "feeder-checks": feeder_checks}
+def coprocessor_checks(referee, options, folder):
+    """QEMU's PC has no coprocessor (NOFPU): FPUTEST's x87 instruction must
+    trap, be reported and end it with exit code 7, and TAVLIN /v:7 must
+    then run as before."""
+    if referee.name != "qemu":
+        raise Failure(f"{referee.label} always has a coprocessor: this check is QEMU's")
+    drive_c = referee.run_batch(
+        ["FPUTEST.COM", "TAVLIN.EXE"], {},
+        ["FPUTEST > FPU.TXT", "if errorlevel 7 echo 7> LEVEL.TXT", "TAVLIN /v:7 > TAVLIN.TXT"],
+        options, folder, trap_expected=True)
+    problems = []
+    report = read_text(os.path.join(drive_c, "FPU.TXT"), referee.label)
+    if not report.startswith("NOFPU: coprocessor instruction at ") or "FPUTEST" in report:
+        problems.append(f"FPUTEST's report: {report.strip()!r}")
+    expect(problems, "FPUTEST's exit code", read_text(os.path.join(drive_c, "LEVEL.TXT"),
+                                                      referee.label).strip(), "7")
+    tavlin = read_text(os.path.join(drive_c, "TAVLIN.TXT"), referee.label)
+    if "NOFPU" in tavlin:
+        problems.append(f"TAVLIN /v:7 trapped: {tavlin.strip()!r}")
+    return problems
+
+
+CHECKS = {"platform-checks": platform_checks, "feeder-checks": feeder_checks,
+          "coprocessor-checks": coprocessor_checks}
 
 
 def run_check(name, referee, options, folder):

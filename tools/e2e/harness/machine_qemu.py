@@ -15,6 +15,11 @@ scenario holds at the keyboard go in through the monitor's `sendkey` (real
 make and break codes) after the last shot. The files are read back from
 the floppy with mtools.
 
+The PC has no coprocessor: AUTOEXEC.BAT first runs NOFPU (dos/tools/nofpu.cpp),
+which sets CR0.EM as such a PC's BIOS leaves it and catches INT 7, so an x87
+instruction in a program ends it with a report and the mark 87h on the debug
+console, and the run fails.
+
 A run proves itself: QEMU must end through QEMUEXIT (exit status 1), the
 batch file's DONE.TXT must be on the floppy, and every shot must have come
 with its display capture."""
@@ -42,7 +47,8 @@ HELD_KEYS_AGAIN = 3  # seconds without the run's end before they go in again
 HELD_KEY_TRIES = 5
 DEBUG_EXIT = 1    # QEMU's status after QEMUEXIT wrote 0 to port 501h: 0 * 2 + 1
 FINAL_MARK = 0    # QEMUEXIT's number on the debug port
-DOS_TOOLS = ["QEMUEXIT.COM", "MIXREG.COM"]
+TRAP_MARK = 0x87  # NOFPU's number on the debug port: a coprocessor instruction trapped
+DOS_TOOLS = ["QEMUEXIT.COM", "MIXREG.COM", "NOFPU.COM"]
 # The simulated PC's mixer at power-on (host/sim/sound_card.cpp): master,
 # voice and FM at 15, everything else 0, register 00h reading 0. QEMU's SB16
 # powers on otherwise (master, FM and voice at 8, CD and line at 15, every
@@ -68,7 +74,7 @@ FLOPPY_FILES = {"KERNEL.SYS", "COMMAND.COM", "CONFIG.SYS", "AUTOEXEC.BAT", "READ
 
 
 def autoexec(machine):
-    lines = ["@echo off", "A:"]
+    lines = ["@echo off", "A:", "NOFPU"]
     if machine["card"] != "none":
         items = HOST_POWER_ON_MIXER
         lines += [f"MIXREG {machine['card']} {' '.join(items[i:i + MIXREG_ITEMS])}"
@@ -132,6 +138,7 @@ class Session:
         self.held_keys = held_keys
         self.shots = shots
         self.captured = []
+        self.trapped = False
         self.keys_due = None  # when the held keys go in
         self.presses = 0
         # A Unix socket's path is short (108 bytes): not in the run's folder.
@@ -186,7 +193,10 @@ class Session:
                 with open(self.debug, "rb") as f:
                     marks = f.read()
                 for mark in marks[seen:]:
-                    self.capture(mark)
+                    if mark == TRAP_MARK:
+                        self.trapped = True
+                    else:
+                        self.capture(mark)
                 seen = len(marks)
                 if self.keys_due is not None and time.time() >= self.keys_due:
                     self.press_held_keys()
@@ -204,9 +214,12 @@ class Session:
         shutil.rmtree(self.socket_folder, ignore_errors=True)
 
 
-def run_floppy(folder, drive_c, machine, held_keys="", shots=0):
+def run_floppy(folder, drive_c, machine, held_keys="", shots=0, trap_expected=False):
     """Boots QEMU with drive_c's files on the floppy; answers the folder
-    the files it left were copied to, and the display captures."""
+    the files it left were copied to, and the display captures. A
+    coprocessor instruction fails the run, unless one is what it checks."""
+    if shots >= TRAP_MARK:
+        raise Failure(f"QEMU: {shots} shots: the debug port's mark {TRAP_MARK} is NOFPU's")
     image = make_floppy(folder, drive_c, machine)
     session = Session(folder, image, machine, held_keys, shots)
     try:
@@ -218,6 +231,9 @@ def run_floppy(folder, drive_c, machine, held_keys="", shots=0):
     if status != DEBUG_EXIT:
         raise Failure(f"QEMU ended with status {status}, not through QEMUEXIT "
                       f"({session.log_tail()})")
+    if session.trapped != trap_expected:
+        raise Failure("QEMU: a coprocessor instruction trapped (INT 7 on a PC without one)"
+                      if session.trapped else "QEMU: no coprocessor instruction trapped")
     results = os.path.join(folder, "a")
     read_floppy(image, results)
     if not os.path.exists(os.path.join(results, dos_side.DONE)):
@@ -311,11 +327,12 @@ class Referee:
             run.final.displayed = read_ppm(os.path.join(folder, "FINAL.PPM"))
         return run
 
-    def run_batch(self, files, texts, batch, options, folder):
+    def run_batch(self, files, texts, batch, options, folder, trap_expected=False):
         """Batch lines on QEMU (a plain run, no scenario): the named files
         of the DOS build and the given text files on the floppy; answers
         the folder the files the run left were copied to."""
         drive_c = os.path.join(folder, "c")
         dos_side.fill_batch_drive(drive_c, options, files + DOS_TOOLS, texts, batch)
-        results, _ = run_floppy(folder, drive_c, scenarios.machine_of({}))
+        results, _ = run_floppy(folder, drive_c, scenarios.machine_of({}),
+                                trap_expected=trap_expected)
         return results

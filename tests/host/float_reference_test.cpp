@@ -1,6 +1,6 @@
-// The floating-point helpers of both programs against the host's maths
+// The reference double arithmetic against the host's maths
 // library.
-#include "console/float_math.h"
+#include "tests/reference/float_reference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/float_math.h"
+#include "tests/reference/float_reference.h"
 
 namespace {
 

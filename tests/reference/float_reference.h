@@ -1,7 +1,7 @@
-// Floating-point helpers the freestanding build has no library for, for
-// both programs. They use only the four basic operations on doubles, so
-// every machine that rounds those to double precision gets the same bits,
-// and the graphic screens and the demo draw the same pixels on all of them.
+// The double-precision arithmetic the graphic screens and the demo drew with
+// before they turned to whole numbers, kept for the tests as the reference
+// the whole-number arithmetic must match pixel for pixel. It uses only the
+// four basic operations on doubles, as the programs did.
 #pragma once
 
 #include <stdint.h>
