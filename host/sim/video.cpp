@@ -41,8 +41,11 @@ void ClearMemory(size_t bytes) {
         std::fill(video.memory.begin(), video.memory.begin() + bytes, 0);
 }
 
+// The rows the BIOS gives for those asked (a BIOS may not make 43).
 uint8_t ValidRows(uint8_t rows) {
-    return (rows == 28 || rows == 43 || rows == 50) ? rows : 25;
+    if (rows == 43)
+        return SimProfile().rowsFor43;
+    return (rows == 28 || rows == 50) ? rows : 25;
 }
 
 void ClearText() {
@@ -165,6 +168,9 @@ void SimBiosSetVideoMode(uint8_t mode) {
         if ((mode & 0x80) == 0)
             ClearText();
         SimLoadTextPalette();
+        if (SimProfile().textModeClearsDac)
+            for (int i = 0x40; i < 0x100; ++i)
+                SimSetDacEntry(static_cast<uint8_t>(i), 0, 0, 0);
     }
 }
 

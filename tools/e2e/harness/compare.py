@@ -9,6 +9,11 @@ from harness.screen import COLUMNS, MODE13_BYTES, PICTURE_BYTES
 
 def check_run(run, scenario, who):
     """What a run must show whatever the other machine did."""
+    return proof_problems(run, scenario, who) + check_expectations(run, scenario, who)
+
+
+def proof_problems(run, scenario, who):
+    """That the run happened: its shots, its end, its exit code, a final screen."""
     problems = [f"{who}: {p}" for p in run.problems]
     wanted = scenarios.shot_count(scenario)
     if len(run.shots) != wanted:
@@ -20,7 +25,7 @@ def check_run(run, scenario, who):
         problems.append(f"{who}: exit code {run.exit_code}, the scenario expects {exit_code}")
     if run.final is None:
         problems.append(f"{who}: no final screen")
-    return problems + check_expectations(run, scenario, who)
+    return problems
 
 
 def check_expectations(run, scenario, who):
@@ -73,12 +78,14 @@ def expectation_problem(screen, item):
     return None
 
 
-def compare_runs(scenario, host, other, referee, differences, used=None):
-    """Every problem with the two runs (other is the referee's); none means
-    the scenario passed. used, a list, gets (difference, shot) for each
+def compare_runs(scenario, host, other, referee, differences, used=None,
+                 host_label="host"):
+    """Every problem with the two runs (other is the referee's, host the
+    simulated PC's with that referee's device profile); none means the
+    scenario passed. used, a list, gets (difference, shot) for each
     tolerance that let cells differ."""
     label = referee.label
-    problems = check_run(host, scenario, "host") + check_run(other, scenario, label)
+    problems = check_run(host, scenario, host_label) + check_run(other, scenario, label)
     screens = [(str(n), h, o) for n, (h, o) in enumerate(zip(host.shots, other.shots), 1)]
     if host.final is not None and other.final is not None:
         screens.append((scenarios.FINAL, host.final, other.final))
