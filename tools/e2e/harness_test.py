@@ -84,6 +84,54 @@ class RunProofs(unittest.TestCase):
         self.assertEqual(len(problems), 2, problems)  # the final line on neither
 
 
+# The bounded timing tolerances, as differences.json writes them.
+BOUNDED = {
+    "spinners": {"referees": ["dosbox"], "timing": True, "cells": [
+        {"row_containing": "Press F1", "columns": [4, 4], "characters": "/|\\-"}]},
+    "cd-time": {"referees": ["dosbox"], "timing": True, "cells": [
+        {"row_containing": " Disk Time:  ", "columns": [60, 68], "time_within": 1}]},
+    "track": {"referees": ["dosbox"], "timing": True, "cells": [
+        {"row_containing": " Track:  ", "columns": [56, 57], "number_within": 1}]},
+}
+
+
+def info_row(time, track=" 1"):
+    """Row 8 with a track number at 56-57 and row 9 with a disk time at 60-67."""
+    return {8: " " * 46 + " Track:  " + track, 9: " " * 46 + " Disk Time:  " + time}
+
+
+class BoundedTolerances(unittest.TestCase):
+    """Each timing tolerance lets its cells differ only within its bound:
+    a host made to differ by more fails."""
+
+    def problems(self, tolerate, host_rows, other_rows, attribute=0x07):
+        scenario = {"name": "s", "keys": "shot Esc", "tolerate": {tolerate: [1]}}
+        return compare_runs(scenario, run([screen(host_rows)]),
+                            run([screen(other_rows, attribute)]), Referee(), BOUNDED)
+
+    def test_spinners_may_stand_otherwise_but_show_spinner_characters(self):
+        self.assertEqual(self.problems("spinners", {3: "   / Press F1"}, {3: "   - Press F1"}), [])
+        self.assertNotEqual(self.problems("spinners", {3: "   X Press F1"},
+                                          {3: "   - Press F1"}), [])
+        # The spinner's colour is a device answer (register 3Dh): compared.
+        self.assertNotEqual(self.problems("spinners", {3: "   / Press F1"},
+                                          {3: "   / Press F1"}, 0x0A), [])
+
+    def test_a_cd_time_may_differ_within_its_bound_not_by_a_minute(self):
+        self.assertEqual(self.problems("cd-time", info_row(" 0: 2.00"), info_row(" 0: 2.75")), [])
+        self.assertEqual(self.problems("cd-time", info_row(" 0:59.90"), info_row(" 1: 0.10")), [])
+        self.assertNotEqual(self.problems("cd-time", info_row(" 1: 2.00"),
+                                          info_row(" 0: 2.00")), [])
+        self.assertNotEqual(self.problems("cd-time", info_row(" 0: 2.00"),
+                                          info_row(" 0: 3.01")), [])
+        self.assertNotEqual(self.problems("cd-time", info_row(" 0: 2.00"),
+                                          info_row(" 0:2x.00")), [])
+
+    def test_a_track_number_may_differ_by_one_only(self):
+        self.assertEqual(self.problems("track", info_row("", " 3"), info_row("", " 4")), [])
+        self.assertNotEqual(self.problems("track", info_row("", " 3"), info_row("", " 5")), [])
+
+
 class ScenarioChecks(unittest.TestCase):
     def test_scenarios_that_cannot_prove_anything_are_refused(self):
         for scenario in [
