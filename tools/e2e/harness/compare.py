@@ -2,7 +2,7 @@
 referee. Each run must prove it happened (its shots, its end, its exit
 code), then each shot and the final screen are compared."""
 from harness import scenario as scenarios
-from harness.differences import tolerated_cells_by_difference, with_live_areas
+from harness.differences import in_live_area, tolerated_cells_by_difference, with_live_areas
 from harness.display import display_problems
 from harness.screen import COLUMNS, MODE13_BYTES, PICTURE_BYTES
 
@@ -161,9 +161,12 @@ def compare_picture(host, other, what, referee, scenario):
     if len(host.picture) != MODE13_BYTES or len(other.picture) != MODE13_BYTES:
         return [f"{what}: mode 13h without its picture in a dump"]
     live = scenario.get("live", [])
+    def colours_allow(at):
+        return lambda colours: host.picture[at] in colours and other.picture[at] in colours
+
     differing = [(x, y) for y in range(200) for x in range(320)
                  if host.picture[320 * y + x] != other.picture[320 * y + x]
-                 and not any(a <= x <= c and b <= y <= d for a, b, c, d in live)]
+                 and not in_live_area(live, x, y, colours_allow(320 * y + x))]
     problems = []
     if differing:
         lines = [f"{what}: {len(differing)} pixels differ"]

@@ -5,7 +5,8 @@ cells a screen may differ in because of it. A cell rule names its rows by
 its `columns` [first, last], all 1-based and inclusive; a rule `dac`
 [first, last] lets those DAC entries differ on a text screen (entries a
 text mode never shows), a rule `pixels` [x1, y1, x2, y2] those pixels of
-a mode 13h picture.
+a mode 13h picture (with `colours`, only where both machines show one of
+those colour indexes).
 
 Every difference left is one of timing, and a cell rule says how far its
 cells may differ: `characters` (each cell shows one of these on both
@@ -108,13 +109,27 @@ def tolerated_cells_by_difference(screen, names, differences, referee, other=Non
                 cells[name].update(("dac", i) for i in range(first, last + 1))
                 continue
             if "pixels" in rule:
-                cells[name].add(("pixels", tuple(rule["pixels"])))
+                area = tuple(rule["pixels"])
+                if "colours" in rule:
+                    area += (tuple(rule["colours"]),)
+                cells[name].add(("pixels", area))
                 continue
             first, last = rule["columns"]
             for row in rule_rows(screen, rule):
                 if other is None or within_bounds(rule, screen, other, row):
                     cells[name].update((c, row) for c in range(first, last + 1))
     return cells
+
+
+def in_live_area(live, x, y, colours_allow):
+    """Whether a pixel that differs lies in a live area. An area of a
+    bounded tolerance ([x1, y1, x2, y2, colours]) lets it differ only where
+    colours_allow(colours) says both machines show one of those colours."""
+    for area in live:
+        a, b, c, d = area[:4]
+        if a <= x <= c and b <= y <= d and (len(area) == 4 or colours_allow(area[4])):
+            return True
+    return False
 
 
 def with_live_areas(scenario, skip):
