@@ -119,12 +119,12 @@ bool Absent(uint8_t index) {
 
 } // namespace
 
-bool SimParseDeviceProfile(const std::string& spec, SimDeviceProfile& profile, std::string& error) {
+bool SimParseDeviceProfile(const std::string& text, SimDeviceProfile& profile, std::string& error) {
     std::vector<std::string> items;
     size_t start = 0;
     while (true) {
-        size_t comma = spec.find(',', start);
-        items.push_back(spec.substr(start, comma - start));
+        size_t comma = text.find(',', start);
+        items.push_back(text.substr(start, comma - start));
         if (comma == std::string::npos)
             break;
         start = comma + 1;

@@ -51,7 +51,7 @@ struct SimDeviceProfile {
 // NAME[,card=sb16|sbpro2][,track-time=+N][,disk-time=+N] (N frames, may be
 // negative, added to the profile's own offsets). Names: dosbox-0.74,
 // dosbox-x, qemu. Answers false with a one-line reason.
-bool SimParseDeviceProfile(const std::string& spec, SimDeviceProfile& profile, std::string& error);
+bool SimParseDeviceProfile(const std::string& text, SimDeviceProfile& profile, std::string& error);
 // The profile in force (set at power-on).
 const SimDeviceProfile& SimProfile();
 void SimProfileReset(const SimDeviceProfile& profile);

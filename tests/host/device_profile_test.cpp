@@ -16,22 +16,22 @@ void WriteMixer(uint8_t index, uint8_t value) {
     SimPortOut(0x225, value);
 }
 
-MachineConfig WithProfile(const std::string& spec) {
+MachineConfig WithProfile(const std::string& text) {
     MachineConfig config;
     std::string error;
-    EXPECT_TRUE(SimParseDeviceProfile(spec, config.profile, error)) << spec << ": " << error;
+    EXPECT_TRUE(SimParseDeviceProfile(text, config.profile, error)) << text << ": " << error;
     return config;
 }
 
-TEST(DeviceProfile, BadSpecificationsAreRefusedWithAReason) {
-    for (const char* spec :
+TEST(DeviceProfile, BadProfileTextsAreRefusedWithAReason) {
+    for (const char* text :
          {"", "dosbox", "qemu,", "qemu,card=sb32", "dosbox-x,track-time", "dosbox-x,track-time=1x",
           "dosbox-x,disk-time=999999999", "dosbox-0.74,colour=1", "dosbox-0.74;card=sb16"}) {
         SimDeviceProfile profile;
         std::string error;
-        EXPECT_FALSE(SimParseDeviceProfile(spec, profile, error)) << spec;
-        EXPECT_FALSE(error.empty()) << spec;
-        EXPECT_TRUE(profile.name.empty()) << spec;
+        EXPECT_FALSE(SimParseDeviceProfile(text, profile, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+        EXPECT_TRUE(profile.name.empty()) << text;
     }
 }
 
@@ -50,7 +50,7 @@ TEST(DeviceProfile, TheDefaultMachineKeepsEveryByteAndResetsToCreativesDefaults)
 
 TEST(DeviceProfile, EachRefereesMixerAnswersAsMeasured) {
     struct Case {
-        const char* spec;
+        const char* text;
         uint8_t index, written, read;
     } cases[] = {
         {"dosbox-0.74", 0x0A, 0x66, 0x06},
@@ -64,15 +64,15 @@ TEST(DeviceProfile, EachRefereesMixerAnswersAsMeasured) {
         {"qemu", 0x0A, 0x66, 0x66},
     };
     for (const Case& c : cases) {
-        SimPowerOn(WithProfile(c.spec));
+        SimPowerOn(WithProfile(c.text));
         WriteMixer(c.index, c.written);
-        EXPECT_EQ(ReadMixer(c.index), c.read) << c.spec << " register " << int(c.index);
+        EXPECT_EQ(ReadMixer(c.index), c.read) << c.text << " register " << int(c.index);
     }
 }
 
 TEST(DeviceProfile, EachRefereesMixerResetLeavesItsOwnLevels) {
     struct Case {
-        const char* spec;
+        const char* text;
         uint8_t master, cd, line, switches;
     } cases[] = {
         {"dosbox-0.74", 0xFF, 0x77, 0x33, 0x01}, // keeps CD, line and 3Dh
@@ -80,16 +80,16 @@ TEST(DeviceProfile, EachRefereesMixerResetLeavesItsOwnLevels) {
         {"qemu", 0x88, 0xFF, 0xFF, 0x20},        // its own defaults, 3Dh bit 5 set
     };
     for (const Case& c : cases) {
-        SimPowerOn(WithProfile(c.spec));
+        SimPowerOn(WithProfile(c.text));
         WriteMixer(0x22, 0x55);
         WriteMixer(0x28, 0x77);
         WriteMixer(0x2E, 0x33);
         WriteMixer(0x3D, 0x01);
         WriteMixer(0x00, 0x00);
-        EXPECT_EQ(ReadMixer(0x22), c.master) << c.spec;
-        EXPECT_EQ(ReadMixer(0x28), c.cd) << c.spec;
-        EXPECT_EQ(ReadMixer(0x2E), c.line) << c.spec;
-        EXPECT_EQ(ReadMixer(0x3D), c.switches) << c.spec;
+        EXPECT_EQ(ReadMixer(0x22), c.master) << c.text;
+        EXPECT_EQ(ReadMixer(0x28), c.cd) << c.text;
+        EXPECT_EQ(ReadMixer(0x2E), c.line) << c.text;
+        EXPECT_EQ(ReadMixer(0x3D), c.switches) << c.text;
     }
 }
 
