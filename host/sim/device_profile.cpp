@@ -30,6 +30,7 @@ SimDeviceProfile Dosbox(bool sbPro) {
     p.pause = SimPauseReading::PreviousTrack;
     p.ejectKeepsDisc = true;
     p.playsDataTracks = true;
+    p.vesaPowerManagement = false;
     return p;
 }
 

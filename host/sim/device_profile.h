@@ -43,8 +43,9 @@ struct SimDeviceProfile {
     bool ejectKeepsDisc = false;  // an eject answers done; the disc stays
     bool playsDataTracks = false; // a data track plays as audio
     // --- Video
-    uint8_t rowsFor43 = 43;         // what the BIOS gives when 43 rows are asked
-    bool textModeClearsDac = false; // a text mode set clears DAC entries 40h-FFh
+    uint8_t rowsFor43 = 43;          // what the BIOS gives when 43 rows are asked
+    bool textModeClearsDac = false;  // a text mode set clears DAC entries 40h-FFh
+    bool vesaPowerManagement = true; // false: 4F10h answers AX=4F00h, nothing changes
 };
 
 // A profile from its name, with settings after it, comma-separated:

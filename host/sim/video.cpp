@@ -228,6 +228,8 @@ uint16_t SimVesaSetBank(uint16_t bank) {
 
 uint16_t SimVesaSetPowerState(uint16_t state) {
     SimAdvance(BiosCallCost);
+    if (!SimProfile().vesaPowerManagement)
+        return 0x4F00; // AL is not 4Fh: the function is not supported
     video.powerState = state;
     video.powerLog.push_back(state);
     return 0x004F;

@@ -1,6 +1,7 @@
 // The referees' device profiles: the launcher's --device-profile value is
 // outside input, and the default machine must answer as it always did.
 #include "host/sim/sim.h"
+#include "host/sim/sim_devices.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,15 @@ TEST(DeviceProfile, QemusBiosGivesFiftyRowsForFortyThree) {
     config.textRows = 43;
     SimPowerOn(config);
     EXPECT_EQ(SimTextRows(), 43);
+}
+
+TEST(DeviceProfile, DosboxHasNoVesaPowerManagement) {
+    SimPowerOn(WithProfile("dosbox-0.74"));
+    EXPECT_EQ(SimVesaSetPowerState(0x0401), 0x4F00);
+    EXPECT_EQ(SimVesaPowerState(), 0x0001);
+    SimPowerOn(MachineConfig{});
+    EXPECT_EQ(SimVesaSetPowerState(0x0401), 0x004F);
+    EXPECT_EQ(SimVesaPowerState(), 0x0401);
 }
 
 TEST(DeviceProfile, OffsetsAddToTheProfilesOwn) {
