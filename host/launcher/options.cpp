@@ -175,6 +175,15 @@ bool SetCardModel(LaunchOptions& o, const std::string& v) {
     return true;
 }
 
+bool SetDeviceProfile(LaunchOptions& o, const std::string& v) {
+    std::string error;
+    if (!SimParseDeviceProfile(v, o.machine.profile, error)) {
+        o.error = error + " in --device-profile";
+        return false;
+    }
+    return true;
+}
+
 bool SetKeys(LaunchOptions& o, const std::string& v) {
     std::string error;
     if (!ParseKeyScript(v, o.keys, error)) {
@@ -245,6 +254,9 @@ const OptionRow Options[] = {
      "--shot-dir=DIR    where a shot in a graphic mode writes shot-NNN.png (.)", "a folder"},
     // For the end-to-end harness; not listed in the help.
     {"dump-cells", true, SetDumpCells, nullptr, "a file name"},
+    // A referee's device answers (tools/e2e); not listed in the help.
+    {"device-profile", true, SetDeviceProfile, nullptr,
+     "dosbox-0.74, dosbox-x or qemu, then ,SETTING=N"},
     {"help", false, SetHelp, "--help            this text", nullptr},
     {"version", false, SetVersion, "--version, -V     the name and version", nullptr},
 };

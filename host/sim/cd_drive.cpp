@@ -47,6 +47,8 @@ CdUnit* UnitFor(char letter) {
 
 // A play stops before the next data track: the drive plays audio only.
 uint32_t AudioEnd(const CdDisc& disc, size_t track) {
+    if (SimProfile().playsDataTracks)
+        return disc.leadOut;
     for (size_t t = track + 1; t < disc.tracks.size(); ++t)
         if (disc.tracks[t].data)
             return disc.tracks[t].pauseStart;
@@ -141,7 +143,7 @@ uint8_t CdPlay(CdUnit& unit, uint32_t start, uint32_t count) {
     if (start >= disc.leadOut)
         return CdErrorSectorNotFound;
     size_t track = CdTrackAt(disc, start);
-    if (disc.tracks[track].data)
+    if (disc.tracks[track].data && !SimProfile().playsDataTracks)
         return CdErrorGeneralFailure;
     uint64_t end = static_cast<uint64_t>(start) + count;
     uint32_t audioEnd = AudioEnd(disc, track);
@@ -180,6 +182,8 @@ uint8_t CdResume(CdUnit& unit) {
 }
 
 uint8_t CdEject(CdUnit& unit) {
+    if (SimProfile().ejectKeepsDisc)
+        return 0;
     if (!unit.state.trayOpen)
         SimAdvance(CdTrayMicros);
     unit.state.trayOpen = true;

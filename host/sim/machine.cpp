@@ -10,6 +10,7 @@ std::string commandTail;
 
 void SimPowerOn(const MachineConfig& config) {
     current = config;
+    SimProfileReset(config.profile);
     SimBusReset();
     SimClockReset(config);
     SimVideoReset(config);

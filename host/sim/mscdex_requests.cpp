@@ -16,8 +16,10 @@ const uint8_t ResumeAudio = 0x88;
 const uint32_t SectorsPerMinute = 4500;
 const uint32_t RedBookOffset = 150; // HSG sector 0 is Red Book 00:02:00
 
-// Minute, second, frame of a sector count.
-void PutMsf(uint8_t* at, uint32_t sectors) {
+// Minute, second, frame of a sector count. A device profile's offset can
+// take it below zero: each byte is then what a C division leaves, cut to 8
+// bits, as such a driver reports it.
+void PutMsf(uint8_t* at, int64_t sectors) {
     at[0] = static_cast<uint8_t>(sectors / SectorsPerMinute);
     at[1] = static_cast<uint8_t>(sectors / 75 % 60);
     at[2] = static_cast<uint8_t>(sectors % 75);
@@ -69,16 +71,32 @@ uint8_t AudioTrackInfo(CdUnit& unit, uint8_t* block) {
 // disc's full length can be reached, as repeat-all needs.
 uint8_t QChannel(CdUnit& unit, uint8_t* block) {
     const CdDisc& disc = unit.state.disc;
+    const SimDeviceProfile& profile = SimProfile();
     uint32_t position = unit.state.position;
+    if (profile.failsPastLeadOut && position >= disc.leadOut) {
+        for (int i = 1; i <= 10; ++i)
+            block[i] = 0;
+        return CdErrorGeneralFailure;
+    }
     size_t t = CdTrackAt(disc, position);
+    bool inPause = position < disc.tracks[t].start;
+    if (inPause && profile.pause == SimPauseReading::PreviousTrack && t > 0) {
+        --t;
+        inPause = false;
+    }
     const CdTrack& track = disc.tracks[t];
-    bool inPause = position < track.start;
     block[1] = static_cast<uint8_t>(TrackControl(track) | 0x01);
-    block[2] = Bcd(t + 1);
-    block[3] = inPause ? 0 : 1;
-    PutMsf(block + 4, inPause ? track.start - position : position - track.start);
+    block[2] = profile.trackNumberBinary ? static_cast<uint8_t>(t + 1) : Bcd(t + 1);
+    if (inPause && profile.pause == SimPauseReading::Wrapped) {
+        block[3] = 1;
+        PutMsf(block + 4, static_cast<int64_t>(position) - track.start + profile.trackTimeOffset);
+    } else {
+        block[3] = inPause ? 0 : 1;
+        uint32_t time = inPause ? track.start - position : position - track.start;
+        PutMsf(block + 4, static_cast<int64_t>(time) + profile.trackTimeOffset);
+    }
     block[7] = 0;
-    PutMsf(block + 8, position + RedBookOffset);
+    PutMsf(block + 8, static_cast<int64_t>(position) + RedBookOffset + profile.diskTimeOffset);
     return 0;
 }
 

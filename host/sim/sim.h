@@ -6,6 +6,8 @@
 // routine that SimPowerOn calls; ports are handled through the bus table.
 #pragma once
 
+#include "host/sim/device_profile.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,6 +91,8 @@ struct MachineConfig {
     // Discs whose audio comes from BIN files; any other disc plays a
     // generated tone per track.
     std::vector<std::shared_ptr<const CdImage>> cdImages;
+    // Another PC's device answers (a referee's); by default none.
+    SimDeviceProfile profile;
 };
 
 // A fresh machine: every device at its power-on state.

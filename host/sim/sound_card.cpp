@@ -47,7 +47,10 @@ void DspCommand(uint8_t command) {
         return;
     SimPaceRealTime();
     if (card.output.size() < DspQueueLimit)
-        card.output.push_back(card.adc ? card.adc() : RestSample());
+        card.output.push_back(SimProfile().adcAnswer >= 0
+                                  ? static_cast<uint8_t>(SimProfile().adcAnswer)
+                              : card.adc ? card.adc()
+                                         : RestSample());
 }
 
 void DspResetLine(uint8_t value) {
@@ -65,7 +68,7 @@ uint8_t CardRead(uint16_t port) {
     case 0x04:
         return card.index;
     case 0x05:
-        return card.index == 0 ? 0x00 : card.registers[card.index];
+        return card.index == 0 ? 0x00 : SimProfileMixerRead(card.index, card.registers[card.index]);
     case 0x0A:
         if (!card.output.empty()) {
             card.lastRead = card.output.front();
@@ -87,10 +90,12 @@ void CardWrite(uint16_t port, uint8_t value) {
         card.index = value;
         break;
     case 0x05:
-        if (card.index == 0x00)
-            SimMixerResetValues(card.registers.data());
-        else
+        if (card.index == 0x00) {
+            if (!SimProfileMixerReset(card.registers.data()))
+                SimMixerResetValues(card.registers.data());
+        } else if (SimProfileMixerKeepsWrite(card.index)) {
             card.registers[card.index] = value;
+        }
         break;
     case 0x06:
         DspResetLine(value);

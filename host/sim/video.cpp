@@ -41,8 +41,11 @@ void ClearMemory(size_t bytes) {
         std::fill(video.memory.begin(), video.memory.begin() + bytes, 0);
 }
 
+// The rows the BIOS gives for those asked (a BIOS may not make 43).
 uint8_t ValidRows(uint8_t rows) {
-    return (rows == 28 || rows == 43 || rows == 50) ? rows : 25;
+    if (rows == 43)
+        return SimProfile().rowsFor43;
+    return (rows == 28 || rows == 50) ? rows : 25;
 }
 
 void ClearText() {
@@ -165,6 +168,9 @@ void SimBiosSetVideoMode(uint8_t mode) {
         if ((mode & 0x80) == 0)
             ClearText();
         SimLoadTextPalette();
+        if (SimProfile().textModeClearsDac)
+            for (int i = 0x40; i < 0x100; ++i)
+                SimSetDacEntry(static_cast<uint8_t>(i), 0, 0, 0);
     }
 }
 
@@ -222,6 +228,8 @@ uint16_t SimVesaSetBank(uint16_t bank) {
 
 uint16_t SimVesaSetPowerState(uint16_t state) {
     SimAdvance(BiosCallCost);
+    if (!SimProfile().vesaPowerManagement)
+        return 0x4F00; // AL is not 4Fh: the function is not supported
     video.powerState = state;
     video.powerLog.push_back(state);
     return 0x004F;

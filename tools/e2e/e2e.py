@@ -18,23 +18,46 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import dos_checks  # noqa: E402
-from harness.compare import compare_runs  # noqa: E402
+from harness.compare import check_run, compare_runs, proof_problems  # noqa: E402
 from harness.differences import load_differences  # noqa: E402
 from harness.disc import with_disc_image  # noqa: E402
 from harness.failure import Failure  # noqa: E402
 from harness.machine_host import Host  # noqa: E402
+from harness.profiles import profile_of  # noqa: E402
 from harness.referees import DEFAULT, REFEREES  # noqa: E402
 from harness.scenario import load_scenarios  # noqa: E402
 
 
 def run_scenario(scenario, referee, options, differences, work, used):
+    """The scenario on the host as it is (its own expectations), then with
+    the referee's device profile, compared with the referee's run."""
     folder = os.path.join(work, scenario["name"])
     scenario = with_disc_image(scenario, os.path.join(folder, "disc"))
     if hasattr(referee, "prepare"):
         scenario = referee.prepare(scenario, os.path.join(folder, "prepared"))
-    host = Host().run(scenario, options, os.path.join(folder, "host"))
+    problems = []
+    if not options.host_fault:
+        host = Host().run(scenario, options, os.path.join(folder, "host"))
+        problems += check_run(host, scenario, "host")
+    profile = profile_of(referee.name, scenario, options.host_fault)
+    profiled = Host().run(scenario, options, os.path.join(folder, "host-" + referee.name), profile)
     other = referee.run(scenario, options, os.path.join(folder, referee.name))
-    return compare_runs(scenario, host, other, referee, differences, used)
+    who = f"host ({profile})"
+    if options.host_fault:
+        return fault_problems(scenario, profiled, other, referee, differences, who,
+                              options.host_fault)
+    return problems + compare_runs(scenario, profiled, other, referee, differences, used, who)
+
+
+def fault_problems(scenario, profiled, other, referee, differences, who, fault):
+    """A host made to differ on purpose (--host-fault) must be caught: both
+    runs prove they happened, and the comparison finds the screens differ."""
+    problems = proof_problems(profiled, scenario, who) + check_run(other, scenario, referee.label)
+    if problems:
+        return problems
+    if not compare_runs(scenario, profiled, other, referee, differences, host_label=who):
+        return [f"the host with the fault {fault} passed the comparison"]
+    return []
 
 
 def report(name, problems):
@@ -70,6 +93,10 @@ def parse_options():
     parser.add_argument("--record-tolerances", metavar="FILE",
                         help="add a line to FILE for each tolerance that let cells differ "
                              "(for tighten-tolerances)")
+    parser.add_argument("--host-fault", metavar="SETTING", default="",
+                        help="run the host with its referee's profile and this fault "
+                             "(e.g. track-time=4500): the scenario passes only if the "
+                             "comparison catches it")
     parser.add_argument("names", nargs="*")
     return parser, parser.parse_args()
 

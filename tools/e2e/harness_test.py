@@ -11,17 +11,18 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness.compare import compare_runs  # noqa: E402
 from harness.run import PROGRAM, SCRIPT, Run  # noqa: E402
 from harness.scenario import scenario_problem  # noqa: E402
-from harness.screen import DAC_BYTES, HEADER, TEXT_BUFFER, Screen  # noqa: E402
+from harness.screen import DAC_BYTES, HEADER, MODE13_BYTES, TEXT_BUFFER, Screen  # noqa: E402
 
 
-def screen(rows_text, attribute=0x07):
-    """A 25-row text screen showing the given rows (1-based: text)."""
+def screen(rows_text, attribute=0x07, attributes=None):
+    """A 25-row text screen showing the given rows (1-based: text), each
+    cell in attribute but those of attributes ({(column, row): attribute})."""
     header = bytearray(b"TVSD" + bytes([25, 0, 0, 3]) + bytes(HEADER - 8))
     cells = bytearray()
     for row in range(1, 26):
         text = rows_text.get(row, "").ljust(80)
-        for ch in text:
-            cells += bytes([ord(ch), attribute])
+        for column, ch in enumerate(text, 1):
+            cells += bytes([ord(ch), (attributes or {}).get((column, row), attribute)])
     cells += bytes(TEXT_BUFFER - len(cells))
     return Screen(bytes(header + cells + bytes(DAC_BYTES)), "test")
 
@@ -82,6 +83,75 @@ class RunProofs(unittest.TestCase):
         self.assertEqual(len(problems), 2, problems)  # seen on both machines
         problems = self.problems(scenario, run([good]), run([good]))
         self.assertEqual(len(problems), 2, problems)  # the final line on neither
+
+
+# The bounded timing tolerances, as differences.json writes them.
+BOUNDED = {
+    "spinners": {"referees": ["dosbox"], "timing": True, "cells": [
+        {"row_containing": "Press F1", "columns": [4, 4], "characters": "/|\\-"}]},
+    "cd-time": {"referees": ["dosbox"], "timing": True, "cells": [
+        {"row_containing": " Disk Time:  ", "columns": [60, 68], "time_within": 1}]},
+    "track": {"referees": ["dosbox"], "timing": True, "cells": [
+        {"row_containing": " Track:  ", "columns": [56, 57], "number_within": 1}]},
+    "markers": {"referees": ["dosbox"], "timing": True, "cells": [
+        {"pixels": [10, 10, 20, 12], "colours": [0, 15]}]},
+}
+
+
+def picture(pixels):
+    """A mode 13h screen, black but for the given {(x, y): colour}."""
+    header = bytearray(b"TVSD" + bytes([25, 0, 0, 0x13]) + bytes(HEADER - 8))
+    data = bytearray(MODE13_BYTES)
+    for (x, y), colour in pixels.items():
+        data[320 * y + x] = colour
+    return Screen(bytes(header + bytes(TEXT_BUFFER) + bytes(DAC_BYTES) + data), "test")
+
+
+def info_row(time, track=" 1"):
+    """Row 8 with a track number at 56-57 and row 9 with a disk time at 60-67."""
+    return {8: " " * 46 + " Track:  " + track, 9: " " * 46 + " Disk Time:  " + time}
+
+
+class BoundedTolerances(unittest.TestCase):
+    """Each timing tolerance lets its cells differ only within its bound:
+    a host made to differ by more fails."""
+
+    def problems(self, tolerate, host_rows, other_rows, attributes=None):
+        scenario = {"name": "s", "keys": "shot Esc", "tolerate": {tolerate: [1]}}
+        return compare_runs(scenario, run([screen(host_rows)]),
+                            run([screen(other_rows, 0x07, attributes)]), Referee(), BOUNDED)
+
+    def test_spinners_may_stand_otherwise_but_show_spinner_characters(self):
+        self.assertEqual(self.problems("spinners", {3: "   / Press F1"}, {3: "   - Press F1"}), [])
+        self.assertNotEqual(self.problems("spinners", {3: "   X Press F1"},
+                                          {3: "   - Press F1"}), [])
+        # The spinner's colour is a device answer (register 3Dh): compared.
+        self.assertNotEqual(self.problems("spinners", {3: "   / Press F1"},
+                                          {3: "   / Press F1"}, {(4, 3): 0x0A}), [])
+
+    def test_a_cd_time_may_differ_within_its_bound_not_by_a_minute(self):
+        self.assertEqual(self.problems("cd-time", info_row(" 0: 2.00"), info_row(" 0: 2.75")), [])
+        self.assertEqual(self.problems("cd-time", info_row(" 0:59.90"), info_row(" 1: 0.10")), [])
+        self.assertNotEqual(self.problems("cd-time", info_row(" 1: 2.00"),
+                                          info_row(" 0: 2.00")), [])
+        self.assertNotEqual(self.problems("cd-time", info_row(" 0: 2.00"),
+                                          info_row(" 0: 3.01")), [])
+        self.assertNotEqual(self.problems("cd-time", info_row(" 0: 2.00"),
+                                          info_row(" 0:2x.00")), [])
+
+    def test_marker_pixels_may_differ_only_between_the_markers_colours(self):
+        scenario = {"name": "s", "keys": "shot Esc", "tolerate": {"markers": [1]}}
+
+        def problems(host, other):
+            return compare_runs(scenario, run([picture(host)], final=picture({})),
+                                run([picture(other)], final=picture({})), Referee(), BOUNDED)
+        self.assertEqual(problems({(12, 11): 15}, {(14, 11): 15}), [])
+        self.assertNotEqual(problems({(12, 11): 15}, {(12, 11): 3}), [])   # another colour
+        self.assertNotEqual(problems({(12, 13): 15}, {}), [])              # outside the strip
+
+    def test_a_track_number_may_differ_by_one_only(self):
+        self.assertEqual(self.problems("track", info_row("", " 3"), info_row("", " 4")), [])
+        self.assertNotEqual(self.problems("track", info_row("", " 3"), info_row("", " 5")), [])
 
 
 class ScenarioChecks(unittest.TestCase):

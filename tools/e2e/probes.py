@@ -26,7 +26,8 @@ PROBES = {
     "mic-level-bits": ["MIXREG 220 0A=66 0A 0A=FF 0A"],
     "register-0C": ["MIXREG 220 0C=00 0C 0C=20 0C 0C=3F 0C"],
     "register-0E": ["MIXREG 220 0E=00 0E 0E=FF 0E 0E=22 0E"],
-    "reset": ["MIXREG 220 22=55 28=77 2E=33 0A=05 0E=22 3C=00 00=00", f"MIXREG 220 {LEVELS}"],
+    "reset": ["MIXREG 220 22=55 28=77 2E=33 0A=05 0E=22 3C=00 3D=01 00=00",
+              f"MIXREG 220 {LEVELS}"],
 }
 
 

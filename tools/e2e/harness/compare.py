@@ -2,13 +2,18 @@
 referee. Each run must prove it happened (its shots, its end, its exit
 code), then each shot and the final screen are compared."""
 from harness import scenario as scenarios
-from harness.differences import tolerated_cells_by_difference, with_live_areas
+from harness.differences import in_live_area, tolerated_cells_by_difference, with_live_areas
 from harness.display import display_problems
 from harness.screen import COLUMNS, MODE13_BYTES, PICTURE_BYTES
 
 
 def check_run(run, scenario, who):
     """What a run must show whatever the other machine did."""
+    return proof_problems(run, scenario, who) + check_expectations(run, scenario, who)
+
+
+def proof_problems(run, scenario, who):
+    """That the run happened: its shots, its end, its exit code, a final screen."""
     problems = [f"{who}: {p}" for p in run.problems]
     wanted = scenarios.shot_count(scenario)
     if len(run.shots) != wanted:
@@ -20,7 +25,7 @@ def check_run(run, scenario, who):
         problems.append(f"{who}: exit code {run.exit_code}, the scenario expects {exit_code}")
     if run.final is None:
         problems.append(f"{who}: no final screen")
-    return problems + check_expectations(run, scenario, who)
+    return problems
 
 
 def check_expectations(run, scenario, who):
@@ -73,12 +78,14 @@ def expectation_problem(screen, item):
     return None
 
 
-def compare_runs(scenario, host, other, referee, differences, used=None):
-    """Every problem with the two runs (other is the referee's); none means
-    the scenario passed. used, a list, gets (difference, shot) for each
+def compare_runs(scenario, host, other, referee, differences, used=None,
+                 host_label="host"):
+    """Every problem with the two runs (other is the referee's, host the
+    simulated PC's with that referee's device profile); none means the
+    scenario passed. used, a list, gets (difference, shot) for each
     tolerance that let cells differ."""
     label = referee.label
-    problems = check_run(host, scenario, "host") + check_run(other, scenario, label)
+    problems = check_run(host, scenario, host_label) + check_run(other, scenario, label)
     screens = [(str(n), h, o) for n, (h, o) in enumerate(zip(host.shots, other.shots), 1)]
     if host.final is not None and other.final is not None:
         screens.append((scenarios.FINAL, host.final, other.final))
@@ -87,7 +94,7 @@ def compare_runs(scenario, host, other, referee, differences, used=None):
         what = "final screen" if final else f"shot {screen_label}"
         key = screen_label if final else int(screen_label)
         tolerate = scenarios.tolerated(scenario, key)
-        per_difference = tolerated_cells_by_difference(h, tolerate, differences, referee.name)
+        per_difference = tolerated_cells_by_difference(h, tolerate, differences, referee.name, o)
         skip = set().union(*per_difference.values())
         seen = with_live_areas(scenario, skip)
         problems += compare(h, o, what, label, skip, seen)
@@ -154,9 +161,12 @@ def compare_picture(host, other, what, referee, scenario):
     if len(host.picture) != MODE13_BYTES or len(other.picture) != MODE13_BYTES:
         return [f"{what}: mode 13h without its picture in a dump"]
     live = scenario.get("live", [])
+    def colours_allow(at):
+        return lambda colours: host.picture[at] in colours and other.picture[at] in colours
+
     differing = [(x, y) for y in range(200) for x in range(320)
                  if host.picture[320 * y + x] != other.picture[320 * y + x]
-                 and not any(a <= x <= c and b <= y <= d for a, b, c, d in live)]
+                 and not in_live_area(live, x, y, colours_allow(320 * y + x))]
     problems = []
     if differing:
         lines = [f"{what}: {len(differing)} pixels differ"]

@@ -4,6 +4,7 @@ font, 320 x 200 for mode 13h, 640 x 480 for VESA mode 101h."""
 import os
 import re
 
+from harness.differences import in_live_area
 from harness.failure import Failure
 
 
@@ -105,13 +106,15 @@ def picture_problems(screen, display, what, live, flowing):
     wrong = []
     for y in range(200):
         for x in range(320):
-            if any(a <= x <= c and b <= y <= d for a, b, c, d in live):
-                continue
             entry = screen.picture[320 * y + x]
+            shown = display.pixel(x * step, y * step)
+            if in_live_area(live, x, y, lambda colours: entry in colours and any(
+                    near(shown, rgb_of(screen, c)) for c in colours)):
+                continue
             if any(a <= entry <= b for a, b in flowing):
                 continue
             wanted = rgb_of(screen, entry)
-            if not near(display.pixel(x * step, y * step), wanted):
+            if not near(shown, wanted):
                 wrong.append((x, y))
     if not wrong:
         return []

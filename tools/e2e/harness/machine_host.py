@@ -14,11 +14,13 @@ SECONDS = 60
 SCRIPT_RAN_OUT = "the key script ended while the program waits for a key"
 
 
-def host_arguments(machine):
-    # DOSBox's ADC answers every conversion with 7Fh, the level at rest; a
-    # referee whose ADC answers otherwise gives a recording as the input.
+def host_arguments(machine, profile=None):
+    # Silence at the inputs: the level columns and meters stand at rest. A
+    # referee's profile gives its own ADC's answer instead.
     args = ["--state=none", f"--input={machine.get('input', 'silence')}",
             f"--rows={machine['rows']}"]
+    if profile:
+        args.append(f"--device-profile={profile}")
     args.append("--no-card" if machine["card"] == "none" else f"--card-port={machine['card']}")
     args.append(f"--cd-drives={machine['cd']}" if machine["cd"] else "--no-cd")
     if machine["cd"]:
@@ -38,13 +40,14 @@ class Host:
                 return f"the host launcher {path} is not there"
         return None if options.tavlin else "the host launcher tavlin is needed (--tavlin)"
 
-    def run(self, scenario, options, folder):
+    def run(self, scenario, options, folder, profile=None):
+        """A run as the scenario is, or with a referee's device profile."""
         os.makedirs(folder)
         program = scenarios.program_of(scenario)
         launcher = getattr(options, program)
         if not launcher:
             raise Failure(f"the host launcher {program} is needed (--{program})")
-        command = [launcher] + host_arguments(scenarios.machine_of(scenario))
+        command = [launcher] + host_arguments(scenarios.machine_of(scenario), profile)
         script = " ".join(filter(None, [scenario.get("keys", ""), scenario.get("held_keys", "")]))
         if script:
             command += [f"--keys={script}"]

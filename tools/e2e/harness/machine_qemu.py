@@ -29,7 +29,6 @@ import shutil
 import subprocess
 import tempfile
 import time
-import wave
 
 from harness import dos_side
 from harness import scenario as scenarios
@@ -61,14 +60,9 @@ MIXREG_ITEMS = 15  # a line: the tool takes 16 words, the port first
 # FreeCOM 0.82 pl 3 refuses a batch line whose program gets a tail of 125
 # characters or more ("Line too long"); DOS itself carries 126.
 FREECOM_TAIL = 124
-# SeaBIOS's VGA BIOS ignores the 350-line select: 43 rows asked give 50.
-ROWS_GIVEN = {43: 50}
 # The monitor's names for the keys a scenario holds at the keyboard.
 SENDKEY_NAMES = {"Esc": "esc", "Space": "spc", "Enter": "ret", "`": "grave_accent",
                  "Tab": "tab", "Up": "up", "Down": "down", "Left": "left", "Right": "right"}
-# QEMU's SB16 answers every direct ADC conversion (DSP command 20h) with FFh:
-# the host then runs with a recording of that one value as its input.
-ADC_ANSWER = 0xFF
 # Files of the floppy itself, not of the run.
 FLOPPY_FILES = {"KERNEL.SYS", "COMMAND.COM", "CONFIG.SYS", "AUTOEXEC.BAT", "README.TXT"}
 
@@ -269,23 +263,6 @@ class Referee:
                     "long: the longest tails run on the other referees")
         return None
 
-    def prepare(self, scenario, folder):
-        """The scenario as both machines run it: the host's line in and
-        microphone give what QEMU's ADC answers, and the host starts with
-        the rows QEMU's BIOS gives for those asked (QEMU still asks)."""
-        os.makedirs(folder, exist_ok=True)
-        path = os.path.join(folder, "qemu-adc.wav")
-        with wave.open(path, "wb") as recording:
-            recording.setnchannels(1)
-            recording.setsampwidth(1)
-            recording.setframerate(8000)
-            recording.writeframes(bytes([ADC_ANSWER]) * 800)
-        machine = dict(scenario.get("machine", {}), input=path)
-        asked = scenarios.machine_of(scenario)["rows"]
-        if asked in ROWS_GIVEN:
-            machine.update(rows=ROWS_GIVEN[asked], asked_rows=asked)
-        return dict(scenario, machine=machine)
-
     def missing(self, options):
         for tool in (QEMU, "mcopy", "mdir"):
             if not shutil.which(tool):
@@ -305,9 +282,6 @@ class Referee:
         if declined:
             raise Failure(declined)
         machine = scenarios.machine_of(scenario)
-        if "asked_rows" in machine:
-            machine["rows"] = machine.pop("asked_rows")
-            scenario = dict(scenario, machine=machine)
         steps = held_script(dos_side.key_steps(scenario.get("keys", ""), options.key_steps),
                             scenario)
         drive_c = os.path.join(folder, "c")
