@@ -15,8 +15,9 @@ TOOLS = os.path.join(ROOT, "tools")
 SECONDS = 20
 PYTHON_TOOLS = ["run-dosbox", "package-dos", "build-web", "bench/command-line-start",
                 "bench/sound-cpu", "bench/sound-latency", "bench/dos-sizes",
-                "bench/demo-dosbox", "bench/dos-idle-passes", "e2e/tighten-tolerances",
-                "fontgen/fontgen.py"]
+                "bench/demo-dosbox", "bench/dos-idle-passes", "bench/dos-graphic-frames",
+                "e2e/tighten-tolerances", "e2e/e2e.py", "e2e/mutants", "e2e/probes.py",
+                "make-pictures", "fontgen/fontgen.py"]
 
 
 def command(tool):
@@ -53,6 +54,20 @@ def bad_lines(folder):
         ("bench/dos-sizes", [nowhere], "no TAVLIN.EXE"),
         ("bench/demo-dosbox", ["--dos-dir", nowhere], "No such file"),
         ("bench/dos-idle-passes", [nowhere], "No such file"),
+        ("bench/demo-dosbox", ["--frobnicate"], "unknown option"),
+        ("bench/dos-idle-passes", ["--cycles=many", nowhere], "invalid int value"),
+        ("bench/dos-idle-passes", ["--seconds", "0", nowhere], "--seconds in"),
+        ("bench/dos-graphic-frames", ["--cycles", "0", nowhere], "must be positive"),
+        ("e2e/e2e.py", ["--frobnicate"], "unknown option"),
+        ("e2e/e2e.py", ["--referee=nowhere"], "invalid choice"),
+        ("e2e/e2e.py", ["--keep"], "needs a value"),
+        ("e2e/e2e.py", ["--tavlin", nowhere], "--dos-dir are needed"),
+        ("e2e/mutants", ["many"], "invalid int value"),
+        ("e2e/mutants", ["--labels"], "needs a value"),
+        ("e2e/probes.py", [], "required: --dos-dir"),
+        ("e2e/probes.py", ["--dos-dir", nowhere, "--referee=x\x1b[2J"], "invalid choice"),
+        ("make-pictures", ["--out"], "needs a value"),
+        ("make-pictures", ["--frobnicate\x1b]0;title\x07"], "unknown option"),
         ("e2e/tighten-tolerances", [nowhere], "No such file"),
         ("fontgen/fontgen.py", [nowhere], "No such file"),
         ("layers/check-includes", [nowhere], "not a checkout"),

@@ -8,14 +8,15 @@ shots and exit on both, then every screen cell by cell.
 
 With no NAME every scenario of scenarios/*.json runs. See README.md.
 """
-import argparse
 import json
 import os
 import shutil
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "lib"))
 
 from harness import dos_checks  # noqa: E402
 from harness.compare import check_run, compare_runs, proof_problems  # noqa: E402
@@ -26,6 +27,7 @@ from harness.machine_host import Host  # noqa: E402
 from harness.profiles import profile_of  # noqa: E402
 from harness.referees import DEFAULT, REFEREES  # noqa: E402
 from harness.scenario import load_scenarios  # noqa: E402
+from tool_cli import Parser, run  # noqa: E402
 
 
 def run_scenario(scenario, referee, options, differences, work, used):
@@ -73,8 +75,7 @@ def record(path, name, referee, used):
 
 
 def parse_options():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = Parser(description=__doc__)
     parser.add_argument("--tavlin", help="the host launcher tavlin")
     parser.add_argument("--demo", help="the host launcher demo (for scenarios of the demo)")
     parser.add_argument("--dos-dir", help="the DOS build tree (TAVLIN.EXE and the tools)")
@@ -183,4 +184,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run("e2e", main)

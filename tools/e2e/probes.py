@@ -7,16 +7,18 @@ for the table of differences (docs/device-differences.md).
 Each probe is a list of batch lines run with MIXREG.COM (and the other DOS
 tools) on the referee's machine (card at 220h, CD-ROM drive D:); its
 output is printed as the referee's answer."""
-import argparse
 import os
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "lib"))
 
 from harness.dos_side import read_text  # noqa: E402
 from harness.failure import Failure  # noqa: E402
 from harness.referees import DEFAULT, REFEREES  # noqa: E402
+from tool_cli import Parser, run  # noqa: E402
 
 # Mixer registers: 22 master, 26 FM, 28 CD, 2E line, 04 voice, 0A mic,
 # 0C input control, 0E output control, 3C/3D/3E the SB16 switches.
@@ -38,8 +40,7 @@ def run_probe(referee, options, name, folder):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = Parser(description=__doc__)
     parser.add_argument("--dos-dir", required=True)
     parser.add_argument("--referee", default=DEFAULT, choices=sorted(REFEREES))
     parser.add_argument("names", nargs="*")
@@ -61,4 +62,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run("probes", main)

@@ -9,7 +9,12 @@ line instead of a traceback for a file or a program the tool cannot use.
         values, rest = parse(sys.argv[1:], OPTIONS, __doc__)
         ...
     run("package-dos", main)
+
+A tool whose options argparse reads (several values, choices, counts) uses
+Parser in place of argparse.ArgumentParser: its errors are the same one
+line with exit code 2.
 """
+import argparse
 import os
 import signal
 import subprocess
@@ -29,6 +34,31 @@ def quoted(text):
     """Outside text for a message: control bytes escaped, so a file name
     cannot drive the user's terminal."""
     return repr(text)
+
+
+def escaped(text):
+    """Outside text inside a longer message: control characters shown as
+    escapes, the rest as it is."""
+    return "".join(c if c.isprintable() else repr(c)[1:-1] for c in text)
+
+
+# argparse's words for a refused command line, in the words parse() uses.
+ARGPARSE_WORDS = [("unrecognized arguments: ", "unknown option or argument "),
+                  ("expected one argument", "needs a value")]
+
+
+class Parser(argparse.ArgumentParser):
+    """argparse with the refusal of parse(): one line (the usage text
+    stays in --help), run() ends the tool with exit code 2."""
+
+    def __init__(self, **settings):
+        settings.setdefault("formatter_class", argparse.RawDescriptionHelpFormatter)
+        super().__init__(**settings)
+
+    def error(self, message):
+        for theirs, ours in ARGPARSE_WORDS:
+            message = message.replace(theirs, ours)
+        raise Usage(f"{escaped(message)} (see --help)")
 
 
 def parse(arguments, options, doc, keep_others=False):
