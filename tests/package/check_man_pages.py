@@ -4,8 +4,9 @@ completion: each option `tavlin --help` and `demo --help` list must appear
 in tavlin(1) (the demo's also in tavlin-demo(1), which refers to tavlin(1)
 for the rest) and be offered by the completion. The pages must also render
 without a groff warning. A command line shown for a shell (the pages'
-examples, the docs, the tools' help) quotes the CD switches: there a word
-that begins with # starts a comment."""
+examples, the READMEs, the docs, the tools' help, a command in a Markdown
+code span) quotes the CD switches: there a word that begins with # starts
+a comment."""
 import argparse
 import os
 import re
@@ -56,8 +57,9 @@ def completion_words(launcher):
 
 
 # A shell command line that runs a launcher or a tool, and a CD switch
-# left bare in it.
+# left bare in it. Prose shows a command in a code span.
 SHELL_COMMAND = re.compile(r"^\s*(?:\.B\s+)?(?:tavlin|tools/[a-z-]+)\b(.*)$")
+CODE_SPAN = re.compile(r"`([^`]+)`")
 BARE_SWITCH = re.compile(r"(?:^|\s)#[a-zA-Z]")
 
 
@@ -65,9 +67,11 @@ def bare_cd_switches(paths):
     found = []
     for path in paths:
         for number, line in enumerate(open(path, encoding="utf-8"), 1):
-            command = SHELL_COMMAND.match(line)
-            if command and BARE_SWITCH.search(command.group(1)):
-                found.append(f"{os.path.relpath(path, ROOT)}:{number}: {line.strip()}")
+            for shown in [line] + CODE_SPAN.findall(line):
+                command = SHELL_COMMAND.match(shown)
+                if command and BARE_SWITCH.search(command.group(1)):
+                    found.append(f"{os.path.relpath(path, ROOT)}:{number}: {line.strip()}")
+                    break
     return found
 
 
@@ -75,6 +79,9 @@ def shown_command_lines(man_dir):
     docs = os.path.join(ROOT, "docs")
     tools = os.path.join(ROOT, "tools")
     return ([os.path.join(man_dir, name) for name in ("tavlin.1", "tavlin-demo.1")] +
+            [os.path.join(ROOT, name) for name in
+             ("README.md", os.path.join("packaging", "README.users"),
+              os.path.join("tools", "e2e", "README.md"))] +
             [os.path.join(docs, name) for name in sorted(os.listdir(docs))
              if name.endswith(".md")] +
             [os.path.join(tools, name) for name in sorted(os.listdir(tools))

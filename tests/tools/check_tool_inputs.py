@@ -18,6 +18,10 @@ PYTHON_TOOLS = ["run-dosbox", "package-dos", "build-web", "bench/command-line-st
                 "bench/demo-dosbox", "bench/dos-idle-passes", "bench/dos-graphic-frames",
                 "e2e/tighten-tolerances", "e2e/e2e.py", "e2e/mutants", "e2e/probes.py",
                 "make-pictures", "fontgen/fontgen.py"]
+SHELL_TOOLS = ["package-deb", "bench/idle-terminal", "bench/terminal-db-meter",
+               "bench/terminal-oscilloscope", "bench/terminal-spiral",
+               "bench/terminal-text-meters", "bench/terminal-goals", "bench/demo-speed",
+               "bench/graphics-screens", "fuzz/run-all"]
 
 
 def command(tool):
@@ -71,6 +75,22 @@ def bad_lines(folder):
         ("e2e/tighten-tolerances", [nowhere], "No such file"),
         ("fontgen/fontgen.py", [nowhere], "No such file"),
         ("layers/check-includes", [nowhere], "not a checkout"),
+        ("bench/idle-terminal", ["ten"], "whole number"),
+        ("bench/terminal-db-meter", ["10s"], "whole number"),
+        ("bench/terminal-db-meter", ["10", "20"], "unexpected argument"),
+        ("bench/terminal-oscilloscope", ["80x"], "COLUMNSxLINES"),
+        ("bench/terminal-oscilloscope", ["80"], "COLUMNSxLINES"),
+        ("bench/terminal-oscilloscope", ["80x50x3"], "COLUMNSxLINES"),
+        ("bench/terminal-oscilloscope", ["80x50\x1b[2J"], "COLUMNSxLINES"),
+        ("bench/terminal-oscilloscope", ["80x50", "0"], "whole number"),
+        ("bench/terminal-spiral", ["1e9"], "whole number"),
+        ("bench/terminal-text-meters", ["99999999999999999999"], "whole number"),
+        ("bench/terminal-goals", ["-5"], "whole number"),
+        ("bench/demo-speed", ["stray"], "unexpected argument"),
+        ("bench/graphics-screens", ["abc"], "whole number"),
+        ("fuzz/run-all", [nowhere], "is not a folder"),
+        ("fuzz/run-all", [folder, "forever"], "whole number"),
+        ("fuzz/run-all", [folder, "10", a_file], "is not a folder"),
     ]
 
 
@@ -121,7 +141,7 @@ def main():
         leftovers = [name for name in os.listdir(folder) if name != "a file"]
         if leftovers:
             failures.append(f"a refused run left {leftovers}")
-    for tool in PYTHON_TOOLS + ["package-deb"]:
+    for tool in PYTHON_TOOLS + SHELL_TOOLS:
         failures.append(help_into_closed_pipe(tool))
     failures = [failure for failure in failures if failure]
     for failure in failures:
@@ -129,7 +149,7 @@ def main():
     if failures:
         sys.exit(1)
     print(f"{len(lines)} bad command lines refused in one line; "
-          f"--help of {len(PYTHON_TOOLS) + 1} tools ends quietly into a closed pipe")
+          f"--help of {len(PYTHON_TOOLS) + len(SHELL_TOOLS)} tools ends quietly into a closed pipe")
 
 
 if __name__ == "__main__":
