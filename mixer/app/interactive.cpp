@@ -22,12 +22,12 @@ uint8_t LockKeyLeds() {
 
 void RunInteractiveEnvironment() {
     ScreenSaveInit(screenSave);
-    currentDevice = CdAudioDevice;
+    mainLoop.currentDevice = CdAudioDevice;
     DrawScreenLayout();
     DetectCard();
     RunInteractiveLoop();
     CloseScreenLayout();
-    if (crazyMode)
+    if (saverState.crazyMode)
         SetKeyboardLeds(LockKeyLeds());
     SetBorderColor(0);
     SetTextAttribute(PlainText);

@@ -48,9 +48,9 @@ void ListDrives() {
     SelectCdDrive(0);
     ReadAudioDiskInfo();
     for (uint8_t i = 0; i < CdDriveSlots; ++i) {
-        if (CdDriveTable[i] == 0)
+        if (mscdex.CdDriveTable[i] == 0)
             continue;
-        ConsoleWriteChar(static_cast<char>(CdDriveTable[i] + 65));
+        ConsoleWriteChar(static_cast<char>(mscdex.CdDriveTable[i] + 65));
         ConsoleWrite(": ");
     }
 }
@@ -58,8 +58,8 @@ void ListDrives() {
 void LookForCdDrives() {
     SetForeground(LightMagenta);
     ConsoleWrite(" \xFE Looking for CD-ROM Drives: ");
-    cdInfoWindowShown = CheckMscdex();
-    if (cdromFound)
+    cdPlayer.cdInfoWindowShown = CheckMscdex();
+    if (mscdex.cdromFound)
         ListDrives();
     else
         ConsoleWrite("MSCDEX Not Found.");

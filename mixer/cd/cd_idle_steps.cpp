@@ -15,8 +15,8 @@ const uint8_t LiveRowsAttribute = 0x0A;
 
 void CdIdleSteps() {
     SetTextAttribute(LiveRowsAttribute);
-    if (cdInfoWindowShown)
+    if (cdPlayer.cdInfoWindowShown)
         UpdateCdInfoLines();
-    if (abRepeatWindowShown)
+    if (cdPlayer.abRepeatWindowShown)
         EnforceAbRepeat();
 }

@@ -14,18 +14,18 @@ const uint8_t ShortestSeek = 1;
 const uint8_t LongestSeek = 60;
 
 void Shorter() {
-    if (seekTime > ShortestSeek)
-        --seekTime;
+    if (cdPlayer.seekTime > ShortestSeek)
+        --cdPlayer.seekTime;
 }
 void Longer() {
-    if (seekTime < LongestSeek)
-        ++seekTime;
+    if (cdPlayer.seekTime < LongestSeek)
+        ++cdPlayer.seekTime;
 }
 void Three() {
-    seekTime = 3;
+    cdPlayer.seekTime = 3;
 }
 void Ten() {
-    seekTime = 10;
+    cdPlayer.seekTime = 10;
 }
 
 // By SeekTimeChange: where the box stands, the change, how long it stays.
@@ -55,7 +55,7 @@ void ChangeSeekTime(SeekTimeChange change) {
     bool drawn = TextWindowInit(dialogWindow, box.left, 7, 15, 3, White, Blue, "Seek Time");
     box.change();
     if (drawn) {
-        ConsoleWriteNumber(seekTime, 4);
+        ConsoleWriteNumber(cdPlayer.seekTime, 4);
         ConsoleWrite(" sec");
     }
     WaitUnlessKey(box.waitMs);

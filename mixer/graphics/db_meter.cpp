@@ -155,7 +155,7 @@ Peaks SamplePeaks() {
 
 void DrawFrame() {
     Peaks peaks = SamplePeaks();
-    int16_t left = FollowPositivePeak(levelHoldPositive, peaks.highest);
+    int16_t left = FollowPositivePeak(levelHolds.levelHoldPositive, peaks.highest);
     CreepMarker(needleLeft, left);
     WaitVerticalRetrace();
     FillBox(50, 101, 130, 131, Black);
@@ -163,7 +163,7 @@ void DrawFrame() {
     DrawPointer(LeftCentre, left, left, LeftColour);
     DrawLine(static_cast<int16_t>(159 - left), BarRow, 160, BarRow, BarColour);
     PutMarker(LeftCentre, Tenths(needleLeft), false, White);
-    int16_t right = FollowNegativePeak(levelHoldNegative, peaks.lowest);
+    int16_t right = FollowNegativePeak(levelHolds.levelHoldNegative, peaks.lowest);
     CreepMarker(needleRight, static_cast<int16_t>(-right));
     FillBox(190, 101, 270, 131, Black);
     DrawPointer(RightCentre, right, static_cast<int16_t>(-right), RightColour);
@@ -209,7 +209,7 @@ void DbMeterScreen() {
     EnterGraphicScreen();
     needleLeft = needleRight = 128; // level 64
     DrawBackdrop();
-    if (!cardDetected) {
+    if (!mixerChip.cardDetected) {
         ShowNoCardMessage(155);
     } else {
         do

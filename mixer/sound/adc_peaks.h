@@ -7,8 +7,12 @@
 
 // Sample - 127 held by the level monitor and the dB meter. Every change is
 // by a whole step, so whole numbers hold them exactly.
-extern int16_t levelHoldPositive;
-extern int16_t levelHoldNegative;
+struct LevelHolds {
+    int16_t levelHoldPositive;
+    int16_t levelHoldNegative;
+};
+
+extern LevelHolds levelHolds;
 
 void LevelHoldsInit(); // both holds 0
 

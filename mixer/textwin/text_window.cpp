@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "console/text_util.h"
 
-TextWindow dialogWindow = {};
+TextWindow dialogWindow;
 
 namespace {
 

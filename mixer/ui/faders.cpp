@@ -87,12 +87,12 @@ const RowLayout RowLayouts[] = {
 
 void DrawFaders() {
     ReadMixerVolumes(MasterDevice);
-    DrawFader(MasterLeft, VolumeTable[MasterDevice].left);
-    DrawFader(MasterRight, VolumeTable[MasterDevice].right);
-    ReadMixerVolumes(currentDevice);
-    DrawDeviceRow(currentDevice, DeviceRowStyle::Highlighted);
-    DrawFader(CurrentLeft, VolumeTable[currentDevice].left);
-    DrawFader(CurrentRight, VolumeTable[currentDevice].right);
+    DrawFader(MasterLeft, mixerChip.VolumeTable[MasterDevice].left);
+    DrawFader(MasterRight, mixerChip.VolumeTable[MasterDevice].right);
+    ReadMixerVolumes(mainLoop.currentDevice);
+    DrawDeviceRow(mainLoop.currentDevice, DeviceRowStyle::Highlighted);
+    DrawFader(CurrentLeft, mixerChip.VolumeTable[mainLoop.currentDevice].left);
+    DrawFader(CurrentRight, mixerChip.VolumeTable[mainLoop.currentDevice].right);
 }
 
 void DrawDeviceRow(uint8_t device, DeviceRowStyle style) {
@@ -110,6 +110,6 @@ void WriteDeviceRowFields(uint8_t device, uint8_t numberWidth) {
     ConsoleWriteNumber(device, numberWidth);
     ConsoleWrite(": ");
     ConsoleWrite(MixerDevice[device].name);
-    ConsoleWriteNumber(VolumeTable[device].left, 4);
-    ConsoleWriteNumber(VolumeTable[device].right, 4);
+    ConsoleWriteNumber(mixerChip.VolumeTable[device].left, 4);
+    ConsoleWriteNumber(mixerChip.VolumeTable[device].right, 4);
 }

@@ -27,7 +27,7 @@ template <void (*Screen)()> void GraphicScreenKey(KeyPress&) {
     ShowGraphicScreen(Screen);
 }
 void ScreenSaverKey(KeyPress&) {
-    screenSaverEnabled = !screenSaverEnabled;
+    saverState.screenSaverEnabled = !saverState.screenSaverEnabled;
 }
 
 // Most commands take no key; some take the row's argument.

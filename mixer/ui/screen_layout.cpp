@@ -155,18 +155,18 @@ void DrawScreenLayout() {
     if (TallScreen())
         WriteControlKeys();
     WriteMeterLabels();
-    if (cdInfoWindowShown)
+    if (cdPlayer.cdInfoWindowShown)
         OpenLayoutCdInfoWindow();
-    if (abRepeatWindowShown)
+    if (cdPlayer.abRepeatWindowShown)
         OpenLayoutAbRepeatWindow();
 }
 
 void CloseScreenLayout() {
-    if (cdInfoWindowShown)
+    if (cdPlayer.cdInfoWindowShown)
         CloseLayoutCdInfoWindow();
     if (TallScreen())
         TextWindowDone(layoutWindows[ControlKeysWindow]);
-    if (abRepeatWindowShown)
+    if (cdPlayer.abRepeatWindowShown)
         CloseLayoutAbRepeatWindow();
     for (LayoutWindowId id : CloseOrder)
         TextWindowDone(layoutWindows[id]);

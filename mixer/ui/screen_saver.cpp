@@ -75,14 +75,14 @@ SaverAction SaverActionFor(uint8_t stage) {
 void ScreenSaverStep() {
     do {
         if (StageDue()) {
-            Act(SaverActionFor(idleStage));
-            if (idleStage < 255)
-                ++idleStage;
+            Act(SaverActionFor(saverState.idleStage));
+            if (saverState.idleStage < 255)
+                ++saverState.idleStage;
             SetIdleReference();
         }
         // From the first power stage on, nothing else runs until a key comes.
-    } while (idleStage >= FirstPowerStage && !KeyPressed());
-    if (idleStage > 10) {
+    } while (saverState.idleStage >= FirstPowerStage && !KeyPressed());
+    if (saverState.idleStage > 10) {
         SetDisplayPowerState(PowerOn);
         Beep(99, 500);
     }
@@ -90,12 +90,12 @@ void ScreenSaverStep() {
 
 void DimScreen() {
     FadePalette(9);
-    idleStage = static_cast<uint8_t>(idleStage + 2);
+    saverState.idleStage = static_cast<uint8_t>(saverState.idleStage + 2);
 }
 
 void DimScreenMore() {
     FadePalette(20);
-    idleStage = static_cast<uint8_t>(idleStage + 4);
+    saverState.idleStage = static_cast<uint8_t>(saverState.idleStage + 4);
 }
 
 void MonitorOff() {
@@ -112,9 +112,9 @@ void MonitorOff() {
 }
 
 void ToggleCrazyMode() {
-    if (crazyMode)
+    if (saverState.crazyMode)
         SetKeyboardLeds(LockLeds());
-    crazyMode = !crazyMode;
+    saverState.crazyMode = !saverState.crazyMode;
 }
 
 uint8_t CrazyPaletteFactor(int16_t level) {
@@ -134,9 +134,9 @@ uint8_t CrazyLedMask(int16_t level) {
 }
 
 void CrazyModeStep() {
-    int16_t level = levelHoldPositive > -levelHoldNegative
-                        ? levelHoldPositive
-                        : static_cast<int16_t>(-levelHoldNegative);
+    int16_t level = levelHolds.levelHoldPositive > -levelHolds.levelHoldNegative
+                        ? levelHolds.levelHoldPositive
+                        : static_cast<int16_t>(-levelHolds.levelHoldNegative);
     if (level < 0)
         level = 0;
     WritePaletteScaled(CrazyPaletteFactor(level), PaletteSnapshot);
