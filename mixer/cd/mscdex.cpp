@@ -17,7 +17,6 @@ const uint8_t PlayAudio = 0x84;
 const uint8_t StopAudioCommand = 0x85;
 const uint8_t ResumeAudioCommand = 0x88;
 const uint16_t SendDeviceRequest = 0x1510;
-const uint32_t SectorsPerMinute = 4500;
 const uint32_t PlaySectors = 4500; // a track start plays one minute
 
 struct IoctlRequest {
@@ -172,10 +171,4 @@ void ReadQChannel() {
 
 uint8_t BcdToNumber(uint8_t bcd) {
     return static_cast<uint8_t>((bcd & 0x0F) + (bcd >> 4) * 10);
-}
-
-uint32_t RedBookToHsg(uint32_t redBook) {
-    uint32_t frame = redBook & 0xFF, second = (redBook >> 8) & 0xFF,
-             minute = (redBook >> 16) & 0xFF;
-    return minute * SectorsPerMinute + second * 75 + frame - 150;
 }

@@ -49,5 +49,3 @@ void ReadAudioDiskInfo();
 void ReadQChannel();
 
 uint8_t BcdToNumber(uint8_t bcd);
-// Sector arithmetic: 75 frames a second, HSG sector 0 is Red Book 00:02:00.
-uint32_t RedBookToHsg(uint32_t redBook);

@@ -192,15 +192,12 @@ TEST_F(MscdexTest, NothingLeftToPlayIsNotSent) {
     EXPECT_EQ(LastPlay().count, 75u);
 }
 
-TEST(MscdexConversions, BcdAndRedBook) {
+TEST(MscdexConversions, Bcd) {
     const struct {
         uint8_t bcd, number;
     } bcd[] = {{0x00, 0}, {0x09, 9}, {0x10, 10}, {0x12, 12}, {0x99, 99}};
     for (auto c : bcd)
         EXPECT_EQ(BcdToNumber(c.bcd), c.number) << int(c.bcd);
-    EXPECT_EQ(RedBookToHsg(0x00000200), 0u);
-    EXPECT_EQ(RedBookToHsg(0x00040900), 18525u);
-    EXPECT_EQ(RedBookToHsg(0x004A1E00), 335100u); // 74:30
 }
 
 } // namespace
