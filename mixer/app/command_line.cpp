@@ -8,13 +8,12 @@
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/screen_utils.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/ui/help_pages.h"
 
 CommandLineState commandLine;
 
 namespace {
-
-enum : uint8_t { LightBlue = 9, LightRed = 12, Yellow = 14 };
 
 const uint8_t MaxValueCharacters = 3;
 const uint16_t ErrorBeepMs = 99;

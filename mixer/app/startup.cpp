@@ -12,6 +12,7 @@
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/break_guard.h"
 #include "mixer/textwin/screen_utils.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/ui/help_texts.h"
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/level_monitor.h"
@@ -19,7 +20,6 @@
 #include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_layout.h"
 #include "mixer/ui/spinners.h"
-#include "mixer/ui/text_colours.h"
 #include "palette/palette_full.h"
 
 void InitTavlinModules() {

@@ -4,11 +4,10 @@
 #include "mixer/cd/cd_player.h"
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
 
 namespace {
-
-enum : uint8_t { LightGrey = 7, White = 15 };
 
 const uint16_t HsgOffsetSeconds = 2; // disk time runs 2 s ahead of HSG time
 

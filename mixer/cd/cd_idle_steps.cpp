@@ -4,12 +4,13 @@
 #include "mixer/cd/ab_repeat.h"
 #include "mixer/cd/cd_info_window.h"
 #include "mixer/cd/player_state.h"
+#include "mixer/textwin/text_colours.h"
 
 #include <stdint.h>
 
 namespace {
 
-const uint8_t LiveRowsAttribute = 0x0A;
+const uint8_t LiveRowsAttribute = TextAttribute(LightGreen, Black);
 
 } // namespace
 

@@ -2,11 +2,10 @@
 
 #include "console/console.h"
 #include "mixer/cd/mscdex.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
 
 namespace {
-
-enum : uint8_t { Black = 0, LightGrey = 7, White = 15 };
 
 const int32_t SectorsPerMinute = 4500;
 const int32_t SectorsPerSecond = 75;

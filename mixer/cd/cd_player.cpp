@@ -6,12 +6,11 @@
 #include "mixer/cd/cd_info_window.h"
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/text_window.h"
 #include "mixer/textwin/write_at.h"
 
 namespace {
-
-enum : uint8_t { Magenta = 5, LightGreen = 10, LightCyan = 11 };
 
 const int32_t SectorsPerMinute = 4500;
 const int32_t SectorsPerSecond = 75;

@@ -2,13 +2,12 @@
 
 #include "console/console.h"
 #include "mixer/cd/player_state.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/text_window.h"
 
 #include <stdint.h>
 
 namespace {
-
-enum : uint8_t { Blue = 1, White = 15 };
 
 const uint8_t ShortestSeek = 1;
 const uint8_t LongestSeek = 60;

@@ -5,6 +5,7 @@
 #include "mixer/graphics/meter_geometry.h"
 #include "mixer/graphics/mode13.h"
 #include "mixer/sound/adc_peaks.h"
+#include "mixer/sound/card_ports.h"
 #include "mixer/sound/mixer_chip.h"
 #include "palette/palette.h"
 
@@ -20,7 +21,6 @@ const uint8_t White = 15;
 const uint8_t BarColour = 13;
 const uint8_t LeftColour = 51;
 const uint8_t RightColour = 53;
-const int16_t RestSample = 127;
 
 struct Label {
     int16_t x, y;
@@ -149,8 +149,8 @@ struct Peaks {
 
 Peaks SamplePeaks() {
     AdcPeaks peaks = ReadAdcPeaks();
-    return Peaks{static_cast<int16_t>(peaks.highest - RestSample),
-                 static_cast<int16_t>(peaks.lowest - RestSample)};
+    return Peaks{static_cast<int16_t>(peaks.highest - AdcRestSample),
+                 static_cast<int16_t>(peaks.lowest - AdcRestSample)};
 }
 
 void DrawFrame() {

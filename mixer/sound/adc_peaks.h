@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-// Sample - 127 held by the level monitor and the dB meter. Every change is
+// Sample - AdcRestSample (7Fh) held by the level monitor and the dB meter. Every change is
 // by a whole step, so whole numbers hold them exactly.
 struct LevelHolds {
     int16_t levelHoldPositive;

@@ -2,6 +2,7 @@
 
 #include "console/key_codes.h"
 #include "console/platform.h"
+#include "mixer/sound/card_ports.h"
 
 DspState dsp;
 
@@ -9,7 +10,6 @@ namespace {
 
 const uint8_t DspReady = 0xAA;
 const uint8_t DirectAdcCommand = 0x20;
-const uint8_t SampleAtRest = 0x7F;
 const uint16_t ReadPollLimit = 10000;
 
 bool ByteWaiting() {
@@ -25,8 +25,10 @@ void DspInit() {
 
 bool DspReset(uint16_t portGroup) {
     uint16_t base = static_cast<uint16_t>(0x200 + 16 * portGroup);
-    dsp.dspPorts = DspPorts{static_cast<uint16_t>(base + 0x06), static_cast<uint16_t>(base + 0x0A),
-                            static_cast<uint16_t>(base + 0x0C), static_cast<uint16_t>(base + 0x0E)};
+    dsp.dspPorts = DspPorts{static_cast<uint16_t>(base + DspResetPort),
+                            static_cast<uint16_t>(base + DspReadDataPort),
+                            static_cast<uint16_t>(base + DspWritePort),
+                            static_cast<uint16_t>(base + DspReadStatusPort)};
     PortOut(dsp.dspPorts.reset, 0x01);
     DelayMs(10);
     PortOut(dsp.dspPorts.reset, 0x00);
@@ -58,7 +60,7 @@ void DspWriteIfUsed(uint8_t value) {
 }
 
 uint8_t DspReadIfUsed() {
-    return dsp.useDsp ? DspRead() : SampleAtRest;
+    return dsp.useDsp ? DspRead() : AdcRestSample;
 }
 
 uint8_t ReadAdcSample() {

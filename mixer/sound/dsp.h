@@ -12,7 +12,7 @@ struct DspPorts {
 
 struct DspState {
     DspPorts dspPorts;
-    bool useDsp; // cleared by /d: sampling then sees the rest value 127
+    bool useDsp; // cleared by /d: sampling then sees AdcRestSample
 };
 
 extern DspState dsp;

@@ -2,7 +2,9 @@
 
 #include "console/console.h"
 #include "console/platform.h"
+#include "mixer/sound/card_ports.h"
 #include "mixer/sound/dsp.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/text_window.h"
 
 const MixerDeviceInfo MixerDevice[MixerDeviceCount + 1] = {
@@ -22,10 +24,10 @@ namespace {
 const uint16_t DefaultBasePort = 0x220;
 
 uint16_t IndexPort() {
-    return static_cast<uint16_t>(mixerChip.basePort + 4);
+    return static_cast<uint16_t>(mixerChip.basePort + MixerAddressPort);
 }
 uint16_t DataPort() {
-    return static_cast<uint16_t>(mixerChip.basePort + 5);
+    return static_cast<uint16_t>(mixerChip.basePort + MixerDataPort);
 }
 
 void ReadOneDevice(uint8_t device) {
@@ -35,7 +37,7 @@ void ReadOneDevice(uint8_t device) {
 }
 
 void ShowNoCardWarning() {
-    if (!TextWindowInit(dialogWindow, 7, 15, 68, 3, 15, 4, "Warning:"))
+    if (!TextWindowInit(dialogWindow, 7, 15, 68, 3, White, Red, "Warning:"))
         return;
     ConsoleWrite("  SB Pro/16/32/64 compatible SoundCard not found at port ");
     ConsoleWriteNumber(mixerChip.basePort, 0);

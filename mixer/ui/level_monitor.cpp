@@ -1,17 +1,17 @@
 #include "mixer/ui/level_monitor.h"
 
 #include "console/console.h"
+#include "mixer/sound/card_ports.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/screen_utils.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/level_columns.h"
-#include "mixer/ui/text_colours.h"
 
 LevelMonitorState levelMonitor;
 
 namespace {
 
-const int16_t RestSample = 127;
 const uint8_t LevelsPerColumnCell = 12;
 const uint8_t MeterColumn = 10;
 const uint8_t MeterWidth = 65;
@@ -49,14 +49,14 @@ int16_t FollowPeak(int16_t candidate, int16_t& hold) {
 
 uint8_t PositiveLevel() {
     return static_cast<uint8_t>(
-        FollowPeak(static_cast<int16_t>(levelMonitor.peaks.highest - RestSample),
+        FollowPeak(static_cast<int16_t>(levelMonitor.peaks.highest - AdcRestSample),
                    levelHolds.levelHoldPositive));
 }
 
 uint8_t NegativeLevel() {
     int16_t mirrored = static_cast<int16_t>(-levelHolds.levelHoldNegative);
     uint8_t level = static_cast<uint8_t>(
-        FollowPeak(static_cast<int16_t>(RestSample - levelMonitor.peaks.lowest), mirrored));
+        FollowPeak(static_cast<int16_t>(AdcRestSample - levelMonitor.peaks.lowest), mirrored));
     levelHolds.levelHoldNegative = static_cast<int16_t>(-mirrored);
     return level;
 }

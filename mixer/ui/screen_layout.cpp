@@ -6,12 +6,12 @@
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/break_guard.h"
 #include "mixer/textwin/screen_utils.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/faders.h"
 #include "mixer/ui/help_pages.h"
 #include "mixer/ui/help_texts.h"
 #include "mixer/ui/layout_cd_windows.h"
-#include "mixer/ui/text_colours.h"
 
 TextWindow layoutWindows[LayoutWindowCount];
 

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "mixer/sound/adc_peaks.h"
 #include "mixer/textwin/screen_utils.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/text_window.h"
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/saver_state.h"
@@ -28,26 +29,30 @@ const StageRow StageTable[] = {
 };
 
 struct PowerStep {
+    SaverAction action;
     uint16_t beepMs;
     uint16_t beepHz;
     uint8_t level;
 };
 
 void Act(SaverAction action) {
-    static const PowerStep steps[] = {
-        {100, 200, Suspend}, {150, 100, Standby}, {200, 50, PowerOff}};
+    static const PowerStep steps[] = {{SaverAction::Suspend, 100, 200, Suspend},
+                                      {SaverAction::Standby, 150, 100, Standby},
+                                      {SaverAction::Off, 200, 50, PowerOff}};
     switch (action) {
     case SaverAction::Fade:
         FadePalette(5);
         break;
     case SaverAction::Suspend:
     case SaverAction::Standby:
-    case SaverAction::Off: {
-        const PowerStep& step = steps[static_cast<uint8_t>(action) - 2];
-        Beep(step.beepMs, step.beepHz);
-        SetDisplayPowerState(step.level);
+    case SaverAction::Off:
+        for (const PowerStep& step : steps) {
+            if (step.action == action) {
+                Beep(step.beepMs, step.beepHz);
+                SetDisplayPowerState(step.level);
+            }
+        }
         break;
-    }
     case SaverAction::Nothing:
         break;
     }
@@ -100,7 +105,7 @@ void DimScreenMore() {
 
 void MonitorOff() {
     SetDisplayPowerState(PowerOff);
-    TextWindowInit(dialogWindow, 3, 15, 75, 3, 15, 4, "Message:");
+    TextWindowInit(dialogWindow, 3, 15, 75, 3, White, Red, "Message:");
     ConsoleWrite("If U C this: Your System Doesn't Support Power Management. Press A Key.");
     ConsoleWriteLine();
     // The whole key is taken: an arrow key's scan code left behind would

@@ -4,9 +4,9 @@
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/saver_state.h"
-#include "mixer/ui/text_colours.h"
 
 namespace {
 

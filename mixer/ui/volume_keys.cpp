@@ -2,9 +2,9 @@
 
 #include "console/console.h"
 #include "mixer/sound/mixer_chip.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/ui/faders.h"
 #include "mixer/ui/main_loop.h"
-#include "mixer/ui/text_colours.h"
 
 namespace {
 
