@@ -13,6 +13,7 @@
 #include "mixer/textwin/break_guard.h"
 #include "mixer/textwin/screen_utils.h"
 #include "mixer/textwin/text_colours.h"
+#include "mixer/textwin/text_window.h"
 #include "mixer/ui/help_texts.h"
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/level_monitor.h"
@@ -37,6 +38,7 @@ void InitTavlinModules() {
     LevelMonitorInit();
     MainLoopInit();
     ScreenLayoutInit();
+    DialogWindowInit();
     OscilloscopeInit();
 }
 

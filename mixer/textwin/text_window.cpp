@@ -96,6 +96,10 @@ void DrawTitle(const TextWindow& w) {
 
 } // namespace
 
+void DialogWindowInit() {
+    dialogWindow = {};
+}
+
 bool TextWindowInit(TextWindow& window, uint8_t left, uint8_t top, uint8_t width, uint8_t height,
                     uint8_t foreground, uint8_t background, const char* title) {
     window.saved = 0;
