@@ -107,7 +107,7 @@ void MultiplexCall(MultiplexRegisters& registers, void* buffer);
 uint32_t FarAddressOf(const void* object);
 
 // --- Program ---------------------------------------------------------------------
-// The command tail as DOS delivers it in the PSP (at most 127 characters);
-// answers its length and copies it into tail with a terminating 0.
+// The command tail as DOS delivers it in the PSP (at most 126 characters, then
+// the carriage return); answers its length and copies it into tail with a terminating 0.
 uint8_t CommandTail(char tail[128]);
 [[noreturn]] void ProgramExit(uint8_t code);

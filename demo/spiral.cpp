@@ -8,8 +8,7 @@
 #include "demo/svga.h"
 #include "palette/palette_demo.h"
 
-uint16_t frameCounter;
-uint8_t lineColour;
+SpiralState spiral;
 
 namespace {
 
@@ -22,8 +21,8 @@ const uint16_t KeyboardData = 0x60;
 } // namespace
 
 void SpiralInit() {
-    lineColour = 58;
-    frameCounter = 0;
+    spiral = {};
+    spiral.lineColour = 58;
 }
 
 uint8_t NextLineColour(uint8_t colour) {
@@ -39,14 +38,14 @@ void SpiralPoint(uint16_t frame, int16_t& px, int16_t& py) {
 }
 
 void DrawSpiralStep() {
-    if (frameCounter <= LastStrokeFrame) {
+    if (spiral.frameCounter <= LastStrokeFrame) {
         int16_t px, py;
-        SpiralPoint(frameCounter, px, py);
+        SpiralPoint(spiral.frameCounter, px, py);
         SvgaLine(px, static_cast<int16_t>(py + 20), static_cast<int16_t>(px + 10),
-                 static_cast<int16_t>(py + 30), lineColour);
+                 static_cast<int16_t>(py + 30), spiral.lineColour);
     }
-    lineColour = NextLineColour(lineColour);
-    ++frameCounter;
+    spiral.lineColour = NextLineColour(spiral.lineColour);
+    ++spiral.frameCounter;
 }
 
 void RunSpiral() {

@@ -5,10 +5,14 @@
 
 #include <stdint.h>
 
-// Frames since the animation began; wraps from 65535 to 0.
-extern uint16_t frameCounter;
-// The colour of the next stroke: 58 first, then 59 ... 255, 1 ... 255, 1 ...
-extern uint8_t lineColour;
+struct SpiralState {
+    // Frames since the animation began; wraps from 65535 to 0.
+    uint16_t frameCounter;
+    // The colour of the next stroke: 58 first, then 59 ... 255, 1 ... 255, 1 ...
+    uint8_t lineColour;
+};
+
+extern SpiralState spiral;
 
 // lineColour = 58, frameCounter = 0.
 void SpiralInit();

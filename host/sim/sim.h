@@ -388,5 +388,5 @@ enum CdError : uint8_t {
 const uint64_t CdTrayMicros = 1200000;
 
 // --- Program ---------------------------------------------------------------------------------
-void SimSetCommandTail(const std::string& tail); // cut to 127 characters
+void SimSetCommandTail(const std::string& tail); // cut to 126 characters
 const std::string& SimCommandTail();

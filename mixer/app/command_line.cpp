@@ -8,27 +8,23 @@
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/screen_utils.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/ui/help_pages.h"
 
-bool interactiveRequested = false;
+CommandLineState commandLine;
 
 namespace {
-
-enum : uint8_t { LightBlue = 9, LightRed = 12, Yellow = 14 };
 
 const uint8_t MaxValueCharacters = 3;
 const uint16_t ErrorBeepMs = 99;
 const uint16_t ErrorBeepHz = 49;
 
-bool parameterAccepted = false;
-char parameter[MaxParameterLength + 1];
-
 // Character n (0-based) of the parameter, or 0 when it is too short.
 char CharacterAt(uint8_t n) {
     for (uint8_t i = 0; i <= n; ++i)
-        if (parameter[i] == 0)
+        if (commandLine.parameter[i] == 0)
             return 0;
-    return parameter[n];
+    return commandLine.parameter[n];
 }
 
 int HexValue(char c) {
@@ -51,8 +47,8 @@ void SetDriveSwitch() {
     ConsoleWrite(" \xFE Setting CD Drive ");
     ConsoleWriteNumber(n, 0);
     ConsoleWrite(" as actual (");
-    if (CdDriveTable[n] != 0) {
-        ConsoleWriteChar(static_cast<char>(CdDriveTable[n] + 65));
+    if (mscdex.CdDriveTable[n] != 0) {
+        ConsoleWriteChar(static_cast<char>(mscdex.CdDriveTable[n] + 65));
         ConsoleWrite(":)");
         ConsoleWriteLine();
         SelectCdDrive(n);
@@ -63,11 +59,11 @@ void SetDriveSwitch() {
         ConsoleWriteLine();
         SelectCdDrive(0);
     }
-    parameterAccepted = true;
+    commandLine.parameterAccepted = true;
 }
 
 void PlaySwitch() {
-    parameterAccepted = true;
+    commandLine.parameterAccepted = true;
     ConsoleWrite(" \xFE Closing Door...\r");
     CloseTray();
     ConsoleWrite(" \xFE Start Playing Audio CD");
@@ -96,14 +92,14 @@ void CdOption(char letter) {
     } else if (letter == 'P') {
         PlaySwitch();
     } else if (letter == 'Q') {
-        parameterAccepted = true;
-        cdInfoWindowShown = false;
-        interactiveRequested = true;
+        commandLine.parameterAccepted = true;
+        cdPlayer.cdInfoWindowShown = false;
+        commandLine.interactiveRequested = true;
     } else {
         for (const CdSwitch& s : CdSwitches) {
             if (s.letter != letter)
                 continue;
-            parameterAccepted = true;
+            commandLine.parameterAccepted = true;
             ConsoleWrite(s.text);
             ConsoleWriteLine();
             s.operation();
@@ -114,21 +110,21 @@ void CdOption(char letter) {
 void MixerOption(char letter, uint8_t index) {
     for (uint8_t d = 1; d <= MixerDeviceCount; ++d)
         if (letter == VolumeLetters[d - 1]) {
-            parameterAccepted = ApplyOptionVolume(d, index);
+            commandLine.parameterAccepted = ApplyOptionVolume(d, index);
             return;
         }
     if (letter == 'D') {
-        useDsp = false;
-        interactiveRequested = true;
-        parameterAccepted = true;
+        dsp.useDsp = false;
+        commandLine.interactiveRequested = true;
+        commandLine.parameterAccepted = true;
     } else if (letter == 'I') {
-        interactiveRequested = true;
-        parameterAccepted = true;
+        commandLine.interactiveRequested = true;
+        commandLine.parameterAccepted = true;
     } else if (letter == '?') {
         SetForeground(Yellow);
         ConsoleWriteLine();
         WriteUsageText();
-        parameterAccepted = true;
+        commandLine.parameterAccepted = true;
     }
 }
 
@@ -137,30 +133,29 @@ void ReportError(uint8_t index) {
     ConsoleWrite("Error in parameter (");
     ConsoleWriteNumber(index, 0);
     ConsoleWrite(": ");
-    ConsoleWrite(parameter);
+    ConsoleWrite(commandLine.parameter);
     ConsoleWrite(") !");
     ConsoleWriteLine();
     Beep(ErrorBeepMs, ErrorBeepHz);
 }
 
 void HandleParameter(uint8_t index) {
-    parameterAccepted = false;
-    ParamStr(index, parameter);
+    commandLine.parameterAccepted = false;
+    ParamStr(index, commandLine.parameter);
     char prefix = CharacterAt(0);
     char letter = UpperCase(CharacterAt(1));
     if (letter != 0 && (prefix == '/' || prefix == '-'))
         MixerOption(letter, index);
-    else if (letter != 0 && prefix == '#' && cdromFound)
+    else if (letter != 0 && prefix == '#' && mscdex.cdromFound)
         CdOption(letter);
-    if (!parameterAccepted)
+    if (!commandLine.parameterAccepted)
         ReportError(index);
 }
 
 } // namespace
 
 void CommandLineInit() {
-    interactiveRequested = false;
-    parameterAccepted = false;
+    commandLine = {};
 }
 
 bool ParseOptionValue(const char* text, uint8_t& value) {
@@ -194,8 +189,8 @@ bool ApplyOptionVolume(uint8_t device, uint8_t parameterIndex) {
     uint8_t value;
     if (!ParseOptionValue(valueText, value))
         return false;
-    VolumeTable[device].left = value;
-    VolumeTable[device].right = value;
+    mixerChip.VolumeTable[device].left = value;
+    mixerChip.VolumeTable[device].right = value;
     WriteMixerVolume(device);
     return true;
 }
@@ -204,5 +199,5 @@ bool ParseCommandLine() {
     uint8_t count = ParamCount();
     for (uint8_t i = 1; i <= count; ++i)
         HandleParameter(i);
-    return count == 0 || interactiveRequested;
+    return count == 0 || commandLine.interactiveRequested;
 }

@@ -2,9 +2,17 @@
 // one is reported and skipped.
 #pragma once
 
+#include "console/params.h"
+
 #include <stdint.h>
 
-extern bool interactiveRequested;
+struct CommandLineState {
+    bool interactiveRequested;
+    bool parameterAccepted; // the parameter being read was carried out
+    char parameter[MaxParameterLength + 1];
+};
+
+extern CommandLineState commandLine;
 
 void CommandLineInit();
 // Answers whether the interactive environment is to open.

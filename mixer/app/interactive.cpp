@@ -4,10 +4,10 @@
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/screen_save.h"
 #include "mixer/textwin/screen_utils.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/ui/main_loop.h"
 #include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_layout.h"
-#include "mixer/ui/text_colours.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ uint8_t LockKeyLeds() {
 
 void RunInteractiveEnvironment() {
     ScreenSaveInit(screenSave);
-    currentDevice = CdAudioDevice;
+    mainLoop.currentDevice = CdAudioDevice;
     DrawScreenLayout();
     DetectCard();
     RunInteractiveLoop();
     CloseScreenLayout();
-    if (crazyMode)
+    if (saverState.crazyMode)
         SetKeyboardLeds(LockKeyLeds());
     SetBorderColor(0);
     SetTextAttribute(PlainText);

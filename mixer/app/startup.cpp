@@ -12,6 +12,8 @@
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/break_guard.h"
 #include "mixer/textwin/screen_utils.h"
+#include "mixer/textwin/text_colours.h"
+#include "mixer/textwin/text_window.h"
 #include "mixer/ui/help_texts.h"
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/level_monitor.h"
@@ -19,7 +21,6 @@
 #include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_layout.h"
 #include "mixer/ui/spinners.h"
-#include "mixer/ui/text_colours.h"
 #include "palette/palette_full.h"
 
 void InitTavlinModules() {
@@ -37,6 +38,7 @@ void InitTavlinModules() {
     LevelMonitorInit();
     MainLoopInit();
     ScreenLayoutInit();
+    DialogWindowInit();
     OscilloscopeInit();
 }
 
@@ -48,9 +50,9 @@ void ListDrives() {
     SelectCdDrive(0);
     ReadAudioDiskInfo();
     for (uint8_t i = 0; i < CdDriveSlots; ++i) {
-        if (CdDriveTable[i] == 0)
+        if (mscdex.CdDriveTable[i] == 0)
             continue;
-        ConsoleWriteChar(static_cast<char>(CdDriveTable[i] + 65));
+        ConsoleWriteChar(static_cast<char>(mscdex.CdDriveTable[i] + 65));
         ConsoleWrite(": ");
     }
 }
@@ -58,8 +60,8 @@ void ListDrives() {
 void LookForCdDrives() {
     SetForeground(LightMagenta);
     ConsoleWrite(" \xFE Looking for CD-ROM Drives: ");
-    cdInfoWindowShown = CheckMscdex();
-    if (cdromFound)
+    cdPlayer.cdInfoWindowShown = CheckMscdex();
+    if (mscdex.cdromFound)
         ListDrives();
     else
         ConsoleWrite("MSCDEX Not Found.");

@@ -4,13 +4,10 @@
 #include "mixer/cd/cd_player.h"
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
 
-TextWindow abRepeatWindow = {};
-
 namespace {
-
-enum : uint8_t { LightGrey = 7, White = 15 };
 
 const uint16_t HsgOffsetSeconds = 2; // disk time runs 2 s ahead of HSG time
 
@@ -21,9 +18,9 @@ void WriteMinutesSeconds(uint16_t seconds) {
 }
 
 void ReopenIfShown() {
-    if (!abRepeatWindowShown)
+    if (!cdPlayer.abRepeatWindowShown)
         return;
-    TextWindowDone(abRepeatWindow);
+    TextWindowDone(cdPlayer.abRepeatWindow);
     OpenAbRepeatWindow(false);
 }
 
@@ -34,52 +31,54 @@ void SetPointA() {
     // Before 0:02 there is no audio to come back to: A is then the first
     // audio sector, not a wrapped-around time near the 18-hour mark.
     uint16_t seconds = DiskSeconds();
-    abPointA = seconds > HsgOffsetSeconds ? static_cast<uint16_t>(seconds - HsgOffsetSeconds) : 0;
+    cdPlayer.abPointA =
+        seconds > HsgOffsetSeconds ? static_cast<uint16_t>(seconds - HsgOffsetSeconds) : 0;
     ReopenIfShown();
 }
 
 void SetPointB() {
     ReadQChannel();
-    abPointB = DiskSeconds();
+    cdPlayer.abPointB = DiskSeconds();
     ReopenIfShown();
 }
 
 void ToggleAbRepeat(bool repeatAll) {
-    if (abRepeatWindowShown)
-        TextWindowDone(abRepeatWindow);
+    if (cdPlayer.abRepeatWindowShown)
+        TextWindowDone(cdPlayer.abRepeatWindow);
     else
         OpenAbRepeatWindow(repeatAll);
-    abRepeatWindowShown = !abRepeatWindowShown;
+    cdPlayer.abRepeatWindowShown = !cdPlayer.abRepeatWindowShown;
 }
 
 void OpenAbRepeatWindow(bool repeatAll) {
-    bool drawn = TextWindowInit(abRepeatWindow, 10, 7, 30, 4, White, LightGrey, "A-B Repeat ON");
+    bool drawn =
+        TextWindowInit(cdPlayer.abRepeatWindow, 10, 7, 30, 4, White, LightGrey, "A-B Repeat ON");
     if (drawn)
         WriteRightAligned("A: - B:", 16);
     if (repeatAll)
-        abPointA = 0;
-    if (abPointB == 0 || repeatAll)
-        abPointB = static_cast<uint16_t>(ReadVolumeSize() / 75);
+        cdPlayer.abPointA = 0;
+    if (cdPlayer.abPointB == 0 || repeatAll)
+        cdPlayer.abPointB = static_cast<uint16_t>(ReadVolumeSize() / 75);
     DrawAbTimes();
 }
 
 void DrawAbTimes() {
-    if (!TextWindowOpen(abRepeatWindow))
+    if (!TextWindowOpen(cdPlayer.abRepeatWindow))
         return;
     GotoXY(17, 9);
     ConsoleWrite(" ");
-    WriteMinutesSeconds(static_cast<uint16_t>(abPointA + HsgOffsetSeconds));
+    WriteMinutesSeconds(static_cast<uint16_t>(cdPlayer.abPointA + HsgOffsetSeconds));
     ConsoleWrite(" - ");
-    WriteMinutesSeconds(abPointB);
+    WriteMinutesSeconds(cdPlayer.abPointB);
     ConsoleWrite(" ");
 }
 
 void EnforceAbRepeat() {
-    if (!cdInfoWindowShown)
+    if (!cdPlayer.cdInfoWindowShown)
         ReadQChannel();
-    if (DiskSeconds() < abPointB)
+    if (DiskSeconds() < cdPlayer.abPointB)
         return;
     DrawAbTimes();
     StopAudio();
-    PlayFromDiskTime(abPointA / 60, abPointA % 60);
+    PlayFromDiskTime(cdPlayer.abPointA / 60, cdPlayer.abPointA % 60);
 }

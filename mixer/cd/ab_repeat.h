@@ -2,9 +2,7 @@
 // them; once per idle pass the player is sent back to A when B is reached.
 #pragma once
 
-#include "mixer/textwin/text_window.h"
-
-extern TextWindow abRepeatWindow;
+#include "mixer/cd/player_state.h" // its window
 
 void SetPointA();
 void SetPointB();

@@ -4,19 +4,20 @@
 #include "mixer/cd/ab_repeat.h"
 #include "mixer/cd/cd_info_window.h"
 #include "mixer/cd/player_state.h"
+#include "mixer/textwin/text_colours.h"
 
 #include <stdint.h>
 
 namespace {
 
-const uint8_t LiveRowsAttribute = 0x0A;
+const uint8_t LiveRowsAttribute = TextAttribute(LightGreen, Black);
 
 } // namespace
 
 void CdIdleSteps() {
     SetTextAttribute(LiveRowsAttribute);
-    if (cdInfoWindowShown)
+    if (cdPlayer.cdInfoWindowShown)
         UpdateCdInfoLines();
-    if (abRepeatWindowShown)
+    if (cdPlayer.abRepeatWindowShown)
         EnforceAbRepeat();
 }

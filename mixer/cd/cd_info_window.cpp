@@ -2,13 +2,10 @@
 
 #include "console/console.h"
 #include "mixer/cd/mscdex.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
 
-TextWindow cdInfoWindow = {};
-
 namespace {
-
-enum : uint8_t { Black = 0, LightGrey = 7, White = 15 };
 
 const int32_t SectorsPerMinute = 4500;
 const int32_t SectorsPerSecond = 75;
@@ -41,7 +38,8 @@ void WriteSecondsAndFrames(uint8_t seconds, uint8_t frames) {
 }
 
 void OpenCdInfoWindow() {
-    bool drawn = TextWindowInit(cdInfoWindow, 43, 7, 30, 4, White, LightGrey, "CD Audio Info:");
+    bool drawn =
+        TextWindowInit(cdPlayer.cdInfoWindow, 43, 7, 30, 4, White, LightGrey, "CD Audio Info:");
     if (drawn)
         WriteAt(45, 10, " Ctrl+Q Offs ");
     ReadAudioDiskInfo();
@@ -54,21 +52,21 @@ void OpenCdInfoWindow() {
     if (volume > 0) {
         WriteLength(volume);
         GotoXY(67, 7);
-        ConsoleWriteNumber(lastTrack, 3);
+        ConsoleWriteNumber(mscdex.lastTrack, 3);
         ConsoleWrite(" ");
     } else {
         ConsoleWrite(" NoCD ");
     }
     GotoXY(45, 8);
-    ConsoleWriteChar(static_cast<char>(CdDriveTable[currentCdDrive] + 65));
+    ConsoleWriteChar(static_cast<char>(mscdex.CdDriveTable[mscdex.currentCdDrive] + 65));
     ConsoleWrite(":");
 }
 
 void UpdateCdInfoLines() {
     ReadQChannel();
-    if (!TextWindowOpen(cdInfoWindow))
+    if (!TextWindowOpen(cdPlayer.cdInfoWindow))
         return;
-    const CdPosition& p = cdPosition;
+    const CdPosition& p = mscdex.cdPosition;
     GotoXY(47, 8);
     ConsoleWrite(" Track:  ");
     ConsoleWriteNumber(BcdToNumber(p.trackBcd), 2);

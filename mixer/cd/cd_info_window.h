@@ -2,11 +2,9 @@
 // count on its frame, and two live rows with the position.
 #pragma once
 
-#include "mixer/textwin/text_window.h"
+#include "mixer/cd/player_state.h" // its window
 
 #include <stdint.h>
-
-extern TextWindow cdInfoWindow;
 
 void OpenCdInfoWindow();
 // The two live rows from a fresh Q-channel reading, in the text attribute.

@@ -6,12 +6,11 @@
 #include "mixer/cd/cd_info_window.h"
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/text_window.h"
 #include "mixer/textwin/write_at.h"
 
 namespace {
-
-enum : uint8_t { Magenta = 5, LightGreen = 10, LightCyan = 11 };
 
 const int32_t SectorsPerMinute = 4500;
 const int32_t SectorsPerSecond = 75;
@@ -43,33 +42,33 @@ void SelectAndRefresh(uint8_t index) {
 } // namespace
 
 uint8_t CurrentTrack() {
-    return BcdToNumber(cdPosition.trackBcd);
+    return BcdToNumber(mscdex.cdPosition.trackBcd);
 }
 
 uint16_t DiskSeconds() {
-    return static_cast<uint16_t>(cdPosition.diskMinute * 60 + cdPosition.diskSecond);
+    return static_cast<uint16_t>(mscdex.cdPosition.diskMinute * 60 + mscdex.cdPosition.diskSecond);
 }
 
 void ShowCdInfoWindow() {
-    if (cdInfoWindowShown)
-        TextWindowDone(cdInfoWindow);
-    cdInfoWindowShown = true;
+    if (cdPlayer.cdInfoWindowShown)
+        TextWindowDone(cdPlayer.cdInfoWindow);
+    cdPlayer.cdInfoWindowShown = true;
     OpenCdInfoWindow();
 }
 
 void RefreshCdInfoWindow() {
-    if (!cdInfoWindowShown)
+    if (!cdPlayer.cdInfoWindowShown)
         return;
-    TextWindowDone(cdInfoWindow);
+    TextWindowDone(cdPlayer.cdInfoWindow);
     OpenCdInfoWindow();
 }
 
 void ToggleCdInfoWindow() {
-    if (cdInfoWindowShown)
-        TextWindowDone(cdInfoWindow);
+    if (cdPlayer.cdInfoWindowShown)
+        TextWindowDone(cdPlayer.cdInfoWindow);
     else
         OpenCdInfoWindow();
-    cdInfoWindowShown = !cdInfoWindowShown;
+    cdPlayer.cdInfoWindowShown = !cdPlayer.cdInfoWindowShown;
 }
 
 void PlayFromTrack(uint8_t track) {
@@ -88,9 +87,9 @@ void CloseDoorWithWait() {
 }
 
 void OpenDoorWithWait() {
-    if (cdInfoWindowShown) {
-        TextWindowDone(cdInfoWindow);
-        cdInfoWindowShown = false;
+    if (cdPlayer.cdInfoWindowShown) {
+        TextWindowDone(cdPlayer.cdInfoWindow);
+        cdPlayer.cdInfoWindowShown = false;
     }
     OpenDoorBox(LightGreen, "Opening Door:");
     EjectDisk();
@@ -105,7 +104,7 @@ void PreviousTrack() {
 
 void NextTrack() {
     uint8_t track = CurrentTrack();
-    if (track < lastTrack)
+    if (track < mscdex.lastTrack)
         PlayRedBook(ReadTrackStart(static_cast<uint8_t>(track + 1)));
 }
 
@@ -118,9 +117,9 @@ void SeekToMinute(uint16_t minute) {
 void SeekForward(uint16_t minutes) {
     ReadQChannel();
     int32_t volume = ReadVolumeSize();
-    int32_t minute = cdPosition.diskMinute + minutes;
-    if ((minute * 60 + cdPosition.diskSecond + 2) * SectorsPerSecond < volume)
-        PlayFromHsgSeconds(minute * 60 + cdPosition.diskSecond);
+    int32_t minute = mscdex.cdPosition.diskMinute + minutes;
+    if ((minute * 60 + mscdex.cdPosition.diskSecond + 2) * SectorsPerSecond < volume)
+        PlayFromHsgSeconds(minute * 60 + mscdex.cdPosition.diskSecond);
 }
 
 void SeekRandomMinute() {
@@ -132,7 +131,7 @@ void SeekRandomMinute() {
 
 void Review() {
     ReadQChannel();
-    int32_t seconds = static_cast<int32_t>(DiskSeconds()) - seekTime - 2;
+    int32_t seconds = static_cast<int32_t>(DiskSeconds()) - cdPlayer.seekTime - 2;
     if (seconds >= 0)
         PlayFromHsgSeconds(seconds);
     DiscardWaitingKeys();
@@ -141,21 +140,22 @@ void Review() {
 void Cue() {
     ReadQChannel();
     int32_t volume = ReadVolumeSize();
-    int32_t seconds = static_cast<int32_t>(DiskSeconds()) + seekTime;
+    int32_t seconds = static_cast<int32_t>(DiskSeconds()) + cdPlayer.seekTime;
     if (seconds * SectorsPerSecond < volume && seconds - 2 >= 0)
         PlayFromHsgSeconds(seconds - 2);
     DiscardWaitingKeys();
 }
 
 void SelectPreviousCdDrive() {
-    uint8_t index = currentCdDrive == 0 ? CdDriveSlots : currentCdDrive;
+    uint8_t index = mscdex.currentCdDrive == 0 ? CdDriveSlots : mscdex.currentCdDrive;
     do
         --index;
-    while (index > 0 && CdDriveTable[index] == 0);
+    while (index > 0 && mscdex.CdDriveTable[index] == 0);
     SelectAndRefresh(index);
 }
 
 void SelectNextCdDrive() {
-    bool next = currentCdDrive < LastDriveSlot && CdDriveTable[currentCdDrive + 1] != 0;
-    SelectAndRefresh(next ? static_cast<uint8_t>(currentCdDrive + 1) : 0);
+    bool next = mscdex.currentCdDrive < LastDriveSlot &&
+                mscdex.CdDriveTable[mscdex.currentCdDrive + 1] != 0;
+    SelectAndRefresh(next ? static_cast<uint8_t>(mscdex.currentCdDrive + 1) : 0);
 }

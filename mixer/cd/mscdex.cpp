@@ -3,12 +3,7 @@
 #include "console/little_endian.h"
 #include "console/platform.h"
 
-bool cdromFound = false;
-uint8_t CdDriveTable[CdDriveSlots];
-uint8_t currentCdDrive = 0;
-uint16_t cdDriveNumber = 0;
-uint8_t lastTrack = 0;
-CdPosition cdPosition;
+MscdexState mscdex;
 
 namespace {
 
@@ -22,7 +17,6 @@ const uint8_t PlayAudio = 0x84;
 const uint8_t StopAudioCommand = 0x85;
 const uint8_t ResumeAudioCommand = 0x88;
 const uint16_t SendDeviceRequest = 0x1510;
-const uint32_t SectorsPerMinute = 4500;
 const uint32_t PlaySectors = 4500; // a track start plays one minute
 
 struct IoctlRequest {
@@ -75,7 +69,7 @@ void Send(uint8_t* packet) {
     // and the last call's answer must not travel with the next request.
     packet[1] = 0;
     PutWord(packet + 3, 0);
-    MultiplexRegisters r = {SendDeviceRequest, 0, cdDriveNumber, 0};
+    MultiplexRegisters r = {SendDeviceRequest, 0, mscdex.cdDriveNumber, 0};
     MultiplexCall(r, packet);
 }
 
@@ -88,13 +82,7 @@ void SendPlay(PlayRequest& request, uint32_t start, uint32_t count) {
 } // namespace
 
 void MscdexInit() {
-    cdromFound = false;
-    for (uint8_t& entry : CdDriveTable)
-        entry = 0;
-    currentCdDrive = 0;
-    cdDriveNumber = 0;
-    lastTrack = 0;
-    cdPosition = CdPosition{0, 0, 0, 0, 0, 0, 0, 0};
+    mscdex = {};
     BuildIoctl(requests.volumeSize, IoctlInput, 0x08, 5);
     BuildIoctl(requests.diskInfo, IoctlInput, 0x0A, 7);
     BuildIoctl(requests.trackInfo, IoctlInput, 0x0B, 7);
@@ -110,13 +98,13 @@ void MscdexInit() {
 bool CheckMscdex() {
     MultiplexRegisters r = {0x1500, 0, 0, 0};
     MultiplexCall(r, nullptr);
-    cdromFound = r.bx != 0;
-    return cdromFound;
+    mscdex.cdromFound = r.bx != 0;
+    return mscdex.cdromFound;
 }
 
 void ListCdDrives() {
     MultiplexRegisters r = {0x150D, 0, 0, 0};
-    MultiplexCall(r, CdDriveTable);
+    MultiplexCall(r, mscdex.CdDriveTable);
 }
 
 uint16_t GetMscdexVersion() {
@@ -126,8 +114,8 @@ uint16_t GetMscdexVersion() {
 }
 
 void SelectCdDrive(uint8_t tableIndex) {
-    currentCdDrive = tableIndex < CdDriveSlots ? tableIndex : 0;
-    cdDriveNumber = CdDriveTable[currentCdDrive];
+    mscdex.currentCdDrive = tableIndex < CdDriveSlots ? tableIndex : 0;
+    mscdex.cdDriveNumber = mscdex.CdDriveTable[mscdex.currentCdDrive];
 }
 
 uint32_t ReadTrackStart(uint8_t track) {
@@ -172,21 +160,15 @@ void CloseTray() {
 
 void ReadAudioDiskInfo() {
     Send(requests.diskInfo.packet);
-    lastTrack = requests.diskInfo.block[2];
+    mscdex.lastTrack = requests.diskInfo.block[2];
 }
 
 void ReadQChannel() {
     Send(requests.qChannel.packet);
     const uint8_t* b = requests.qChannel.block;
-    cdPosition = CdPosition{b[2], b[3], b[4], b[5], b[6], b[8], b[9], b[10]};
+    mscdex.cdPosition = CdPosition{b[2], b[3], b[4], b[5], b[6], b[8], b[9], b[10]};
 }
 
 uint8_t BcdToNumber(uint8_t bcd) {
     return static_cast<uint8_t>((bcd & 0x0F) + (bcd >> 4) * 10);
-}
-
-uint32_t RedBookToHsg(uint32_t redBook) {
-    uint32_t frame = redBook & 0xFF, second = (redBook >> 8) & 0xFF,
-             minute = (redBook >> 16) & 0xFF;
-    return minute * SectorsPerMinute + second * 75 + frame - 150;
 }

@@ -19,18 +19,22 @@ struct CdPosition {
     uint8_t diskFrame;
 };
 
-extern bool cdromFound;
-extern uint8_t CdDriveTable[CdDriveSlots];
-extern uint8_t currentCdDrive;
-extern uint16_t cdDriveNumber;
-extern uint8_t lastTrack;
-extern CdPosition cdPosition;
+struct MscdexState {
+    bool cdromFound;
+    uint8_t CdDriveTable[CdDriveSlots];
+    uint8_t currentCdDrive;
+    uint16_t cdDriveNumber;
+    uint8_t lastTrack;
+    CdPosition cdPosition;
+};
+
+extern MscdexState mscdex;
 
 void MscdexInit();
 bool CheckMscdex();
 void ListCdDrives();
 uint16_t GetMscdexVersion(); // major in the high byte
-// Selects entry currentCdDrive of the drive table for the requests.
+// Selects entry mscdex.currentCdDrive of the drive table for the requests.
 void SelectCdDrive(uint8_t tableIndex);
 
 uint32_t ReadTrackStart(uint8_t track); // Red Book address
@@ -45,5 +49,3 @@ void ReadAudioDiskInfo();
 void ReadQChannel();
 
 uint8_t BcdToNumber(uint8_t bcd);
-// Sector arithmetic: 75 frames a second, HSG sector 0 is Red Book 00:02:00.
-uint32_t RedBookToHsg(uint32_t redBook);

@@ -2,30 +2,29 @@
 
 #include "console/console.h"
 #include "mixer/cd/player_state.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/text_window.h"
 
 #include <stdint.h>
 
 namespace {
 
-enum : uint8_t { Blue = 1, White = 15 };
-
 const uint8_t ShortestSeek = 1;
 const uint8_t LongestSeek = 60;
 
 void Shorter() {
-    if (seekTime > ShortestSeek)
-        --seekTime;
+    if (cdPlayer.seekTime > ShortestSeek)
+        --cdPlayer.seekTime;
 }
 void Longer() {
-    if (seekTime < LongestSeek)
-        ++seekTime;
+    if (cdPlayer.seekTime < LongestSeek)
+        ++cdPlayer.seekTime;
 }
 void Three() {
-    seekTime = 3;
+    cdPlayer.seekTime = 3;
 }
 void Ten() {
-    seekTime = 10;
+    cdPlayer.seekTime = 10;
 }
 
 // By SeekTimeChange: where the box stands, the change, how long it stays.
@@ -55,7 +54,7 @@ void ChangeSeekTime(SeekTimeChange change) {
     bool drawn = TextWindowInit(dialogWindow, box.left, 7, 15, 3, White, Blue, "Seek Time");
     box.change();
     if (drawn) {
-        ConsoleWriteNumber(seekTime, 4);
+        ConsoleWriteNumber(cdPlayer.seekTime, 4);
         ConsoleWrite(" sec");
     }
     WaitUnlessKey(box.waitMs);

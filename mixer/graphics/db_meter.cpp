@@ -5,6 +5,7 @@
 #include "mixer/graphics/meter_geometry.h"
 #include "mixer/graphics/mode13.h"
 #include "mixer/sound/adc_peaks.h"
+#include "mixer/sound/card_ports.h"
 #include "mixer/sound/mixer_chip.h"
 #include "palette/palette.h"
 
@@ -20,7 +21,6 @@ const uint8_t White = 15;
 const uint8_t BarColour = 13;
 const uint8_t LeftColour = 51;
 const uint8_t RightColour = 53;
-const int16_t RestSample = 127;
 
 struct Label {
     int16_t x, y;
@@ -149,13 +149,13 @@ struct Peaks {
 
 Peaks SamplePeaks() {
     AdcPeaks peaks = ReadAdcPeaks();
-    return Peaks{static_cast<int16_t>(peaks.highest - RestSample),
-                 static_cast<int16_t>(peaks.lowest - RestSample)};
+    return Peaks{static_cast<int16_t>(peaks.highest - AdcRestSample),
+                 static_cast<int16_t>(peaks.lowest - AdcRestSample)};
 }
 
 void DrawFrame() {
     Peaks peaks = SamplePeaks();
-    int16_t left = FollowPositivePeak(levelHoldPositive, peaks.highest);
+    int16_t left = FollowPositivePeak(levelHolds.levelHoldPositive, peaks.highest);
     CreepMarker(needleLeft, left);
     WaitVerticalRetrace();
     FillBox(50, 101, 130, 131, Black);
@@ -163,7 +163,7 @@ void DrawFrame() {
     DrawPointer(LeftCentre, left, left, LeftColour);
     DrawLine(static_cast<int16_t>(159 - left), BarRow, 160, BarRow, BarColour);
     PutMarker(LeftCentre, Tenths(needleLeft), false, White);
-    int16_t right = FollowNegativePeak(levelHoldNegative, peaks.lowest);
+    int16_t right = FollowNegativePeak(levelHolds.levelHoldNegative, peaks.lowest);
     CreepMarker(needleRight, static_cast<int16_t>(-right));
     FillBox(190, 101, 270, 131, Black);
     DrawPointer(RightCentre, right, static_cast<int16_t>(-right), RightColour);
@@ -209,7 +209,7 @@ void DbMeterScreen() {
     EnterGraphicScreen();
     needleLeft = needleRight = 128; // level 64
     DrawBackdrop();
-    if (!cardDetected) {
+    if (!mixerChip.cardDetected) {
         ShowNoCardMessage(155);
     } else {
         do

@@ -9,9 +9,7 @@
 #include "mixer/sound/mixer_chip.h"
 #include "palette/palette_full.h"
 
-uint8_t scopeThreshold = 16;
-bool scopeGrid = true;
-bool scopeEnvelope = true;
+ScopeSettings scope;
 
 namespace {
 
@@ -120,8 +118,8 @@ void MoveTraceDot(uint16_t i, uint8_t s, uint8_t colour) {
 }
 
 void ToggleGrid() {
-    scopeGrid = !scopeGrid;
-    if (scopeGrid)
+    scope.scopeGrid = !scope.scopeGrid;
+    if (scope.scopeGrid)
         DrawScopeGrid();
     else
         ClearScope();
@@ -131,7 +129,7 @@ void HandleExtendedKey(char scan) {
     if (scan == ScanF7)
         ToggleGrid();
     else if (scan == ScanF8)
-        scopeEnvelope = !scopeEnvelope;
+        scope.scopeEnvelope = !scope.scopeEnvelope;
 }
 
 void HandleKey(char key) {
@@ -141,11 +139,13 @@ void HandleKey(char key) {
         break;
     case '`':
     case '-':
-        scopeThreshold = static_cast<uint8_t>(scopeThreshold >= 64 ? 4 : scopeThreshold * 2);
+        scope.scopeThreshold =
+            static_cast<uint8_t>(scope.scopeThreshold >= 64 ? 4 : scope.scopeThreshold * 2);
         break;
     case '~':
     case '+':
-        scopeThreshold = static_cast<uint8_t>(scopeThreshold <= 4 ? 64 : scopeThreshold / 2);
+        scope.scopeThreshold =
+            static_cast<uint8_t>(scope.scopeThreshold <= 4 ? 64 : scope.scopeThreshold / 2);
         break;
     default:
         sweep.leave = true;
@@ -155,7 +155,7 @@ void HandleKey(char key) {
 
 // The grey band flows on loud samples, and now and then on quiet ones.
 void AnimatePalette(uint8_t d) {
-    if (d > scopeThreshold || d > Random(static_cast<uint16_t>(scopeThreshold * 1000)))
+    if (d > scope.scopeThreshold || d > Random(static_cast<uint16_t>(scope.scopeThreshold * 1000)))
         RotatePalette(FlowFirst, FlowLast);
 }
 
@@ -166,7 +166,7 @@ uint16_t SweepStep(uint16_t i) {
     DrawEnvelope(i, sweep.eraseColour, sweep.eraseColour);
     uint8_t d = static_cast<uint8_t>(s > 64 ? s - 64 : 64 - s);
     MoveTraceDot(i, s, TraceColour(d));
-    if (scopeEnvelope)
+    if (scope.scopeEnvelope)
         UpdateEnvelope(i, d);
     if (i == Columns) {
         if (KeyPressed())
@@ -185,7 +185,7 @@ void StartVisit() {
         sweep.envelope[i] = 0;
     ClearScope();
     sweep.eraseColour = 0;
-    if (scopeGrid)
+    if (scope.scopeGrid)
         DrawScopeGrid();
     else
         DrawScopeTitle();
@@ -194,14 +194,15 @@ void StartVisit() {
 } // namespace
 
 void OscilloscopeInit() {
-    scopeThreshold = 16;
-    scopeGrid = true;
-    scopeEnvelope = true;
+    scope = {};
+    scope.scopeThreshold = 16;
+    scope.scopeGrid = true;
+    scope.scopeEnvelope = true;
 }
 
 void OscilloscopeScreen() {
     StartVisit();
-    if (!cardDetected) {
+    if (!mixerChip.cardDetected) {
         ShowNoCardMessage(96);
     } else {
         for (uint16_t i = 1; !sweep.leave;)

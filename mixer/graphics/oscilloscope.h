@@ -6,9 +6,13 @@
 #include <stdint.h>
 
 // Kept from one visit to the next for as long as the program runs.
-extern uint8_t scopeThreshold; // 4, 8, 16, 32 or 64
-extern bool scopeGrid;
-extern bool scopeEnvelope;
+struct ScopeSettings {
+    uint8_t scopeThreshold; // 4, 8, 16, 32 or 64
+    bool scopeGrid;
+    bool scopeEnvelope;
+};
+
+extern ScopeSettings scope;
 
 void OscilloscopeInit();
 void OscilloscopeScreen();

@@ -2,8 +2,7 @@
 
 #include "mixer/sound/dsp.h"
 
-int16_t levelHoldPositive = 0;
-int16_t levelHoldNegative = 0;
+LevelHolds levelHolds;
 
 namespace {
 
@@ -12,8 +11,7 @@ const uint8_t SamplesPerPass = 9;
 } // namespace
 
 void LevelHoldsInit() {
-    levelHoldPositive = 0;
-    levelHoldNegative = 0;
+    levelHolds = {};
 }
 
 AdcPeaks ReadAdcPeaks() {

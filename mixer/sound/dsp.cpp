@@ -2,46 +2,47 @@
 
 #include "console/key_codes.h"
 #include "console/platform.h"
+#include "mixer/sound/card_ports.h"
 
-DspPorts dspPorts = {0, 0, 0, 0};
-bool useDsp = true;
+DspState dsp;
 
 namespace {
 
 const uint8_t DspReady = 0xAA;
 const uint8_t DirectAdcCommand = 0x20;
-const uint8_t SampleAtRest = 0x7F;
 const uint16_t ReadPollLimit = 10000;
 
 bool ByteWaiting() {
-    return (PortIn(dspPorts.readStatus) & 0x80) != 0;
+    return (PortIn(dsp.dspPorts.readStatus) & 0x80) != 0;
 }
 
 } // namespace
 
 void DspInit() {
-    dspPorts = DspPorts{0, 0, 0, 0};
-    useDsp = true;
+    dsp = {};
+    dsp.useDsp = true;
 }
 
 bool DspReset(uint16_t portGroup) {
     uint16_t base = static_cast<uint16_t>(0x200 + 16 * portGroup);
-    dspPorts = DspPorts{static_cast<uint16_t>(base + 0x06), static_cast<uint16_t>(base + 0x0A),
-                        static_cast<uint16_t>(base + 0x0C), static_cast<uint16_t>(base + 0x0E)};
-    PortOut(dspPorts.reset, 0x01);
+    dsp.dspPorts = DspPorts{static_cast<uint16_t>(base + DspResetPort),
+                            static_cast<uint16_t>(base + DspReadDataPort),
+                            static_cast<uint16_t>(base + DspWritePort),
+                            static_cast<uint16_t>(base + DspReadStatusPort)};
+    PortOut(dsp.dspPorts.reset, 0x01);
     DelayMs(10);
-    PortOut(dspPorts.reset, 0x00);
+    PortOut(dsp.dspPorts.reset, 0x00);
     DelayMs(10);
     if (!ByteWaiting())
         return false;
-    return PortIn(dspPorts.readData) == DspReady;
+    return PortIn(dsp.dspPorts.readData) == DspReady;
 }
 
 void DspWrite(uint8_t value) {
     // Holding Esc is the way out of a DSP that never becomes ready.
-    while ((PortIn(dspPorts.write) & 0x80) != 0 && PortIn(0x60) != ScanEsc) {
+    while ((PortIn(dsp.dspPorts.write) & 0x80) != 0 && PortIn(0x60) != ScanEsc) {
     }
-    PortOut(dspPorts.write, value);
+    PortOut(dsp.dspPorts.write, value);
 }
 
 uint8_t DspRead() {
@@ -50,16 +51,16 @@ uint8_t DspRead() {
     // 10 ms of polls and takes whatever the data port holds.
     for (uint16_t polls = 0; polls < ReadPollLimit && !ByteWaiting(); ++polls) {
     }
-    return PortIn(dspPorts.readData);
+    return PortIn(dsp.dspPorts.readData);
 }
 
 void DspWriteIfUsed(uint8_t value) {
-    if (useDsp)
+    if (dsp.useDsp)
         DspWrite(value);
 }
 
 uint8_t DspReadIfUsed() {
-    return useDsp ? DspRead() : SampleAtRest;
+    return dsp.useDsp ? DspRead() : AdcRestSample;
 }
 
 uint8_t ReadAdcSample() {

@@ -10,8 +10,12 @@ struct DspPorts {
     uint16_t readStatus;
 };
 
-extern DspPorts dspPorts;
-extern bool useDsp; // cleared by /d: sampling then sees the rest value 127
+struct DspState {
+    DspPorts dspPorts;
+    bool useDsp; // cleared by /d: sampling then sees AdcRestSample
+};
+
+extern DspState dsp;
 
 void DspInit();
 bool DspReset(uint16_t portGroup); // group n: ports 200h + 16n + ...

@@ -2,7 +2,9 @@
 
 #include "console/console.h"
 #include "console/platform.h"
+#include "mixer/sound/card_ports.h"
 #include "mixer/sound/dsp.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/text_window.h"
 
 const MixerDeviceInfo MixerDevice[MixerDeviceCount + 1] = {
@@ -15,42 +17,38 @@ const MixerDeviceInfo MixerDevice[MixerDeviceCount + 1] = {
     {"Mic Mixing     ", 0x0A, 'H', 'N', 'M'},
 };
 
-VolumeLevels VolumeTable[MixerDeviceCount + 1];
-uint16_t basePort = 0x220;
-bool cardDetected = false;
+MixerChipState mixerChip;
 
 namespace {
 
 const uint16_t DefaultBasePort = 0x220;
 
 uint16_t IndexPort() {
-    return static_cast<uint16_t>(basePort + 4);
+    return static_cast<uint16_t>(mixerChip.basePort + MixerAddressPort);
 }
 uint16_t DataPort() {
-    return static_cast<uint16_t>(basePort + 5);
+    return static_cast<uint16_t>(mixerChip.basePort + MixerDataPort);
 }
 
 void ReadOneDevice(uint8_t device) {
     PortOut(IndexPort(), MixerDevice[device].mixerRegister);
-    VolumeTable[device].left = static_cast<uint8_t>(PortIn(DataPort()) >> 4);
-    VolumeTable[device].right = static_cast<uint8_t>(PortIn(DataPort()) & 0x0F);
+    mixerChip.VolumeTable[device].left = static_cast<uint8_t>(PortIn(DataPort()) >> 4);
+    mixerChip.VolumeTable[device].right = static_cast<uint8_t>(PortIn(DataPort()) & 0x0F);
 }
 
 void ShowNoCardWarning() {
-    if (!TextWindowInit(dialogWindow, 7, 15, 68, 3, 15, 4, "Warning:"))
+    if (!TextWindowInit(dialogWindow, 7, 15, 68, 3, White, Red, "Warning:"))
         return;
     ConsoleWrite("  SB Pro/16/32/64 compatible SoundCard not found at port ");
-    ConsoleWriteNumber(basePort, 0);
+    ConsoleWriteNumber(mixerChip.basePort, 0);
     ConsoleWrite("...");
 }
 
 } // namespace
 
 void MixerInit() {
-    for (VolumeLevels& levels : VolumeTable)
-        levels = VolumeLevels{0, 0};
-    basePort = DefaultBasePort;
-    cardDetected = false;
+    mixerChip = {};
+    mixerChip.basePort = DefaultBasePort;
 }
 
 void ReadMixerVolumes(uint8_t device) {
@@ -66,8 +64,8 @@ void WriteMixerVolume(uint8_t device) {
     if (device < 1 || device > MixerDeviceCount)
         return;
     PortOut(IndexPort(), MixerDevice[device].mixerRegister);
-    PortOut(DataPort(),
-            static_cast<uint8_t>(16 * VolumeTable[device].left + VolumeTable[device].right));
+    PortOut(DataPort(), static_cast<uint8_t>(16 * mixerChip.VolumeTable[device].left +
+                                             mixerChip.VolumeTable[device].right));
 }
 
 uint8_t ReadMixerRegister(uint8_t mixerRegister) {
@@ -119,12 +117,12 @@ void ResetMixer() {
 }
 
 void DetectCard() {
-    if (DspReset(static_cast<uint16_t>((basePort - 0x200) >> 4))) {
-        cardDetected = true;
+    if (DspReset(static_cast<uint16_t>((mixerChip.basePort - 0x200) >> 4))) {
+        mixerChip.cardDetected = true;
         return;
     }
     ShowNoCardWarning();
-    cardDetected = false;
+    mixerChip.cardDetected = false;
     // The key stays in the buffer: it dismisses the warning and then acts.
     while (!KeyPressed()) {
     }
@@ -138,8 +136,8 @@ void ListVolumes() {
     for (uint8_t d = 1; d <= MixerDeviceCount; ++d) {
         ConsoleWrite("  ");
         ConsoleWrite(MixerDevice[d].name);
-        ConsoleWriteNumber(VolumeTable[d].left, 4);
-        ConsoleWriteNumber(VolumeTable[d].right, 4);
+        ConsoleWriteNumber(mixerChip.VolumeTable[d].left, 4);
+        ConsoleWriteNumber(mixerChip.VolumeTable[d].right, 4);
         ConsoleWriteLine();
     }
 }

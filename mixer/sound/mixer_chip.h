@@ -21,9 +21,13 @@ struct VolumeLevels {
     uint8_t left;
     uint8_t right;
 };
-extern VolumeLevels VolumeTable[MixerDeviceCount + 1];
-extern uint16_t basePort;
-extern bool cardDetected;
+struct MixerChipState {
+    VolumeLevels VolumeTable[MixerDeviceCount + 1];
+    uint16_t basePort;
+    bool cardDetected;
+};
+
+extern MixerChipState mixerChip;
 
 // The mixer registers beside the volumes.
 const uint8_t ResetRegister = 0x00;

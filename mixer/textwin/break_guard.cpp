@@ -2,7 +2,7 @@
 
 #include "console/platform.h"
 
-BreakGuard breakGuard = {0};
+BreakGuard breakGuard;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 
-ScreenSave screenSave = {0, 0, 0, 0, 0};
+ScreenSave screenSave;
 
 namespace {
 

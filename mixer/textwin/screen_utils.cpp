@@ -40,10 +40,6 @@ void RestoreScreenWindow() {
                      recordedWindow.bottom);
 }
 
-ConsoleWindow RecordedScreenWindow() {
-    return recordedWindow;
-}
-
 uint8_t ScreenRowsRecorded() {
     return recordedWindow.bottom;
 }

@@ -12,7 +12,6 @@ void HideCursor();
 // screenRows.
 void SaveScreenWindow();
 void RestoreScreenWindow();
-ConsoleWindow RecordedScreenWindow();
 uint8_t ScreenRowsRecorded();
 // level 0 on, 1 standby, 2 suspend, 3 off
 void SetDisplayPowerState(uint8_t level);

@@ -2,12 +2,13 @@
 
 #include "console/console.h"
 #include "console/text_util.h"
+#include "mixer/textwin/text_colours.h"
 
-TextWindow dialogWindow = {};
+TextWindow dialogWindow;
 
 namespace {
 
-const uint8_t ShadowAttribute = 0x08;
+const uint8_t ShadowAttribute = TextAttribute(DarkGrey, Black);
 
 uint16_t CellOffset(uint8_t column, uint8_t row) {
     return static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2);
@@ -94,6 +95,10 @@ void DrawTitle(const TextWindow& w) {
 }
 
 } // namespace
+
+void DialogWindowInit() {
+    dialogWindow = {};
+}
 
 bool TextWindowInit(TextWindow& window, uint8_t left, uint8_t top, uint8_t width, uint8_t height,
                     uint8_t foreground, uint8_t background, const char* title) {

@@ -29,3 +29,6 @@ bool TextWindowOpen(const TextWindow& window);
 
 // The short dialogs share one window.
 extern TextWindow dialogWindow;
+// Closed, as at start: a dialog left open by an earlier run of the same
+// machine is not open in this one.
+void DialogWindowInit();

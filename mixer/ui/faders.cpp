@@ -2,9 +2,9 @@
 
 #include "console/console.h"
 #include "mixer/sound/mixer_chip.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/main_loop.h"
-#include "mixer/ui/text_colours.h"
 
 namespace {
 
@@ -31,10 +31,18 @@ struct Fader {
 // The right-hand faders continue from what the left-hand ones leave: a
 // left fader always ends in dark grey (on the knob or, at level 0, from the
 // start).
-const Fader MasterLeft = {8, "\x12\x11M\x12", {StartKind::Set, 0x2E}, {StartKind::Set, 0x08}};
-const Fader MasterRight = {
-    70, "\x12M\x10\x12", {StartKind::Set, 0x2D}, {StartKind::Background, Black}};
-const Fader CurrentLeft = {17, "\x12\x11\x11\x12", {StartKind::Set, 0x3F}, {StartKind::Set, 0x38}};
+const Fader MasterLeft = {8,
+                          "\x12\x11M\x12",
+                          {StartKind::Set, TextAttribute(Yellow, Green)},
+                          {StartKind::Set, TextAttribute(DarkGrey, Black)}};
+const Fader MasterRight = {70,
+                           "\x12M\x10\x12",
+                           {StartKind::Set, TextAttribute(LightMagenta, Green)},
+                           {StartKind::Background, Black}};
+const Fader CurrentLeft = {17,
+                           "\x12\x11\x11\x12",
+                           {StartKind::Set, TextAttribute(White, Cyan)},
+                           {StartKind::Set, TextAttribute(DarkGrey, Cyan)}};
 const Fader CurrentRight = {
     61, "\x12\x10\x10\x12", {StartKind::Foreground, White}, {StartKind::Keep, 0}};
 
@@ -78,21 +86,21 @@ struct RowLayout {
 };
 
 const RowLayout RowLayouts[] = {
-    {true, 0x1E, 26, 2},  // Highlighted
-    {true, 0x6B, 26, 3},  // Normal
-    {false, 0x00, 27, 2}, // Flash
+    {true, TextAttribute(Yellow, Blue), 26, 2}, // Highlighted
+    {true, VolumeTableText, 26, 3},             // Normal
+    {false, 0, 27, 2},                          // Flash
 };
 
 } // namespace
 
 void DrawFaders() {
     ReadMixerVolumes(MasterDevice);
-    DrawFader(MasterLeft, VolumeTable[MasterDevice].left);
-    DrawFader(MasterRight, VolumeTable[MasterDevice].right);
-    ReadMixerVolumes(currentDevice);
-    DrawDeviceRow(currentDevice, DeviceRowStyle::Highlighted);
-    DrawFader(CurrentLeft, VolumeTable[currentDevice].left);
-    DrawFader(CurrentRight, VolumeTable[currentDevice].right);
+    DrawFader(MasterLeft, mixerChip.VolumeTable[MasterDevice].left);
+    DrawFader(MasterRight, mixerChip.VolumeTable[MasterDevice].right);
+    ReadMixerVolumes(mainLoop.currentDevice);
+    DrawDeviceRow(mainLoop.currentDevice, DeviceRowStyle::Highlighted);
+    DrawFader(CurrentLeft, mixerChip.VolumeTable[mainLoop.currentDevice].left);
+    DrawFader(CurrentRight, mixerChip.VolumeTable[mainLoop.currentDevice].right);
 }
 
 void DrawDeviceRow(uint8_t device, DeviceRowStyle style) {
@@ -110,6 +118,6 @@ void WriteDeviceRowFields(uint8_t device, uint8_t numberWidth) {
     ConsoleWriteNumber(device, numberWidth);
     ConsoleWrite(": ");
     ConsoleWrite(MixerDevice[device].name);
-    ConsoleWriteNumber(VolumeTable[device].left, 4);
-    ConsoleWriteNumber(VolumeTable[device].right, 4);
+    ConsoleWriteNumber(mixerChip.VolumeTable[device].left, 4);
+    ConsoleWriteNumber(mixerChip.VolumeTable[device].right, 4);
 }

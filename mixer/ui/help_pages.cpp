@@ -3,13 +3,12 @@
 #include "console/console.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/screen_utils.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/text_window.h"
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/help_texts.h"
 
 namespace {
-
-enum : uint8_t { LightGrey = 7, LightGreen = 10, LightCyan = 11, Yellow = 14, White = 15 };
 
 // One write of a usage line: a colour and a text (0 colour: keep it).
 struct Piece {
@@ -98,7 +97,7 @@ void WriteCdKeysPage() {
 }
 
 void ShowHelpPages() {
-    TextWindowInit(dialogWindow, 2, 3, 78, 22, White, 1, "Help:");
+    TextWindowInit(dialogWindow, 2, 3, 78, 22, White, Blue, "Help:");
     SetConsoleWindow(6, 5, 77, 23);
     SetForeground(Yellow);
     ConsoleWrite(TAVLIN_BANNER);

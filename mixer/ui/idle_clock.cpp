@@ -2,7 +2,7 @@
 
 #include "console/platform.h"
 
-IdleTime idleReferenceTime = {0, 0, 0};
+IdleTime idleReferenceTime;
 
 namespace {
 
@@ -14,7 +14,7 @@ IdleTime Now() {
 } // namespace
 
 void IdleClockInit() {
-    idleReferenceTime = IdleTime{0, 0, 0};
+    idleReferenceTime = {};
 }
 
 void SetIdleReference() {

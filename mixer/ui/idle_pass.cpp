@@ -23,9 +23,12 @@ void WaitOneMillisecond() {
 // left, in the attribute it left. The monitor's two parts stay apart so
 // that the CD position display can stand between them.
 const IdleStep IdleSteps[] = {
-    {&screenSaverEnabled, ScreenSaverStep}, {nullptr, DrawSpinners},
-    {nullptr, LevelMonitorUpToRightColumn}, {nullptr, CdIdleSteps},
-    {nullptr, LevelMonitorLowerMeter},      {&crazyMode, CrazyModeStep},
+    {&saverState.screenSaverEnabled, ScreenSaverStep},
+    {nullptr, DrawSpinners},
+    {nullptr, LevelMonitorUpToRightColumn},
+    {nullptr, CdIdleSteps},
+    {nullptr, LevelMonitorLowerMeter},
+    {&saverState.crazyMode, CrazyModeStep},
     {nullptr, WaitOneMillisecond},
 };
 

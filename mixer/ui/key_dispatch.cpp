@@ -27,7 +27,7 @@ template <void (*Screen)()> void GraphicScreenKey(KeyPress&) {
     ShowGraphicScreen(Screen);
 }
 void ScreenSaverKey(KeyPress&) {
-    screenSaverEnabled = !screenSaverEnabled;
+    saverState.screenSaverEnabled = !saverState.screenSaverEnabled;
 }
 
 // Most commands take no key; some take the row's argument.
@@ -53,99 +53,109 @@ template <SeekTimeChange Change> void SeekTimeKey(KeyPress&) {
 // The shifted characters are those of the US layout: Shift+1..7 jump to
 // minute 10..70, Shift+8, 9, 0 go 5, 2, 1 minutes forward.
 const KeyRow CharacterCommands[] = {
-    {'1', '6', SelectDeviceKey},
-    {KeyEnter, KeyEnter, NextDeviceKey},
-    {KeyTab, KeyTab, NextDeviceKey},
-    {KeySpace, KeySpace, PreviousDeviceKey},
-    {'A', 'A', DeviceVolumeKey},
-    {'S', 'S', DeviceVolumeKey},
-    {'D', 'D', DeviceVolumeKey},
-    {'F', 'F', DeviceVolumeKey},
-    {'G', 'G', DeviceVolumeKey},
-    {'H', 'H', DeviceVolumeKey},
-    {'Z', 'Z', DeviceVolumeKey},
-    {'X', 'X', DeviceVolumeKey},
-    {'C', 'C', DeviceVolumeKey},
-    {'V', 'V', DeviceVolumeKey},
-    {'B', 'B', DeviceVolumeKey},
-    {'N', 'N', DeviceVolumeKey},
-    {'M', 'M', RegisterKey<OutputSettingRegister, RegisterChange::ToggleStereo>},
-    {'O', 'O', RegisterKey<OutputSettingRegister, RegisterChange::ToggleFilter>},
-    {'+', '+', BecomeUp},
-    {'-', '-', BecomeDown},
-    {'/', '/', OperationKey<DropLevelColumns>},
-    {KeyCtrlA, KeyCtrlA, OperationKey<SetPointA>},
-    {KeyCtrlB, KeyCtrlB, OperationKey<SetPointB>},
-    {KeyBackspace, KeyBackspace, AbRepeatKey<false>},
-    {KeyCtrlBackspace, KeyCtrlBackspace, AbRepeatKey<true>},
-    {KeyCtrlR, KeyCtrlR, OperationKey<ResumeAudio>},
-    {KeyCtrlL, KeyCtrlL, OperationKey<CloseDoorWithWait>},
-    {KeyCtrlO, KeyCtrlO, OperationKey<OpenDoorWithWait>},
-    {'P', 'P', PlayTrackKey<1>},
-    {KeyCtrlP, KeyCtrlP, PlayTrackKey<1>},
-    {'Q', 'Q', OperationKey<ToggleCdInfoWindow>},
-    {KeyCtrlQ, KeyCtrlQ, OperationKey<ToggleCdInfoWindow>},
-    {KeyCtrlS, KeyCtrlS, OperationKey<StopAudio>},
-    {',', ',', OperationKey<PreviousTrack>},
-    {'.', '.', OperationKey<NextTrack>},
-    {'!', '!', SeekToMinuteKey<10>},
-    {'@', '@', SeekToMinuteKey<20>},
-    {'#', '#', SeekToMinuteKey<30>},
-    {'$', '$', SeekToMinuteKey<40>},
-    {'%', '%', SeekToMinuteKey<50>},
-    {'^', '^', SeekToMinuteKey<60>},
-    {'&', '&', SeekToMinuteKey<70>},
-    {'*', '*', SeekForwardKey<5>},
-    {'(', '(', SeekForwardKey<2>},
-    {')', ')', SeekForwardKey<1>},
-    {'_', '_', OperationKey<SeekRandomMinute>},
-    {'<', '<', SeekTimeKey<SeekTimeShorter>},
-    {'>', '>', SeekTimeKey<SeekTimeLonger>},
-    {'\\', '\\', SeekTimeKey<SeekTimeThree>},
-    {'|', '|', SeekTimeKey<SeekTimeTen>},
+    {KeyEnter, NextDeviceKey},
+    {KeyTab, NextDeviceKey},
+    {KeySpace, PreviousDeviceKey},
+    {'A', DeviceVolumeKey},
+    {'S', DeviceVolumeKey},
+    {'D', DeviceVolumeKey},
+    {'F', DeviceVolumeKey},
+    {'G', DeviceVolumeKey},
+    {'H', DeviceVolumeKey},
+    {'Z', DeviceVolumeKey},
+    {'X', DeviceVolumeKey},
+    {'C', DeviceVolumeKey},
+    {'V', DeviceVolumeKey},
+    {'B', DeviceVolumeKey},
+    {'N', DeviceVolumeKey},
+    {'M', RegisterKey<OutputSettingRegister, RegisterChange::ToggleStereo>},
+    {'O', RegisterKey<OutputSettingRegister, RegisterChange::ToggleFilter>},
+    {'+', BecomeUp},
+    {'-', BecomeDown},
+    {'/', OperationKey<DropLevelColumns>},
+    {KeyCtrlA, OperationKey<SetPointA>},
+    {KeyCtrlB, OperationKey<SetPointB>},
+    {KeyBackspace, AbRepeatKey<false>},
+    {KeyCtrlBackspace, AbRepeatKey<true>},
+    {KeyCtrlR, OperationKey<ResumeAudio>},
+    {KeyCtrlL, OperationKey<CloseDoorWithWait>},
+    {KeyCtrlO, OperationKey<OpenDoorWithWait>},
+    {'P', PlayTrackKey<1>},
+    {KeyCtrlP, PlayTrackKey<1>},
+    {'Q', OperationKey<ToggleCdInfoWindow>},
+    {KeyCtrlQ, OperationKey<ToggleCdInfoWindow>},
+    {KeyCtrlS, OperationKey<StopAudio>},
+    {',', OperationKey<PreviousTrack>},
+    {'.', OperationKey<NextTrack>},
+    {'!', SeekToMinuteKey<10>},
+    {'@', SeekToMinuteKey<20>},
+    {'#', SeekToMinuteKey<30>},
+    {'$', SeekToMinuteKey<40>},
+    {'%', SeekToMinuteKey<50>},
+    {'^', SeekToMinuteKey<60>},
+    {'&', SeekToMinuteKey<70>},
+    {'*', SeekForwardKey<5>},
+    {'(', SeekForwardKey<2>},
+    {')', SeekForwardKey<1>},
+    {'_', OperationKey<SeekRandomMinute>},
+    {'<', SeekTimeKey<SeekTimeShorter>},
+    {'>', SeekTimeKey<SeekTimeLonger>},
+    {'\\', SeekTimeKey<SeekTimeThree>},
+    {'|', SeekTimeKey<SeekTimeTen>},
 };
 
 const KeyRow ExtendedCommands[] = {
-    {ScanF1, ScanF1, OperationKey<ShowHelpPages>},
-    {ScanF2, ScanF2, RegisterKey<InputSettingRegister, RegisterChange::AdcFirstMic>},
-    {ScanF3, ScanF3, RegisterKey<InputSettingRegister, RegisterChange::AdcCd>},
-    {ScanF4, ScanF4, RegisterKey<InputSettingRegister, RegisterChange::AdcLineIn>},
-    {ScanF5, ScanF5, RegisterKey<Sb16InputRegister, RegisterChange::Increment>},
-    {ScanShiftF5, ScanShiftF5, RegisterKey<Sb16InputRegister, RegisterChange::Decrement>},
-    {ScanF6, ScanF6, RegisterKey<Sb16OutputRegister, RegisterChange::Increment>},
-    {ScanShiftF6, ScanShiftF6, RegisterKey<Sb16OutputRegister, RegisterChange::Decrement>},
-    {ScanF7, ScanF7, GraphicScreenKey<OscilloscopeScreen>},
-    {ScanShiftF7, ScanShiftF7, GraphicScreenKey<DbMeterScreen>},
-    {ScanF8, ScanF8, OperationKey<DimScreen>},
-    {ScanShiftF8, ScanShiftF8, OperationKey<DimScreenMore>},
-    {ScanF9, ScanF9, OperationKey<ToggleCrazyMode>},
-    {ScanF10, ScanF10, ScreenSaverKey},
-    {ScanShiftF10, ScanShiftF10, OperationKey<MonitorOff>},
-    {ScanUp, ScanUp, CurrentVolumeKey<LevelChange::Up, LevelChange::Up>},
-    {ScanDown, ScanDown, CurrentVolumeKey<LevelChange::Down, LevelChange::Down>},
-    {ScanPgUp, ScanPgUp, CurrentVolumeKey<LevelChange::Keep, LevelChange::Up>},
-    {ScanPgDn, ScanPgDn, CurrentVolumeKey<LevelChange::Keep, LevelChange::Down>},
-    {ScanHome, ScanHome, CurrentVolumeKey<LevelChange::Up, LevelChange::Keep>},
-    {ScanEnd, ScanEnd, CurrentVolumeKey<LevelChange::Down, LevelChange::Keep>},
-    {ScanLeft, ScanLeft, BalanceKey<BalanceSide::Left>},
-    {ScanRight, ScanRight, BalanceKey<BalanceSide::Right>},
-    {ScanInsert, ScanInsert, CurrentVolumeKey<LevelChange::Max, LevelChange::Max>},
-    {ScanDelete, ScanDelete, CurrentVolumeKey<LevelChange::Min, LevelChange::Min>},
-    {ScanAltF, ScanAltF, RegisterKey<InputSettingRegister, RegisterChange::Increment>},
-    {ScanAlt0, ScanAlt0, RegisterValueKey<InputSettingRegister, 0x00>},
-    {ScanAltR, ScanAltR, MixerResetKey},
-    {ScanAlt1, ScanAlt9, BasePortKey},
-    {ScanCtrlLeft, ScanCtrlLeft, OperationKey<Review>},
-    {ScanCtrlRight, ScanCtrlRight, OperationKey<Cue>},
-    {ScanAltP, ScanAltP, PlayTrackKey<2>},
-    {ScanCtrlPgDn, ScanCtrlPgDn, OperationKey<SelectPreviousCdDrive>},
-    {ScanCtrlPgUp, ScanCtrlPgUp, OperationKey<SelectNextCdDrive>},
+    {ScanF1, OperationKey<ShowHelpPages>},
+    {ScanF2, RegisterKey<InputSettingRegister, RegisterChange::AdcFirstMic>},
+    {ScanF3, RegisterKey<InputSettingRegister, RegisterChange::AdcCd>},
+    {ScanF4, RegisterKey<InputSettingRegister, RegisterChange::AdcLineIn>},
+    {ScanF5, RegisterKey<Sb16InputRegister, RegisterChange::Increment>},
+    {ScanShiftF5, RegisterKey<Sb16InputRegister, RegisterChange::Decrement>},
+    {ScanF6, RegisterKey<Sb16OutputRegister, RegisterChange::Increment>},
+    {ScanShiftF6, RegisterKey<Sb16OutputRegister, RegisterChange::Decrement>},
+    {ScanF7, GraphicScreenKey<OscilloscopeScreen>},
+    {ScanShiftF7, GraphicScreenKey<DbMeterScreen>},
+    {ScanF8, OperationKey<DimScreen>},
+    {ScanShiftF8, OperationKey<DimScreenMore>},
+    {ScanF9, OperationKey<ToggleCrazyMode>},
+    {ScanF10, ScreenSaverKey},
+    {ScanShiftF10, OperationKey<MonitorOff>},
+    {ScanUp, CurrentVolumeKey<LevelChange::Up, LevelChange::Up>},
+    {ScanDown, CurrentVolumeKey<LevelChange::Down, LevelChange::Down>},
+    {ScanPgUp, CurrentVolumeKey<LevelChange::Keep, LevelChange::Up>},
+    {ScanPgDn, CurrentVolumeKey<LevelChange::Keep, LevelChange::Down>},
+    {ScanHome, CurrentVolumeKey<LevelChange::Up, LevelChange::Keep>},
+    {ScanEnd, CurrentVolumeKey<LevelChange::Down, LevelChange::Keep>},
+    {ScanLeft, BalanceKey<BalanceSide::Left>},
+    {ScanRight, BalanceKey<BalanceSide::Right>},
+    {ScanInsert, CurrentVolumeKey<LevelChange::Max, LevelChange::Max>},
+    {ScanDelete, CurrentVolumeKey<LevelChange::Min, LevelChange::Min>},
+    {ScanAltF, RegisterKey<InputSettingRegister, RegisterChange::Increment>},
+    {ScanAlt0, RegisterValueKey<InputSettingRegister, 0x00>},
+    {ScanAltR, MixerResetKey},
+    {ScanCtrlLeft, OperationKey<Review>},
+    {ScanCtrlRight, OperationKey<Cue>},
+    {ScanAltP, PlayTrackKey<2>},
+    {ScanCtrlPgDn, OperationKey<SelectPreviousCdDrive>},
+    {ScanCtrlPgUp, OperationKey<SelectNextCdDrive>},
 };
 
-template <unsigned N> void RunFromTable(const KeyRow (&table)[N], uint8_t code, KeyPress& key) {
-    for (const KeyRow& row : table) {
-        if (code >= row.first && code <= row.last) {
+const KeyRange CharacterRanges[] = {{'1', '6', SelectDeviceKey}};
+const KeyRange ExtendedRanges[] = {{ScanAlt1, ScanAlt9, BasePortKey}};
+
+// A key is in the rows or in a range, never both, so their order does not matter.
+template <unsigned N, unsigned M>
+void RunFromTables(const KeyRow (&rows)[N], const KeyRange (&ranges)[M], uint8_t code,
+                   KeyPress& key) {
+    for (const KeyRow& row : rows) {
+        if (code == row.key) {
             row.run(key);
+            return;
+        }
+    }
+    for (const KeyRange& range : ranges) {
+        if (code >= range.first && code <= range.last) {
+            range.run(key);
             return;
         }
     }
@@ -160,9 +170,9 @@ void ShowGraphicScreen(void (*screen)()) {
 }
 
 void RunCharacterCommand(KeyPress& key) {
-    RunFromTable(CharacterCommands, key.character, key);
+    RunFromTables(CharacterCommands, CharacterRanges, key.character, key);
 }
 
 void RunExtendedCommand(KeyPress& key) {
-    RunFromTable(ExtendedCommands, key.scan, key);
+    RunFromTables(ExtendedCommands, ExtendedRanges, key.scan, key);
 }

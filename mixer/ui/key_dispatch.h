@@ -11,8 +11,14 @@ struct KeyPress {
 
 typedef void (*KeyCommand)(KeyPress& key);
 
-// One row: the keys first..last run the command.
+// One row: the key runs the command.
 struct KeyRow {
+    uint8_t key;
+    KeyCommand run;
+};
+
+// The keys first..last (the digits, Alt+1..9) run one command.
+struct KeyRange {
     uint8_t first;
     uint8_t last;
     KeyCommand run;

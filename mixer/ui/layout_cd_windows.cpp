@@ -9,7 +9,7 @@ void OpenLayoutCdInfoWindow() {
 }
 
 void CloseLayoutCdInfoWindow() {
-    TextWindowDone(cdInfoWindow);
+    TextWindowDone(cdPlayer.cdInfoWindow);
 }
 
 void OpenLayoutAbRepeatWindow() {
@@ -17,5 +17,5 @@ void OpenLayoutAbRepeatWindow() {
 }
 
 void CloseLayoutAbRepeatWindow() {
-    TextWindowDone(abRepeatWindow);
+    TextWindowDone(cdPlayer.abRepeatWindow);
 }

@@ -1,8 +1,8 @@
 #include "mixer/ui/level_columns.h"
 
 #include "console/console.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
-#include "mixer/ui/text_colours.h"
 
 namespace {
 
@@ -27,11 +27,21 @@ struct RowColours {
 
 // Lit cells are drawn upwards, so a colour holds from its row up to the
 // next change.
-const RowColour LitChanges[] = {{20, 0x02}, {15, 0x0E}, {13, 0x04}, {12, 0x0C}};
+const RowColour LitChanges[] = {{20, TextAttribute(Green, Black)},
+                                {15, TextAttribute(Yellow, Black)},
+                                {13, TextAttribute(Red, Black)},
+                                {12, TextAttribute(LightRed, Black)}};
 // Unlit cells are drawn downwards; rows 7-10 keep whatever is in force.
-const RowColour UnlitChanges[] = {{11, 0x04}, {14, 0x06}, {16, 0x02}, {20, 0x28}};
+const RowColour UnlitChanges[] = {{11, TextAttribute(Red, Black)},
+                                  {14, TextAttribute(Brown, Black)},
+                                  {16, TextAttribute(Green, Black)},
+                                  {20, TextAttribute(DarkGrey, Green)}};
 // The falling animation redraws rows 10-20 downwards.
-const RowColour DropChanges[] = {{11, 0x04}, {14, 0x06}, {16, 0x02}, {19, 0x28}, {20, 0x22}};
+const RowColour DropChanges[] = {{11, TextAttribute(Red, Black)},
+                                 {14, TextAttribute(Brown, Black)},
+                                 {16, TextAttribute(Green, Black)},
+                                 {19, TextAttribute(DarkGrey, Green)},
+                                 {20, TextAttribute(Green, Green)}};
 
 const RowColours LitColours = {LitChanges, sizeof LitChanges / sizeof LitChanges[0]};
 const RowColours UnlitColours = {UnlitChanges, sizeof UnlitChanges / sizeof UnlitChanges[0]};

@@ -1,18 +1,17 @@
 #include "mixer/ui/level_monitor.h"
 
 #include "console/console.h"
+#include "mixer/sound/card_ports.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/screen_utils.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/level_columns.h"
-#include "mixer/ui/text_colours.h"
 
-uint8_t levelLeft = 0;
-uint8_t levelRight = 0;
+LevelMonitorState levelMonitor;
 
 namespace {
 
-const int16_t RestSample = 127;
 const uint8_t LevelsPerColumnCell = 12;
 const uint8_t MeterColumn = 10;
 const uint8_t MeterWidth = 65;
@@ -31,13 +30,11 @@ struct ClipMarker {
 const ClipMarker LeftMarker = {3, 23, " \x11"};
 const ClipMarker RightMarker = {77, 24, "\x10 "};
 
-AdcPeaks peaks = {0, 255};
-
 void TakeSamples() {
-    if (cardDetected)
-        peaks = ReadAdcPeaks();
+    if (mixerChip.cardDetected)
+        levelMonitor.peaks = ReadAdcPeaks();
     else
-        peaks = AdcPeaks{0, 255};
+        levelMonitor.peaks = AdcPeaks{0, 255};
 }
 
 // A new peak shows at once; otherwise the hold falls back by one a pass.
@@ -52,14 +49,15 @@ int16_t FollowPeak(int16_t candidate, int16_t& hold) {
 
 uint8_t PositiveLevel() {
     return static_cast<uint8_t>(
-        FollowPeak(static_cast<int16_t>(peaks.highest - RestSample), levelHoldPositive));
+        FollowPeak(static_cast<int16_t>(levelMonitor.peaks.highest - AdcRestSample),
+                   levelHolds.levelHoldPositive));
 }
 
 uint8_t NegativeLevel() {
-    int16_t mirrored = static_cast<int16_t>(-levelHoldNegative);
-    uint8_t level =
-        static_cast<uint8_t>(FollowPeak(static_cast<int16_t>(RestSample - peaks.lowest), mirrored));
-    levelHoldNegative = static_cast<int16_t>(-mirrored);
+    int16_t mirrored = static_cast<int16_t>(-levelHolds.levelHoldNegative);
+    uint8_t level = static_cast<uint8_t>(
+        FollowPeak(static_cast<int16_t>(AdcRestSample - levelMonitor.peaks.lowest), mirrored));
+    levelHolds.levelHoldNegative = static_cast<int16_t>(-mirrored);
     return level;
 }
 
@@ -82,27 +80,30 @@ void ShowClipMarker(const ClipMarker& marker, uint8_t level) {
 
 void LevelMonitorInit() {
     LevelHoldsInit();
-    levelLeft = 0;
-    levelRight = 0;
+    levelMonitor = {};
 }
 
 void LevelMonitorUpToRightColumn() {
     TakeSamples();
-    levelLeft = PositiveLevel();
-    DrawLevelColumns(static_cast<uint8_t>(levelLeft / LevelsPerColumnCell), LeftColumn);
+    levelMonitor.levelLeft = PositiveLevel();
+    DrawLevelColumns(static_cast<uint8_t>(levelMonitor.levelLeft / LevelsPerColumnCell),
+                     LeftColumn);
     SetTextAttribute(UpperMeterText);
-    DrawBar(MeterColumn, 23, MeterWidth, MeterPercent(levelLeft), MeterFill, MeterRest);
-    ShowClipMarker(LeftMarker, levelLeft);
-    levelRight = NegativeLevel();
-    DrawLevelColumns(static_cast<uint8_t>(levelRight / LevelsPerColumnCell), RightColumn);
+    DrawBar(MeterColumn, 23, MeterWidth, MeterPercent(levelMonitor.levelLeft), MeterFill,
+            MeterRest);
+    ShowClipMarker(LeftMarker, levelMonitor.levelLeft);
+    levelMonitor.levelRight = NegativeLevel();
+    DrawLevelColumns(static_cast<uint8_t>(levelMonitor.levelRight / LevelsPerColumnCell),
+                     RightColumn);
     SetTextAttribute(CdPositionText);
 }
 
 void LevelMonitorLowerMeter() {
     SetTextAttribute(LowerMeterText);
-    DrawBar(MeterColumn, 24, MeterWidth, static_cast<uint8_t>(100 - MeterPercent(levelRight)),
-            MeterRest, MeterFill);
-    ShowClipMarker(RightMarker, levelRight);
+    DrawBar(MeterColumn, 24, MeterWidth,
+            static_cast<uint8_t>(100 - MeterPercent(levelMonitor.levelRight)), MeterRest,
+            MeterFill);
+    ShowClipMarker(RightMarker, levelMonitor.levelRight);
 }
 
 void UpdateLevelDisplay() {

@@ -7,9 +7,14 @@
 
 #include <stdint.h>
 
-// The levels of the last pass, 0..128: positive and negative half-waves.
-extern uint8_t levelLeft;
-extern uint8_t levelRight;
+struct LevelMonitorState {
+    // The levels of the last pass, 0..128: positive and negative half-waves.
+    uint8_t levelLeft;
+    uint8_t levelRight;
+    AdcPeaks peaks; // this pass's samples
+};
+
+extern LevelMonitorState levelMonitor;
 
 void LevelMonitorInit(); // the level holds too
 // One whole pass.

@@ -12,7 +12,7 @@
 #include "mixer/ui/switch_lines.h"
 #include "palette/palette.h"
 
-uint8_t currentDevice = 3;
+MainLoopState mainLoop;
 
 namespace {
 
@@ -36,7 +36,7 @@ void IdleUntilKey() {
 void WakeUp() {
     SetIdleReference();
     RestorePalette();
-    idleStage = 0;
+    saverState.idleStage = 0;
 }
 
 KeyPress ReadKeyPress() {
@@ -49,7 +49,8 @@ KeyPress ReadKeyPress() {
 } // namespace
 
 void MainLoopInit() {
-    currentDevice = CdAudioDevice;
+    mainLoop = {};
+    mainLoop.currentDevice = CdAudioDevice;
 }
 
 void RunInteractiveLoop() {
@@ -59,7 +60,7 @@ void RunInteractiveLoop() {
         IdleUntilKey();
         WakeUp();
         key = ReadKeyPress();
-        DrawDeviceRow(currentDevice, DeviceRowStyle::Normal);
+        DrawDeviceRow(mainLoop.currentDevice, DeviceRowStyle::Normal);
         RunCharacterCommand(key);
         if (key.character == 0)
             RunExtendedCommand(key);

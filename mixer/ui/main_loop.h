@@ -4,7 +4,11 @@
 
 #include <stdint.h>
 
-extern uint8_t currentDevice; // MixerDevice 1..6
+struct MainLoopState {
+    uint8_t currentDevice; // MixerDevice 1..6
+};
+
+extern MainLoopState mainLoop;
 
 void MainLoopInit();
 void RunInteractiveLoop();

@@ -11,7 +11,7 @@ void MixerResetKey(KeyPress&) {
 }
 
 void BasePortKey(KeyPress& key) {
-    basePort = static_cast<uint16_t>(0x200 + 0x10 * (key.scan - ScanAlt1 + 1));
+    mixerChip.basePort = static_cast<uint16_t>(0x200 + 0x10 * (key.scan - ScanAlt1 + 1));
     CloseScreenLayout();
     DrawScreenLayout();
     DetectCard();

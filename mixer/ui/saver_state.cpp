@@ -1,11 +1,8 @@
 #include "mixer/ui/saver_state.h"
 
-bool screenSaverEnabled = true;
-bool crazyMode = false;
-uint8_t idleStage = 0;
+SaverState saverState;
 
 void SaverStateInit() {
-    screenSaverEnabled = true;
-    crazyMode = false;
-    idleStage = 0;
+    saverState = {};
+    saverState.screenSaverEnabled = true;
 }

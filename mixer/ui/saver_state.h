@@ -4,8 +4,12 @@
 
 #include <stdint.h>
 
-extern bool screenSaverEnabled;
-extern bool crazyMode;
-extern uint8_t idleStage;
+struct SaverState {
+    bool screenSaverEnabled;
+    bool crazyMode;
+    uint8_t idleStage;
+};
+
+extern SaverState saverState;
 
 void SaverStateInit();

@@ -6,12 +6,12 @@
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/break_guard.h"
 #include "mixer/textwin/screen_utils.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/faders.h"
 #include "mixer/ui/help_pages.h"
 #include "mixer/ui/help_texts.h"
 #include "mixer/ui/layout_cd_windows.h"
-#include "mixer/ui/text_colours.h"
 
 TextWindow layoutWindows[LayoutWindowCount];
 
@@ -155,18 +155,18 @@ void DrawScreenLayout() {
     if (TallScreen())
         WriteControlKeys();
     WriteMeterLabels();
-    if (cdInfoWindowShown)
+    if (cdPlayer.cdInfoWindowShown)
         OpenLayoutCdInfoWindow();
-    if (abRepeatWindowShown)
+    if (cdPlayer.abRepeatWindowShown)
         OpenLayoutAbRepeatWindow();
 }
 
 void CloseScreenLayout() {
-    if (cdInfoWindowShown)
+    if (cdPlayer.cdInfoWindowShown)
         CloseLayoutCdInfoWindow();
     if (TallScreen())
         TextWindowDone(layoutWindows[ControlKeysWindow]);
-    if (abRepeatWindowShown)
+    if (cdPlayer.abRepeatWindowShown)
         CloseLayoutAbRepeatWindow();
     for (LayoutWindowId id : CloseOrder)
         TextWindowDone(layoutWindows[id]);

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "mixer/sound/adc_peaks.h"
 #include "mixer/textwin/screen_utils.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/text_window.h"
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/saver_state.h"
@@ -28,26 +29,30 @@ const StageRow StageTable[] = {
 };
 
 struct PowerStep {
+    SaverAction action;
     uint16_t beepMs;
     uint16_t beepHz;
     uint8_t level;
 };
 
 void Act(SaverAction action) {
-    static const PowerStep steps[] = {
-        {100, 200, Suspend}, {150, 100, Standby}, {200, 50, PowerOff}};
+    static const PowerStep steps[] = {{SaverAction::Suspend, 100, 200, Suspend},
+                                      {SaverAction::Standby, 150, 100, Standby},
+                                      {SaverAction::Off, 200, 50, PowerOff}};
     switch (action) {
     case SaverAction::Fade:
         FadePalette(5);
         break;
     case SaverAction::Suspend:
     case SaverAction::Standby:
-    case SaverAction::Off: {
-        const PowerStep& step = steps[static_cast<uint8_t>(action) - 2];
-        Beep(step.beepMs, step.beepHz);
-        SetDisplayPowerState(step.level);
+    case SaverAction::Off:
+        for (const PowerStep& step : steps) {
+            if (step.action == action) {
+                Beep(step.beepMs, step.beepHz);
+                SetDisplayPowerState(step.level);
+            }
+        }
         break;
-    }
     case SaverAction::Nothing:
         break;
     }
@@ -75,14 +80,14 @@ SaverAction SaverActionFor(uint8_t stage) {
 void ScreenSaverStep() {
     do {
         if (StageDue()) {
-            Act(SaverActionFor(idleStage));
-            if (idleStage < 255)
-                ++idleStage;
+            Act(SaverActionFor(saverState.idleStage));
+            if (saverState.idleStage < 255)
+                ++saverState.idleStage;
             SetIdleReference();
         }
         // From the first power stage on, nothing else runs until a key comes.
-    } while (idleStage >= FirstPowerStage && !KeyPressed());
-    if (idleStage > 10) {
+    } while (saverState.idleStage >= FirstPowerStage && !KeyPressed());
+    if (saverState.idleStage > 10) {
         SetDisplayPowerState(PowerOn);
         Beep(99, 500);
     }
@@ -90,17 +95,17 @@ void ScreenSaverStep() {
 
 void DimScreen() {
     FadePalette(9);
-    idleStage = static_cast<uint8_t>(idleStage + 2);
+    saverState.idleStage = static_cast<uint8_t>(saverState.idleStage + 2);
 }
 
 void DimScreenMore() {
     FadePalette(20);
-    idleStage = static_cast<uint8_t>(idleStage + 4);
+    saverState.idleStage = static_cast<uint8_t>(saverState.idleStage + 4);
 }
 
 void MonitorOff() {
     SetDisplayPowerState(PowerOff);
-    TextWindowInit(dialogWindow, 3, 15, 75, 3, 15, 4, "Message:");
+    TextWindowInit(dialogWindow, 3, 15, 75, 3, White, Red, "Message:");
     ConsoleWrite("If U C this: Your System Doesn't Support Power Management. Press A Key.");
     ConsoleWriteLine();
     // The whole key is taken: an arrow key's scan code left behind would
@@ -112,9 +117,9 @@ void MonitorOff() {
 }
 
 void ToggleCrazyMode() {
-    if (crazyMode)
+    if (saverState.crazyMode)
         SetKeyboardLeds(LockLeds());
-    crazyMode = !crazyMode;
+    saverState.crazyMode = !saverState.crazyMode;
 }
 
 uint8_t CrazyPaletteFactor(int16_t level) {
@@ -134,9 +139,9 @@ uint8_t CrazyLedMask(int16_t level) {
 }
 
 void CrazyModeStep() {
-    int16_t level = levelHoldPositive > -levelHoldNegative
-                        ? levelHoldPositive
-                        : static_cast<int16_t>(-levelHoldNegative);
+    int16_t level = levelHolds.levelHoldPositive > -levelHolds.levelHoldNegative
+                        ? levelHolds.levelHoldPositive
+                        : static_cast<int16_t>(-levelHolds.levelHoldNegative);
     if (level < 0)
         level = 0;
     WritePaletteScaled(CrazyPaletteFactor(level), PaletteSnapshot);

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 
-uint8_t spinnerCounter = 0;
+uint8_t spinnerCounter;
 
 namespace {
 

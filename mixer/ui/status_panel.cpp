@@ -4,9 +4,9 @@
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/saver_state.h"
-#include "mixer/ui/text_colours.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const char* OnOff(uint8_t value, uint8_t bit) {
 
 void WriteCdromLine() {
     WriteAt(LeftColumn, 7, "CDROM:      ");
-    if (!cdromFound) {
+    if (!mscdex.cdromFound) {
         ConsoleWrite("Not Found");
         return;
     }
@@ -64,7 +64,8 @@ void DrawLeftHalf() {
     SelectMixerRegister(OutputSettingRegister);
     WriteField(LeftColumn, 8, "Stereo Mode:", OnOff(ReadMixerData(), 1), 8, " [M]");
     WriteField(LeftColumn, 9, "O/P Filter:", OnOff(ReadMixerData(), 5), 9, " [O]");
-    const char* saver = crazyMode ? "Crazy" : OnOffText[screenSaverEnabled ? 1 : 0];
+    const char* saver =
+        saverState.crazyMode ? "Crazy" : OnOffText[saverState.screenSaverEnabled ? 1 : 0];
     WriteWhiteField(LeftColumn, 10, "ScreenSaver:", saver, 8, " [F8-F10]");
 }
 
@@ -87,7 +88,7 @@ void DrawNoCardNotice() {
     WriteAt(NoticeColumn, 9, "SB Pro compatible SoundCard");
     ConsoleWriteLine();
     WriteAt(NoticeColumn, 10, " not detected at Port ");
-    ConsoleWriteNumber(basePort, 0);
+    ConsoleWriteNumber(mixerChip.basePort, 0);
     ConsoleWrite("!");
     ConsoleWriteLine();
 }
@@ -97,11 +98,11 @@ void DrawNoCardNotice() {
 void DrawStatusPanel() {
     // The A-B repeat window covers the left half, the CD info window the
     // right half.
-    if (!abRepeatWindowShown)
+    if (!cdPlayer.abRepeatWindowShown)
         DrawLeftHalf();
-    if (cdInfoWindowShown)
+    if (cdPlayer.cdInfoWindowShown)
         return;
-    if (cardDetected)
+    if (mixerChip.cardDetected)
         DrawRegisterHalf();
     else
         DrawNoCardNotice();

@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "mixer/sound/mixer_chip.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
-#include "mixer/ui/text_colours.h"
 
 namespace {
 
@@ -28,22 +28,28 @@ struct SwitchLine {
 };
 
 const Piece OutputPieces[] = {
-    {NoBit, 0x02, "\xFE Output: "},
+    {NoBit, TextAttribute(Green, Black), "\xFE Output: "},
     {0, 0, "Mic "},
     {2, 0, "CDA:L"},
     {1, 0, "R "},
     {4, 0, "LINEin:L"},
     {3, 0, "R"},
-    {NoBit, 0x02, " \xFE"},
+    {NoBit, TextAttribute(Green, Black), " \xFE"},
 };
 
 const Piece InputPieces[] = {
-    {NoBit, 0x09, "SB16"}, {NoBit, 0x01, "input: "},
-    {0, 0, "Mic "},        {NoBit, 0x01, "CD:"},
-    {2, 0, "L"},           {1, 0, "R "},
-    {NoBit, 0x01, "Li:"},  {4, 0, "L"},
-    {3, 0, "R "},          {NoBit, 0x01, "FM:"},
-    {6, 0, "L"},           {5, 0, "R"},
+    {NoBit, TextAttribute(LightBlue, Black), "SB16"},
+    {NoBit, TextAttribute(Blue, Black), "input: "},
+    {0, 0, "Mic "},
+    {NoBit, TextAttribute(Blue, Black), "CD:"},
+    {2, 0, "L"},
+    {1, 0, "R "},
+    {NoBit, TextAttribute(Blue, Black), "Li:"},
+    {4, 0, "L"},
+    {3, 0, "R "},
+    {NoBit, TextAttribute(Blue, Black), "FM:"},
+    {6, 0, "L"},
+    {5, 0, "R"},
 };
 
 const SwitchLine OutputLine = {25,

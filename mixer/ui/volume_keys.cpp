@@ -2,9 +2,9 @@
 
 #include "console/console.h"
 #include "mixer/sound/mixer_chip.h"
+#include "mixer/textwin/text_colours.h"
 #include "mixer/ui/faders.h"
 #include "mixer/ui/main_loop.h"
-#include "mixer/ui/text_colours.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ uint8_t Changed(uint8_t level, LevelChange change) {
 }
 
 void ChangeDevice(uint8_t device, LevelChange left, LevelChange right) {
-    VolumeLevels& levels = VolumeTable[device];
+    VolumeLevels& levels = mixerChip.VolumeTable[device];
     levels.left = Changed(levels.left, left);
     levels.right = Changed(levels.right, right);
     WriteMixerVolume(device);
@@ -56,15 +56,19 @@ uint8_t LevelStepDown(uint8_t level) {
 }
 
 void SelectDeviceKey(KeyPress& key) {
-    currentDevice = static_cast<uint8_t>(key.character - '0');
+    mainLoop.currentDevice = static_cast<uint8_t>(key.character - '0');
 }
 
 void NextDeviceKey(KeyPress&) {
-    currentDevice = currentDevice >= MixerDeviceCount ? 1 : static_cast<uint8_t>(currentDevice + 1);
+    mainLoop.currentDevice = mainLoop.currentDevice >= MixerDeviceCount
+                                 ? 1
+                                 : static_cast<uint8_t>(mainLoop.currentDevice + 1);
 }
 
 void PreviousDeviceKey(KeyPress&) {
-    currentDevice = currentDevice <= 1 ? MixerDeviceCount : static_cast<uint8_t>(currentDevice - 1);
+    mainLoop.currentDevice = mainLoop.currentDevice <= 1
+                                 ? MixerDeviceCount
+                                 : static_cast<uint8_t>(mainLoop.currentDevice - 1);
 }
 
 void DeviceVolumeKey(KeyPress& key) {
@@ -80,11 +84,11 @@ void DeviceVolumeKey(KeyPress& key) {
 }
 
 void ChangeCurrentDevice(LevelChange left, LevelChange right) {
-    ChangeDevice(currentDevice, left, right);
+    ChangeDevice(mainLoop.currentDevice, left, right);
 }
 
 void MoveBalance(BalanceSide side) {
-    const VolumeLevels& levels = VolumeTable[currentDevice];
+    const VolumeLevels& levels = mixerChip.VolumeTable[mainLoop.currentDevice];
     if (side == BalanceSide::Left) {
         if (levels.left < levels.right)
             ChangeCurrentDevice(LevelChange::Up, LevelChange::Keep);

@@ -61,8 +61,8 @@ TEST_F(SpiralTest, FirstStrokesDrawAtTheSamePlace) {
     ASSERT_EQ(SimVideoLog().size(), 11u);
     EXPECT_EQ(Where(SimVideoLog().front()), Pixel(140, 222));
     EXPECT_EQ(SimVideoLog().front().value, 59);
-    EXPECT_EQ(frameCounter, 2);
-    EXPECT_EQ(lineColour, 60);
+    EXPECT_EQ(spiral.frameCounter, 2);
+    EXPECT_EQ(spiral.lineColour, 60);
 }
 
 TEST_F(SpiralTest, StrokesStayInsideTheirBox) {
@@ -82,16 +82,16 @@ TEST_F(SpiralTest, StrokesStayInsideTheirBox) {
 }
 
 TEST_F(SpiralTest, NoStrokesFromFrame2320UntilTheCounterWraps) {
-    frameCounter = 2319;
+    spiral.frameCounter = 2319;
     SimVideoLogging(true);
     DrawSpiralStep();
     EXPECT_EQ(SimVideoLog().size(), 11u);
     SimVideoClearLog();
     DrawSpiralStep();
-    frameCounter = 65535;
+    spiral.frameCounter = 65535;
     DrawSpiralStep();
     EXPECT_TRUE(SimVideoLog().empty());
-    EXPECT_EQ(frameCounter, 0);
+    EXPECT_EQ(spiral.frameCounter, 0);
     DrawSpiralStep(); // drawn again over the first stroke
     ASSERT_EQ(SimVideoLog().size(), 11u);
     EXPECT_EQ(Where(SimVideoLog().front()), Pixel(140, 222));
@@ -99,8 +99,8 @@ TEST_F(SpiralTest, NoStrokesFromFrame2320UntilTheCounterWraps) {
 
 TEST_F(SpiralTest, EscHeldEndsTheLoopAtTheEndOfThatPass) {
     RunUntilEscAt(5);
-    EXPECT_EQ(frameCounter, 5);
-    EXPECT_EQ(lineColour, 63);
+    EXPECT_EQ(spiral.frameCounter, 5);
+    EXPECT_EQ(spiral.lineColour, 63);
 }
 
 TEST_F(SpiralTest, EscTypedAndReleasedIsNotSeenButItsKeyIsConsumed) {
@@ -117,7 +117,7 @@ TEST_F(SpiralTest, EscTypedAndReleasedIsNotSeenButItsKeyIsConsumed) {
     // inside that key test, so pass 1 reads the first), passes 2 and 3 read
     // one each, passes 4 and 5 find the buffer empty, and Esc held at the
     // third empty test ends pass 5.
-    EXPECT_EQ(frameCounter, 5);
+    EXPECT_EQ(spiral.frameCounter, 5);
     EXPECT_EQ(SimKeysWaiting(), 0u);
 }
 
@@ -125,7 +125,7 @@ TEST_F(SpiralTest, KeysFromTheScenesAreConsumedOneAPass) {
     for (int i = 0; i < 4; ++i)
         SimTypeKey(0x1E61); // "a"
     RunUntilEscAt(1);
-    EXPECT_EQ(frameCounter, 5);
+    EXPECT_EQ(spiral.frameCounter, 5);
 }
 
 TEST_F(SpiralTest, EachPassWaitsForTheRetrace) {
@@ -144,7 +144,7 @@ TEST_F(SpiralTest, GraveAccentHeldLiftsThePacing) {
     });
     uint64_t start = SimNow();
     RunSpiral();
-    EXPECT_EQ(frameCounter, 100);
+    EXPECT_EQ(spiral.frameCounter, 100);
     // Paced, 100 passes take 99 frames or more (see above); unpaced, the
     // rotation's 2040 port accesses a pass set the speed, with one wait at
     // the end.
@@ -163,7 +163,7 @@ TEST_F(SpiralTest, GraveAccentReleasedBringsThePacingBack) {
             SimPressKey(0x01);
     });
     RunSpiral();
-    EXPECT_EQ(frameCounter, 60);
+    EXPECT_EQ(spiral.frameCounter, 60);
     // Passes 50 to 60 wait: the first for the next retrace, ten more for a
     // whole frame each.
     EXPECT_GE(SimNow() - releasedAt, 10u * 14286u);

@@ -21,11 +21,11 @@ TEST_F(AbRepeatTest, RepeatAllRunsFromTheStartToTheEndOfTheDisc) {
     MachineConfig config;
     config.cdDiscs = {CdDisc{{{0, 0, false}}, 270000 - 150}};
     Start(config);
-    abPointA = 500;
+    cdPlayer.abPointA = 500;
     CdKey('\x7F');
-    EXPECT_TRUE(abRepeatWindowShown);
-    EXPECT_EQ(abPointA, 0);
-    EXPECT_EQ(abPointB, 3600);
+    EXPECT_TRUE(cdPlayer.abRepeatWindowShown);
+    EXPECT_EQ(cdPlayer.abPointA, 0);
+    EXPECT_EQ(cdPlayer.abPointB, 3600);
     EXPECT_EQ(SimRowText(7, 12, 26), " A-B Repeat ON ");
     EXPECT_EQ(SimRowText(8, 12, 27), "         A: - B:");
     EXPECT_EQ(SimRowText(9, 17, 31), "  0: 2 - 60: 0 ");
@@ -47,8 +47,8 @@ TEST_F(AbRepeatTest, PointsFromThePositionRestartAtA) {
     CdKey('\x01');
     ReadAt(1, 40);
     CdKey('\x02');
-    EXPECT_EQ(abPointA, 68);
-    EXPECT_EQ(abPointB, 100);
+    EXPECT_EQ(cdPlayer.abPointA, 68);
+    EXPECT_EQ(cdPlayer.abPointB, 100);
     CdKey('\x08');
     EXPECT_EQ(SimRowText(9, 17, 31), "  1:10 -  1:40 ");
     PlayAt(100 * 75 - 150 - 1);
@@ -73,8 +73,8 @@ TEST_F(AbRepeatTest, ADriveLeftAtOrPastBGoesBackToAAtOnce) {
     };
     for (const auto& c : cases) {
         Start();
-        abPointA = 68;  // disk time 1:10
-        abPointB = 100; // disk time 1:40
+        cdPlayer.abPointA = 68;  // disk time 1:10
+        cdPlayer.abPointB = 100; // disk time 1:40
         CdKey('\x08');
         CdDriveState d = SimCdDrive('D');
         d.audio = c.audio;
@@ -107,8 +107,8 @@ void QChannelFails(uint16_t drive, uint8_t* packet) {
 }
 
 TEST_F(AbRepeatTest, WhileTheReadingStaysPastBEveryPassRestarts) {
-    abPointA = 0;
-    abPointB = 100;
+    cdPlayer.abPointA = 0;
+    cdPlayer.abPointB = 100;
     CdKey('\x08');
     PlayAt(150 * 75);
     ReadQChannel();
@@ -138,12 +138,12 @@ TEST_F(AbRepeatTest, OpeningKeepsASetBWithoutAskingTheVolumeSize) {
     };
     for (const auto& c : cases) {
         Start();
-        abPointA = 68;
-        abPointB = c.b;
+        cdPlayer.abPointA = 68;
+        cdPlayer.abPointB = c.b;
         CdKey(c.key);
         EXPECT_EQ(Sent(), c.sent) << int(c.key) << " B " << c.b;
-        EXPECT_EQ(abPointA, c.a) << int(c.key);
-        EXPECT_EQ(abPointB, c.bAfter) << int(c.key);
+        EXPECT_EQ(cdPlayer.abPointA, c.a) << int(c.key);
+        EXPECT_EQ(cdPlayer.abPointB, c.bAfter) << int(c.key);
     }
 }
 
@@ -165,10 +165,10 @@ TEST_F(AbRepeatTest, BackSpaceTwiceClosesAndKeepsThePoints) {
     CdKey('\x01');
     CdKey('\x08');
     CdKey('\x08');
-    EXPECT_FALSE(abRepeatWindowShown);
+    EXPECT_FALSE(cdPlayer.abRepeatWindowShown);
     EXPECT_EQ(SimRowText(9, 1, 80), before);
-    EXPECT_EQ(abPointA, 118);
-    EXPECT_EQ(abPointB, 3020) << "B was 0, so the open took the disc's end";
+    EXPECT_EQ(cdPlayer.abPointA, 118);
+    EXPECT_EQ(cdPlayer.abPointB, 3020) << "B was 0, so the open took the disc's end";
     SentRequests().clear();
     CdIdleSteps();
     EXPECT_EQ(Sent(), "") << "no check while off";
@@ -179,16 +179,16 @@ TEST_F(AbRepeatTest, PointABeforeTheFirstAudioSectorIsTheDiscStart) {
         Start();
         PlayAt(0);
         ReadQChannel();
-        cdPosition.diskSecond = static_cast<uint8_t>(second);
+        mscdex.cdPosition.diskSecond = static_cast<uint8_t>(second);
         // The Q-channel never reads below 0:02 on this drive; set the reading.
         SimSetDeviceRequestHandler([](uint16_t, uint8_t*) {});
         CdKey('\x01');
-        EXPECT_EQ(abPointA, 0) << second;
+        EXPECT_EQ(cdPlayer.abPointA, 0) << second;
     }
 }
 
 TEST_F(AbRepeatTest, WithTheInfoWindowShownItsReadingIsUsed) {
-    cdInfoWindowShown = true;
+    cdPlayer.cdInfoWindowShown = true;
     CdKey('\x08');
     SentRequests().clear();
     CdIdleSteps();
@@ -214,7 +214,7 @@ TEST_F(AbRepeatTest, SeekTimeKeysAndTheirBox) {
     };
     for (const auto& c : cases) {
         Start();
-        seekTime = c.before;
+        cdPlayer.seekTime = c.before;
         box = SeekBox{"", "", 0, false};
         static uint8_t left;
         left = c.left;
@@ -227,7 +227,7 @@ TEST_F(AbRepeatTest, SeekTimeKeysAndTheirBox) {
         CdKey(c.key);
         uint64_t waited = SimNow() - start;
         SimSetKeyWaitHook(nullptr);
-        EXPECT_EQ(seekTime, c.after) << c.key;
+        EXPECT_EQ(cdPlayer.seekTime, c.after) << c.key;
         ASSERT_TRUE(box.seen);
         EXPECT_EQ(box.row7.substr(0, 14), "\xC9\xCD Seek Time \xCD") << c.key;
         char text[16];
@@ -246,7 +246,7 @@ TEST_F(AbRepeatTest, AKeyEndsTheSeekTimeBoxEarlyAndStays) {
     ChangeSeekTime(SeekTimeLonger);
     EXPECT_LT(SimNow() - start, 5000u);
     EXPECT_EQ(SimKeysWaiting(), 1u);
-    EXPECT_EQ(seekTime, 6);
+    EXPECT_EQ(cdPlayer.seekTime, 6);
 }
 
 } // namespace

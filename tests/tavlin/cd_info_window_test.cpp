@@ -68,7 +68,7 @@ TEST_F(CdInfoWindowTest, LiveRowsLineUp) {
     CdIdleSteps();
     EXPECT_EQ(SimRowText(8, 47, 68), std::string(22, ' ')) << "not drawn while not shown";
     EXPECT_EQ(Sent(), "03:0A 03:08");
-    cdInfoWindowShown = true;
+    cdPlayer.cdInfoWindowShown = true;
     CdIdleSteps();
     EXPECT_EQ(Sent(), "03:0C");
     EXPECT_EQ(SimRowText(8, 47, 68), " Track:   3   2: 5.40 ");

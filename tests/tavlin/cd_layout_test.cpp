@@ -103,7 +103,7 @@ TEST(CdLayout, PlayStopAndDoorKeys) {
          AtOneMinute,
          {Char('Q'), Char('P')},
          [] {
-             EXPECT_TRUE(cdInfoWindowShown);
+             EXPECT_TRUE(cdPlayer.cdInfoWindowShown);
              EXPECT_TRUE(InfoWindowDrawn());
          }},
         {"Alt+P plays a minute of track 2",
@@ -124,7 +124,7 @@ TEST(CdLayout, PlayStopAndDoorKeys) {
          {CtrlO},
          [] {
              EXPECT_TRUE(SimCdDrive('D').trayOpen);
-             EXPECT_FALSE(cdInfoWindowShown);
+             EXPECT_FALSE(cdPlayer.cdInfoWindowShown);
              EXPECT_FALSE(InfoWindowDrawn());
              EXPECT_TRUE(TextAt(43, 8, "ADC Source:")) << "the panel's right half again";
          }},
@@ -133,7 +133,7 @@ TEST(CdLayout, PlayStopAndDoorKeys) {
          {CtrlO, CtrlL},
          [] {
              EXPECT_FALSE(SimCdDrive('D').trayOpen);
-             EXPECT_TRUE(cdInfoWindowShown);
+             EXPECT_TRUE(cdPlayer.cdInfoWindowShown);
              EXPECT_TRUE(TextAt(64, 10, " 50:20 "));
              EXPECT_TRUE(TextAt(67, 7, " 12 "));
          }},
@@ -231,7 +231,7 @@ TEST(CdLayout, SeekTimeKeysShowTheirBoxForAMoment) {
             })
             .Idle(400)
             .Then([&] {
-                EXPECT_EQ(seekTime, c.seekTime);
+                EXPECT_EQ(cdPlayer.seekTime, c.seekTime);
                 EXPECT_EQ(SimRowText(7, 1, 80).find("Seek Time"), std::string::npos);
                 EXPECT_TRUE(InfoWindowDrawn()) << "what the box covered is back";
                 ExpectUntouched();
@@ -248,15 +248,18 @@ TEST(CdLayout, AbRepeatKeysAndTheirWindow) {
          atOneTen,
          {CtrlA},
          [] {
-             EXPECT_EQ(abPointA, 68);
-             EXPECT_FALSE(abRepeatWindowShown);
+             EXPECT_EQ(cdPlayer.abPointA, 68);
+             EXPECT_FALSE(cdPlayer.abRepeatWindowShown);
          }},
-        {"Ctrl+B takes B on the disk scale", atOneTen, {CtrlB}, [] { EXPECT_EQ(abPointB, 70); }},
+        {"Ctrl+B takes B on the disk scale",
+         atOneTen,
+         {CtrlB},
+         [] { EXPECT_EQ(cdPlayer.abPointB, 70); }},
         {"Backspace opens the window; B runs to the disc's end",
          atOneTen,
          {CtrlA, Backspace},
          [] {
-             EXPECT_TRUE(abRepeatWindowShown);
+             EXPECT_TRUE(cdPlayer.abRepeatWindowShown);
              EXPECT_TRUE(TextAt(12, 7, " A-B Repeat ON "));
              EXPECT_TRUE(TextAt(12, 8, "         A: - B:"));
              EXPECT_TRUE(TextAt(17, 9, "  1:10 - 50:20 "));
@@ -266,17 +269,17 @@ TEST(CdLayout, AbRepeatKeysAndTheirWindow) {
          atOneTen,
          {CtrlA, CtrlB, CtrlBackspace},
          [] {
-             EXPECT_EQ(abPointA, 0);
-             EXPECT_EQ(abPointB, 3020);
+             EXPECT_EQ(cdPlayer.abPointA, 0);
+             EXPECT_EQ(cdPlayer.abPointB, 3020);
              EXPECT_TRUE(TextAt(17, 9, "  0: 2 - 50:20 "));
          }},
         {"Backspace twice closes it and keeps the points",
          atOneTen,
          {CtrlA, CtrlB, Backspace, Backspace},
          [] {
-             EXPECT_FALSE(abRepeatWindowShown);
-             EXPECT_EQ(abPointA, 68);
-             EXPECT_EQ(abPointB, 70);
+             EXPECT_FALSE(cdPlayer.abRepeatWindowShown);
+             EXPECT_EQ(cdPlayer.abPointA, 68);
+             EXPECT_EQ(cdPlayer.abPointB, 70);
              EXPECT_TRUE(TextAt(8, 8, "Stereo Mode:"));
          }},
     };
@@ -290,8 +293,8 @@ TEST(CdLayout, DriveKeysStepThroughTheDrives) {
          nullptr,
          {CtrlPgUp},
          [] {
-             EXPECT_EQ(currentCdDrive, 1);
-             EXPECT_EQ(cdDriveNumber, 4);
+             EXPECT_EQ(mscdex.currentCdDrive, 1);
+             EXPECT_EQ(mscdex.cdDriveNumber, 4);
              EXPECT_TRUE(TextAt(45, 8, "E:"));
              EXPECT_TRUE(TextAt(64, 10, " NoCD "));
          },
@@ -300,7 +303,7 @@ TEST(CdLayout, DriveKeysStepThroughTheDrives) {
          nullptr,
          {CtrlPgUp, CtrlPgUp},
          [] {
-             EXPECT_EQ(currentCdDrive, 0);
+             EXPECT_EQ(mscdex.currentCdDrive, 0);
              EXPECT_TRUE(TextAt(45, 8, "D:"));
              EXPECT_TRUE(TextAt(64, 10, " 50:20 "));
          },
@@ -314,7 +317,7 @@ TEST(CdLayout, DriveKeysStepThroughTheDrives) {
          nullptr,
          {CtrlPgDn, CtrlPgUp},
          [] {
-             EXPECT_EQ(currentCdDrive, 0);
+             EXPECT_EQ(mscdex.currentCdDrive, 0);
              EXPECT_TRUE(TextAt(45, 8, "D:"));
          },
          "D"},
@@ -327,7 +330,7 @@ TEST(CdLayout, TheInfoWindowStandsInTheLayoutFromTheStart) {
     TavlinSession session;
     session
         .Then([] {
-            EXPECT_TRUE(cdInfoWindowShown);
+            EXPECT_TRUE(cdPlayer.cdInfoWindowShown);
             EXPECT_TRUE(InfoWindowDrawn());
             EXPECT_TRUE(TextAt(67, 7, " 12 "));
             EXPECT_TRUE(TextAt(45, 8, "D:"));
@@ -353,7 +356,7 @@ TEST(CdLayout, QTogglesTheWindowAndThePanelFollows) {
     session.Then([&] { blocks = SimHeapBlocks(); })
         .Key(Char('q'))
         .Then([&] {
-            EXPECT_FALSE(cdInfoWindowShown);
+            EXPECT_FALSE(cdPlayer.cdInfoWindowShown);
             EXPECT_FALSE(InfoWindowDrawn());
             EXPECT_TRUE(TextAt(43, 7, "Input Filter:"));
             EXPECT_TRUE(TextAt(43, 8, "ADC Source:"));
@@ -362,13 +365,13 @@ TEST(CdLayout, QTogglesTheWindowAndThePanelFollows) {
         })
         .Key(CtrlQ)
         .Then([&] {
-            EXPECT_TRUE(cdInfoWindowShown);
+            EXPECT_TRUE(cdPlayer.cdInfoWindowShown);
             EXPECT_TRUE(InfoWindowDrawn());
             EXPECT_TRUE(TextAt(47, 9, " Disk Time:   0: 2.00 "));
             EXPECT_EQ(SimHeapBlocks(), blocks);
         })
         .Key(Char('Q'))
-        .Then([&] { EXPECT_FALSE(cdInfoWindowShown); })
+        .Then([&] { EXPECT_FALSE(cdPlayer.cdInfoWindowShown); })
         .Key(Esc);
     EXPECT_EQ(session.Run(), 0);
 }
@@ -470,7 +473,7 @@ TEST(CdLayout, RebuildingTheLayoutReopensTheCdWindows) {
             EXPECT_TRUE(TextAt(12, 7, " A-B Repeat ON "));
             EXPECT_TRUE(TextAt(17, 9, "  1:10 - 50:20 "));
             EXPECT_EQ(SimHeapBlocks(), blocks);
-            EXPECT_EQ(abPointA, 68);
+            EXPECT_EQ(cdPlayer.abPointA, 68);
         })
         .Key(Esc);
     EXPECT_EQ(session.Run(), 0);

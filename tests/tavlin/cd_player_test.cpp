@@ -40,7 +40,7 @@ TEST_F(CdPlayerTest, PlayOpensTheInfoWindowAndPlaysAMinuteOfTrackOne) {
         Start();
         CdKey(key);
         EXPECT_EQ(Sent(), "0C:05 03:0A 03:0A 03:08 03:0B 84");
-        EXPECT_TRUE(cdInfoWindowShown);
+        EXPECT_TRUE(cdPlayer.cdInfoWindowShown);
         EXPECT_EQ(SimRowText(7, 45, 60), " CD Audio Info: ");
         EXPECT_EQ(SimCdDrive('D').position, 0u);
         EXPECT_EQ(SimCdDrive('D').end, 4500u);
@@ -49,13 +49,13 @@ TEST_F(CdPlayerTest, PlayOpensTheInfoWindowAndPlaysAMinuteOfTrackOne) {
     size_t blocks = SimHeapBlocks();
     CdKey('P');
     EXPECT_EQ(SimHeapBlocks(), blocks);
-    EXPECT_TRUE(cdInfoWindowShown);
+    EXPECT_TRUE(cdPlayer.cdInfoWindowShown);
 }
 
 TEST_F(CdPlayerTest, AltPPlaysTrackTwo) {
     CdScanKey(0x19);
     EXPECT_EQ(SimCdDrive('D').position, 18525u);
-    EXPECT_TRUE(cdInfoWindowShown);
+    EXPECT_TRUE(cdPlayer.cdInfoWindowShown);
 }
 
 TEST_F(CdPlayerTest, PlayClosesAnOpenTray) {
@@ -146,8 +146,8 @@ TEST_F(CdPlayerTest, SeekToMinuteNeedsALongerDisc) {
         if (c.sent == Plays) {
             EXPECT_EQ(HsgSecondsPlaying(), c.hsgSeconds) << c.what;
             ReadQChannel();
-            EXPECT_EQ(cdPosition.diskMinute, c.hsgSeconds / 60) << c.what;
-            EXPECT_EQ(cdPosition.diskSecond, 2) << c.what << ": shown as n:02";
+            EXPECT_EQ(mscdex.cdPosition.diskMinute, c.hsgSeconds / 60) << c.what;
+            EXPECT_EQ(mscdex.cdPosition.diskSecond, 2) << c.what << ": shown as n:02";
         } else {
             EXPECT_NE(SimCdDrive('D').audio, CdAudio::Playing) << c.what;
         }
@@ -220,7 +220,7 @@ TEST_F(CdPlayerTest, ReviewAndCueBySeekTime) {
     };
     for (const auto& c : cases) {
         Start();
-        seekTime = c.seekTime;
+        cdPlayer.seekTime = c.seekTime;
         ReadAt(c.minute, c.second);
         StopAudio();
         SentRequests().clear();
@@ -271,7 +271,7 @@ TEST_F(CdPlayerTest, DoorBoxesStayUpWhileTheTrayMoves) {
     EXPECT_EQ(captured.text, "     Please Wait...");
     EXPECT_EQ(captured.attribute, 0x5B);
     EXPECT_FALSE(SimCdDrive('D').trayOpen);
-    EXPECT_TRUE(cdInfoWindowShown);
+    EXPECT_TRUE(cdPlayer.cdInfoWindowShown);
     EXPECT_EQ(Sent(), "0C:05 03:0A 03:0A 03:08");
     EXPECT_EQ(SimRowText(9, 20, 42), before.substr(0, 23)) << "the box is gone";
 
@@ -281,7 +281,7 @@ TEST_F(CdPlayerTest, DoorBoxesStayUpWhileTheTrayMoves) {
     EXPECT_EQ(captured.text, "     Please Wait...");
     EXPECT_EQ(captured.attribute, 0x5A);
     EXPECT_TRUE(SimCdDrive('D').trayOpen);
-    EXPECT_FALSE(cdInfoWindowShown);
+    EXPECT_FALSE(cdPlayer.cdInfoWindowShown);
     EXPECT_EQ(SimRowText(9, 20, 60), before) << "box and info window gone";
 }
 
@@ -289,10 +289,10 @@ TEST_F(CdPlayerTest, QTogglesTheInfoWindow) {
     std::string before = SimRowText(8, 40, 75);
     for (char key : {'Q', '\x11'}) {
         CdKey(key);
-        EXPECT_TRUE(cdInfoWindowShown);
+        EXPECT_TRUE(cdPlayer.cdInfoWindowShown);
         EXPECT_EQ(SimRowText(7, 45, 60), " CD Audio Info: ");
         CdKey(key);
-        EXPECT_FALSE(cdInfoWindowShown);
+        EXPECT_FALSE(cdPlayer.cdInfoWindowShown);
         EXPECT_EQ(SimRowText(8, 40, 75), before);
     }
     EXPECT_EQ(SimHeapBlocks(), 0u);
@@ -322,8 +322,8 @@ TEST_F(CdPlayerTest, DriveSelectionWrapsAmongTheDrives) {
                  {0x76, 2, 5}, {0x76, 1, 4}, {0x76, 0, 3}};
     for (const auto& s : steps) {
         CdScanKey(s.scan);
-        EXPECT_EQ(currentCdDrive, s.index);
-        EXPECT_EQ(cdDriveNumber, s.drive);
+        EXPECT_EQ(mscdex.currentCdDrive, s.index);
+        EXPECT_EQ(mscdex.cdDriveNumber, s.drive);
         EXPECT_EQ(Sent(), "03:0A") << "the window is not shown: only the disk info";
     }
     CdKey('Q');
@@ -333,15 +333,15 @@ TEST_F(CdPlayerTest, DriveSelectionWrapsAmongTheDrives) {
     CdScanKey(0x84);
     EXPECT_EQ(SimRowText(8, 45, 46), "F:");
     EXPECT_EQ(SimRowText(10, 64, 70), "  2: 0 ");
-    EXPECT_EQ(lastTrack, 1);
+    EXPECT_EQ(mscdex.lastTrack, 1);
 }
 
 TEST_F(CdPlayerTest, SingleDriveSelectionStays) {
     CdScanKey(0x84);
-    EXPECT_EQ(currentCdDrive, 0);
+    EXPECT_EQ(mscdex.currentCdDrive, 0);
     CdScanKey(0x76);
-    EXPECT_EQ(currentCdDrive, 0);
-    EXPECT_EQ(cdDriveNumber, 3);
+    EXPECT_EQ(mscdex.currentCdDrive, 0);
+    EXPECT_EQ(mscdex.cdDriveNumber, 3);
 }
 
 TEST_F(CdPlayerTest, OtherKeysSendNoCdRequest) {
@@ -350,9 +350,9 @@ TEST_F(CdPlayerTest, OtherKeysSendNoCdRequest) {
     for (int scan : {0x48, 0x50, 0x21, 0x77, 0x75, 0x85, 0x1E})
         CdScanKey(static_cast<uint8_t>(scan));
     EXPECT_TRUE(SentRequests().empty());
-    EXPECT_FALSE(cdInfoWindowShown);
-    EXPECT_FALSE(abRepeatWindowShown);
-    EXPECT_EQ(seekTime, 5);
+    EXPECT_FALSE(cdPlayer.cdInfoWindowShown);
+    EXPECT_FALSE(cdPlayer.abRepeatWindowShown);
+    EXPECT_EQ(cdPlayer.seekTime, 5);
 }
 
 } // namespace

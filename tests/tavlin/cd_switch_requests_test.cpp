@@ -90,16 +90,16 @@ TEST_F(CdSwitchRequestsTest, DriveSwitchChoosesATableEntry) {
 
 TEST_F(CdSwitchRequestsTest, QuietSwitchOpensTheEnvironmentWithoutTheInfoWindow) {
     Run(" /v:9");
-    EXPECT_TRUE(cdInfoWindowShown) << "a drive was found";
-    EXPECT_FALSE(interactiveRequested);
+    EXPECT_TRUE(cdPlayer.cdInfoWindowShown) << "a drive was found";
+    EXPECT_FALSE(commandLine.interactiveRequested);
     // #q opens the environment, left here with Esc.
     MachineConfig config;
     config.commandTail = " #q";
     TavlinSession session(config);
     session.Key(0x011B);
     EXPECT_EQ(session.Run(), 0);
-    EXPECT_FALSE(cdInfoWindowShown);
-    EXPECT_TRUE(interactiveRequested);
+    EXPECT_FALSE(cdPlayer.cdInfoWindowShown);
+    EXPECT_TRUE(commandLine.interactiveRequested);
 }
 
 TEST_F(CdSwitchRequestsTest, WithoutMscdexEverySharpSwitchIsAnError) {

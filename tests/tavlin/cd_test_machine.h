@@ -80,7 +80,7 @@ class CdMachine : public ::testing::Test {
             SelectCdDrive(0);
             ReadAudioDiskInfo();
         }
-        cdInfoWindowShown = false;
+        cdPlayer.cdInfoWindowShown = false;
         SentRequests().clear();
     }
     void SetUp() override { Start(); }

@@ -189,8 +189,8 @@ TEST(CommandLine, SwitchesThatOpenTheInteractiveEnvironment) {
         SCOPED_TRACE(c.tail);
         if (!c.opens) {
             EXPECT_EQ(RunTail(c.tail).exitCode, 0);
-            EXPECT_EQ(useDsp, c.dsp);
-            EXPECT_FALSE(cardDetected);
+            EXPECT_EQ(dsp.useDsp, c.dsp);
+            EXPECT_FALSE(mixerChip.cardDetected);
             continue;
         }
         MachineConfig config = NoCd();
@@ -199,9 +199,9 @@ TEST(CommandLine, SwitchesThatOpenTheInteractiveEnvironment) {
         session
             .Then([&] {
                 EXPECT_EQ(SimRowText(1, 1, 10), "\xC9\xCD About: ");
-                EXPECT_EQ(currentDevice, 3);
-                EXPECT_TRUE(cardDetected);
-                EXPECT_EQ(useDsp, c.dsp);
+                EXPECT_EQ(mainLoop.currentDevice, 3);
+                EXPECT_TRUE(mixerChip.cardDetected);
+                EXPECT_EQ(dsp.useDsp, c.dsp);
             })
             .Key(0x011B);
         EXPECT_EQ(session.Run(), 0);

@@ -36,7 +36,7 @@ void RunCase(const KeyCase& c) {
     session.Then([&] {
         for (auto [index, value] : c.after)
             EXPECT_EQ(SimMixerRegister(index), value) << "register " << int(index);
-        EXPECT_EQ(currentDevice, c.device);
+        EXPECT_EQ(mainLoop.currentDevice, c.device);
     });
     session.Key(Esc);
     EXPECT_EQ(session.Run(), 0);
@@ -151,7 +151,7 @@ TEST(KeyCommands, AltRResetsTheMixerAndRedrawsFromTheChip) {
         .Then([&] {
             EXPECT_EQ(SimMixerRegister(0x28), 0x00);
             EXPECT_EQ(SimMixerRegister(0x0C), 0x00);
-            EXPECT_EQ(VolumeTable[5].left, 12); // re-read: wave at its reset default
+            EXPECT_EQ(mixerChip.VolumeTable[5].left, 12); // re-read: wave at its reset default
             EXPECT_TRUE(TextAt(26, 16, " 3: CD Audio Volume   0   0 "));
             EXPECT_TRUE(TextAt(26, 18, "  5: Wave Vol (DSP)   12  12"));
             EXPECT_TRUE(TextAt(43, 9, "Ix $0C Set:      0"));
@@ -171,8 +171,8 @@ TEST(KeyCommands, AltDigitMovesToItsBasePortAndDetectsTheCard) {
         // it and then acts.
         session.Key(AltDigit(n))
             .Then([&] {
-                EXPECT_EQ(basePort, 0x200 + 0x10 * n);
-                EXPECT_TRUE(cardDetected);
+                EXPECT_EQ(mixerChip.basePort, 0x200 + 0x10 * n);
+                EXPECT_TRUE(mixerChip.cardDetected);
                 EXPECT_TRUE(TextAt(43, 7, "Input Filter:"));
                 EXPECT_FALSE(TextAt(9, 15, " Warning: "));
             })
@@ -187,7 +187,7 @@ TEST(KeyCommands, AltDigitToAnEmptyPortWarnsAndTheDismissingKeyActs) {
     session.Then([&] { blocks = SimHeapBlocks(); })
         .Key(AltDigit(9))
         .Then([&] {
-            EXPECT_EQ(basePort, 0x290);
+            EXPECT_EQ(mixerChip.basePort, 0x290);
             EXPECT_TRUE(TextAt(9, 15, " Warning: "));
             EXPECT_TRUE(
                 TextAt(9, 16, "  SB Pro/16/32/64 compatible SoundCard not found at port 656..."));
@@ -195,8 +195,8 @@ TEST(KeyCommands, AltDigitToAnEmptyPortWarnsAndTheDismissingKeyActs) {
         })
         .Key(AltDigit(2))
         .Then([&] {
-            EXPECT_EQ(basePort, 0x220);
-            EXPECT_TRUE(cardDetected);
+            EXPECT_EQ(mixerChip.basePort, 0x220);
+            EXPECT_TRUE(mixerChip.cardDetected);
             EXPECT_FALSE(TextAt(9, 15, " Warning: "));
             EXPECT_TRUE(TextAt(43, 7, "Input Filter:"));
             EXPECT_EQ(SimHeapBlocks(), blocks);
@@ -272,7 +272,7 @@ TEST(KeyCommands, DeviceKeyFlashesTheRowThenShowsWhatTheChipKept) {
             EXPECT_TRUE(TextAt(27, 15, " 2: Line In Volume    4   4 "));
             EXPECT_EQ(SimCellAttr(27, 15), 0x6B);
             EXPECT_EQ(SimCellAttr(54, 15), 0x6B);
-            EXPECT_EQ(VolumeTable[2].left, 4);
+            EXPECT_EQ(mixerChip.VolumeTable[2].left, 4);
         })
         .Key(Esc);
     EXPECT_EQ(session.Run(), 0);

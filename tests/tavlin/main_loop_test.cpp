@@ -56,7 +56,7 @@ TEST(MainLoop, F1ShowsThreePagesOnAShortScreenEachClosedByOneKey) {
         .Key(F1)
         .Then([] {
             EXPECT_TRUE(LayoutShown());
-            EXPECT_EQ(currentDevice, 3);
+            EXPECT_EQ(mainLoop.currentDevice, 3);
             EXPECT_EQ(SimMixerRegister(0x28), 0x00);
             EXPECT_EQ(SimHeapBlocks(), 12u);
         })
@@ -73,7 +73,7 @@ TEST(MainLoop, F1ShowsTwoPagesOnATallScreen) {
         .Key(Space)
         .Then([] {
             EXPECT_TRUE(LayoutShown());
-            EXPECT_EQ(currentDevice, 3);
+            EXPECT_EQ(mainLoop.currentDevice, 3);
             EXPECT_TRUE(TextAt(8, 28, "   Up/Down Arrow, +/-"));
         })
         .Key(Esc);
@@ -162,7 +162,7 @@ TEST(MainLoop, EscInCrazyModeSetsTheLedsBackToTheLockKeys) {
     TavlinSession session(NoCdMachine());
     session
         .Prepare([] { SimSetShiftState(0x50); }) // Scroll Lock and Caps Lock
-        .Then([] { crazyMode = true; })
+        .Then([] { saverState.crazyMode = true; })
         .Key(Esc);
     EXPECT_EQ(session.Run(), 0);
     EXPECT_EQ(SimLedLog(), std::vector<uint8_t>{5});
@@ -177,7 +177,7 @@ TEST(MainLoop, EveryKeyRestoresThePaletteAndClearsTheIdleStage) {
         session
             .Then([] {
                 SimSetDacEntry(7, 1, 2, 3);
-                idleStage = 9;
+                saverState.idleStage = 9;
             })
             .Key(key)
             .Then([] {
@@ -186,7 +186,7 @@ TEST(MainLoop, EveryKeyRestoresThePaletteAndClearsTheIdleStage) {
                 EXPECT_EQ(red, 42);
                 EXPECT_EQ(green, 42);
                 EXPECT_EQ(blue, 42);
-                EXPECT_EQ(idleStage, 0);
+                EXPECT_EQ(saverState.idleStage, 0);
             })
             .Key(Esc);
         EXPECT_EQ(session.Run(), 0);
@@ -238,7 +238,8 @@ TEST(MainLoop, EveryKeyCodeTakesItsPathWithoutHarm) {
                 << "key " << std::hex << key;
             // A warning window may be open while detection waits, and the
             // CD keys open and close the CD info and A-B repeat windows.
-            size_t cdWindows = (cdInfoWindowShown ? 1 : 0) + (abRepeatWindowShown ? 1 : 0);
+            size_t cdWindows =
+                (cdPlayer.cdInfoWindowShown ? 1 : 0) + (cdPlayer.abRepeatWindowShown ? 1 : 0);
             EXPECT_LE(SimHeapBlocks(), steadyBlocks + cdWindows + 1) << "key " << std::hex << key;
             EXPECT_GE(SimHeapBlocks(), steadyBlocks + cdWindows) << "key " << std::hex << key;
         };

@@ -42,7 +42,7 @@ TEST_F(MainScreenTest, FadersPlaceTheKnobAndDarkenFromThere) {
     for (const FaderCase& c : cases) {
         SCOPED_TRACE(c.name);
         Start(NoCdMachine());
-        currentDevice = 3;
+        mainLoop.currentDevice = 3;
         SimSetMixerRegister(c.device == 1 ? 0x22 : 0x28,
                             static_cast<uint8_t>(c.left * 16 + c.right));
         DrawFaders();
@@ -97,7 +97,7 @@ TEST_F(MainScreenTest, DeviceRowStyles) {
 }
 
 TEST_F(MainScreenTest, HighlightedRowIsTheCurrentDevicesFromTheChip) {
-    currentDevice = 5;
+    mainLoop.currentDevice = 5;
     SimSetMixerRegister(0x04, 0x7A);
     DrawFaders();
     EXPECT_TRUE(TextAt(26, 18, " 5: Wave Vol (DSP)    7  10 "));

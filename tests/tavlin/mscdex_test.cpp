@@ -77,26 +77,26 @@ TEST_F(MscdexTest, StatusAndSubunitGoOutAsZeroAfterAnAnswer) {
 TEST_F(MscdexTest, ResultsAreCopiedOut) {
     EXPECT_EQ(ReadVolumeSize(), 226500);
     ReadAudioDiskInfo();
-    EXPECT_EQ(lastTrack, 12);
+    EXPECT_EQ(mscdex.lastTrack, 12);
     EXPECT_EQ(ReadTrackStart(2), 0x00040900u);
     PlayRedBook(ReadTrackStart(3));
     SimAdvance(125400000); // 2:05.40 into track 3
     ReadQChannel();
-    EXPECT_EQ(cdPosition.trackBcd, 0x03);
-    EXPECT_EQ(cdPosition.index, 1);
-    EXPECT_EQ(cdPosition.trackMinute, 1) << "one minute played, then the drive stopped";
-    EXPECT_EQ(cdPosition.trackSecond, 0);
-    EXPECT_EQ(cdPosition.trackFrame, 0);
-    EXPECT_EQ(cdPosition.diskMinute, 8);
-    EXPECT_EQ(cdPosition.diskSecond, 41);
-    EXPECT_EQ(cdPosition.diskFrame, 0);
+    EXPECT_EQ(mscdex.cdPosition.trackBcd, 0x03);
+    EXPECT_EQ(mscdex.cdPosition.index, 1);
+    EXPECT_EQ(mscdex.cdPosition.trackMinute, 1) << "one minute played, then the drive stopped";
+    EXPECT_EQ(mscdex.cdPosition.trackSecond, 0);
+    EXPECT_EQ(mscdex.cdPosition.trackFrame, 0);
+    EXPECT_EQ(mscdex.cdPosition.diskMinute, 8);
+    EXPECT_EQ(mscdex.cdPosition.diskSecond, 41);
+    EXPECT_EQ(mscdex.cdPosition.diskFrame, 0);
 }
 
 TEST_F(MscdexTest, FailedRequestsLeaveTheLastValues) {
     PlayRedBook(ReadTrackStart(2));
     SimAdvance(5 * 1000000);
     ReadQChannel();
-    CdPosition before = cdPosition;
+    CdPosition before = mscdex.cdPosition;
     EXPECT_EQ(before.diskSecond, 14);
     EXPECT_EQ(ReadVolumeSize(), 226500);
     EjectDisk();
@@ -104,8 +104,8 @@ TEST_F(MscdexTest, FailedRequestsLeaveTheLastValues) {
     ReadQChannel();
     ReadAudioDiskInfo();
     EXPECT_EQ(ReadTrackStart(5), 0x00040900u) << "the block still holds track 2's start";
-    EXPECT_EQ(std::memcmp(&cdPosition, &before, sizeof before), 0);
-    EXPECT_EQ(lastTrack, 12);
+    EXPECT_EQ(std::memcmp(&mscdex.cdPosition, &before, sizeof before), 0);
+    EXPECT_EQ(mscdex.lastTrack, 12);
     ASSERT_EQ(SentRequests().size(), 3u) << "the Q-channel, the disk info, the track start";
     for (const SentRequest& r : SentRequests())
         EXPECT_EQ(r.status, 0x8002) << "not ready";
@@ -119,24 +119,24 @@ TEST_F(MscdexTest, WithoutADiscEverythingReadsZero) {
     EXPECT_EQ(ReadVolumeSize(), 0);
     ReadQChannel();
     ReadAudioDiskInfo();
-    EXPECT_EQ(lastTrack, 0);
-    EXPECT_EQ(cdPosition.trackBcd, 0);
-    EXPECT_EQ(cdPosition.diskSecond, 0);
+    EXPECT_EQ(mscdex.lastTrack, 0);
+    EXPECT_EQ(mscdex.cdPosition.trackBcd, 0);
+    EXPECT_EQ(mscdex.cdPosition.diskSecond, 0);
 }
 
 TEST_F(MscdexTest, WithoutMscdexNothingAnswers) {
     MachineConfig config;
     config.mscdexPresent = false;
     Start(config);
-    EXPECT_FALSE(cdromFound);
-    for (uint8_t entry : CdDriveTable)
+    EXPECT_FALSE(mscdex.cdromFound);
+    for (uint8_t entry : mscdex.CdDriveTable)
         EXPECT_EQ(entry, 0);
     EXPECT_EQ(GetMscdexVersion(), 0);
     PlayRedBook(0x200);
     PlayFromDiskTime(1, 0);
     EXPECT_EQ(ReadVolumeSize(), 0);
     ReadQChannel();
-    EXPECT_EQ(cdPosition.diskSecond, 0);
+    EXPECT_EQ(mscdex.cdPosition.diskSecond, 0);
     EXPECT_EQ(ReadTrackStart(1), 0u);
     EXPECT_TRUE(SentRequests().empty()) << "INT 2Fh function 15h goes unanswered";
 }
@@ -146,21 +146,21 @@ TEST_F(MscdexTest, DriveListAndVersion) {
     config.cdDrives = "EF";
     config.mscdexVersion = 0x0217;
     Start(config);
-    EXPECT_TRUE(cdromFound);
-    EXPECT_EQ(CdDriveTable[0], 4);
-    EXPECT_EQ(CdDriveTable[1], 5);
-    EXPECT_EQ(CdDriveTable[2], 0);
-    EXPECT_EQ(cdDriveNumber, 4);
+    EXPECT_TRUE(mscdex.cdromFound);
+    EXPECT_EQ(mscdex.CdDriveTable[0], 4);
+    EXPECT_EQ(mscdex.CdDriveTable[1], 5);
+    EXPECT_EQ(mscdex.CdDriveTable[2], 0);
+    EXPECT_EQ(mscdex.cdDriveNumber, 4);
     EXPECT_EQ(GetMscdexVersion(), 0x0217);
     SelectCdDrive(1);
-    EXPECT_EQ(cdDriveNumber, 5);
+    EXPECT_EQ(mscdex.cdDriveNumber, 5);
     SelectCdDrive(30);
-    EXPECT_EQ(currentCdDrive, 0);
-    EXPECT_EQ(cdDriveNumber, 4);
+    EXPECT_EQ(mscdex.currentCdDrive, 0);
+    EXPECT_EQ(mscdex.cdDriveNumber, 4);
 
     config.cdDrives = "";
     Start(config);
-    EXPECT_FALSE(cdromFound) << "MSCDEX without drives";
+    EXPECT_FALSE(mscdex.cdromFound) << "MSCDEX without drives";
 }
 
 TEST_F(MscdexTest, TrackStartPlaysOneMinuteThenTheDriveStops) {
@@ -176,8 +176,8 @@ TEST_F(MscdexTest, TrackStartPlaysOneMinuteThenTheDriveStops) {
 TEST_F(MscdexTest, PlayFromDiskTimeQChannelReadsTwoSecondsMore) {
     PlayFromDiskTime(10, 0);
     ReadQChannel();
-    EXPECT_EQ(cdPosition.diskMinute, 10);
-    EXPECT_EQ(cdPosition.diskSecond, 2);
+    EXPECT_EQ(mscdex.cdPosition.diskMinute, 10);
+    EXPECT_EQ(mscdex.cdPosition.diskSecond, 2);
 }
 
 TEST_F(MscdexTest, NothingLeftToPlayIsNotSent) {
@@ -192,15 +192,12 @@ TEST_F(MscdexTest, NothingLeftToPlayIsNotSent) {
     EXPECT_EQ(LastPlay().count, 75u);
 }
 
-TEST(MscdexConversions, BcdAndRedBook) {
+TEST(MscdexConversions, Bcd) {
     const struct {
         uint8_t bcd, number;
     } bcd[] = {{0x00, 0}, {0x09, 9}, {0x10, 10}, {0x12, 12}, {0x99, 99}};
     for (auto c : bcd)
         EXPECT_EQ(BcdToNumber(c.bcd), c.number) << int(c.bcd);
-    EXPECT_EQ(RedBookToHsg(0x00000200), 0u);
-    EXPECT_EQ(RedBookToHsg(0x00040900), 18525u);
-    EXPECT_EQ(RedBookToHsg(0x004A1E00), 335100u); // 74:30
 }
 
 } // namespace

@@ -20,17 +20,17 @@ TEST(SaverKeys, DimmingLastsUntilTheNextKey) {
     session.Key(F8)
         .Then([] {
             EXPECT_EQ(DacRed(0x3F), 63 - 10);
-            EXPECT_EQ(idleStage, 2);
+            EXPECT_EQ(saverState.idleStage, 2);
         })
         .Key(ShiftF8)
         .Then([] {
             EXPECT_EQ(DacRed(0x3F), 63 - 21);
-            EXPECT_EQ(idleStage, 4);
+            EXPECT_EQ(saverState.idleStage, 4);
         })
         .Key(Char('7'))
         .Then([] {
             EXPECT_EQ(DacRed(0x3F), 63);
-            EXPECT_EQ(idleStage, 0);
+            EXPECT_EQ(saverState.idleStage, 0);
         })
         .Key(Esc);
     EXPECT_EQ(session.Run(), 0);
@@ -39,9 +39,9 @@ TEST(SaverKeys, DimmingLastsUntilTheNextKey) {
 TEST(SaverKeys, F10SwitchesTheSaverAndShiftF10TurnsTheMonitorOff) {
     TavlinSession session(NoCdMachine());
     session.Key(F10)
-        .Then([] { EXPECT_FALSE(screenSaverEnabled); })
+        .Then([] { EXPECT_FALSE(saverState.screenSaverEnabled); })
         .Key(F10)
-        .Then([] { EXPECT_TRUE(screenSaverEnabled); })
+        .Then([] { EXPECT_TRUE(saverState.screenSaverEnabled); })
         .Key(ShiftF10)
         .Then([] {
             EXPECT_TRUE(
@@ -82,8 +82,8 @@ TEST(SaverKeys, CrazyModeFollowsTheLevelAndGivesTheLedsBack) {
         .Key(F9)
         .Idle(20)
         .Then([] {
-            EXPECT_TRUE(crazyMode);
-            EXPECT_EQ(levelHoldPositive, 128);
+            EXPECT_TRUE(saverState.crazyMode);
+            EXPECT_EQ(levelHolds.levelHoldPositive, 128);
             // Factor 64 on the snapshot: white stays at full scale.
             EXPECT_EQ(DacRed(0x3F), 63);
             EXPECT_EQ(DacRed(0x14), 42 * 64 / 63);
@@ -91,7 +91,7 @@ TEST(SaverKeys, CrazyModeFollowsTheLevelAndGivesTheLedsBack) {
         })
         .Key(F9)
         .Then([] {
-            EXPECT_FALSE(crazyMode);
+            EXPECT_FALSE(saverState.crazyMode);
             EXPECT_EQ(SimKeyboardLeds(), 2);
             EXPECT_EQ(DacRed(0x3F), 63);
         })
@@ -133,7 +133,7 @@ TEST(SaverKeys, CrazyModeWithoutSamplesIsDimAndDark) {
             .Key(F9)
             .Idle(20)
             .Then([&] {
-                EXPECT_TRUE(crazyMode) << c.name;
+                EXPECT_TRUE(saverState.crazyMode) << c.name;
                 EXPECT_EQ(DacRed(0x3F), 22) << c.name;
                 EXPECT_EQ(DacRed(0x14), 42 * 22 / 63) << c.name;
                 EXPECT_EQ(SimKeyboardLeds(), 0) << c.name;

@@ -165,8 +165,8 @@ TEST_F(ScreenLayoutTest, VolumeTableFromAFreshReadOfAllSixDevices) {
     EXPECT_TRUE(TextAt(26, 19, "  6: Mic Mixing        9  15"));
     EXPECT_EQ(SimCellAttr(26, 14), 0x6B);
     EXPECT_EQ(SimCellAttr(53, 19), 0x6B);
-    EXPECT_EQ(VolumeTable[6].left, 9);
-    EXPECT_EQ(VolumeTable[6].right, 15);
+    EXPECT_EQ(mixerChip.VolumeTable[6].left, 9);
+    EXPECT_EQ(mixerChip.VolumeTable[6].right, 15);
 }
 
 // Sizes of what the environment takes from the heap: the screen copy

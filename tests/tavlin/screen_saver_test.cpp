@@ -66,7 +66,7 @@ TEST_F(ScreenSaverTest, StagesFallAtTheirTimes) {
     }
     EXPECT_EQ(SimVesaPowerLog(), (std::vector<uint16_t>{0x0201, 0x0101, 0x0401, 0x0001}));
     EXPECT_EQ(White(), 63 - 10 * 6);
-    EXPECT_EQ(idleStage, 23); // the last stage fell at about 690 s
+    EXPECT_EQ(saverState.idleStage, 23); // the last stage fell at about 690 s
 }
 
 TEST_F(ScreenSaverTest, FadesComeEveryThirtySeconds) {
@@ -89,18 +89,18 @@ TEST_F(ScreenSaverTest, AKeyAtTwentyNineSecondsStartsTheNextPeriod) {
 
 TEST_F(ScreenSaverTest, DimmingShortensTheWayToThePowerStages) {
     DimScreen();
-    EXPECT_EQ(idleStage, 2);
+    EXPECT_EQ(saverState.idleStage, 2);
     EXPECT_EQ(White(), 63 - 10);
     IdleUntilKey(300 * Second);
     ASSERT_FALSE(SimTones().empty());
     EXPECT_EQ(SimTones()[0].frequency, 200);
     EXPECT_EQ(SimTones()[0].start / Second, 270u);
     DimScreenMore();
-    EXPECT_EQ(idleStage, 11 + 4);
+    EXPECT_EQ(saverState.idleStage, 11 + 4);
 }
 
 TEST_F(ScreenSaverTest, DisabledSaverNeverActs) {
-    screenSaverEnabled = false;
+    saverState.screenSaverEnabled = false;
     IdleUntilKey(700 * Second);
     EXPECT_TRUE(SimTones().empty());
     EXPECT_EQ(White(), 63);
@@ -119,14 +119,14 @@ TEST_F(ScreenSaverTest, StageTable) {
 }
 
 TEST_F(ScreenSaverTest, StageStopsAt255) {
-    idleStage = 255;
+    saverState.idleStage = 255;
     SimSetKeyWaitHook([](bool, unsigned) {
         SimAdvance(Second);
         if (SimNow() > 100 * Second)
             SimTypeKey(0x1E61);
     });
     ScreenSaverStep();
-    EXPECT_EQ(idleStage, 255);
+    EXPECT_EQ(saverState.idleStage, 255);
 }
 
 TEST(IdleClock, DifferencesAcrossMinuteAndHour) {
@@ -166,10 +166,10 @@ TEST_F(ScreenSaverTest, MonitorOffTakesAnExtendedKeyWhole) {
 TEST_F(ScreenSaverTest, CrazyModeOffSetsTheLockLeds) {
     SimSetShiftState(0x50); // Scroll and Caps Lock
     ToggleCrazyMode();
-    EXPECT_TRUE(crazyMode);
+    EXPECT_TRUE(saverState.crazyMode);
     EXPECT_TRUE(SimLedLog().empty());
     ToggleCrazyMode();
-    EXPECT_FALSE(crazyMode);
+    EXPECT_FALSE(saverState.crazyMode);
     EXPECT_EQ(SimLedLog(), (std::vector<uint8_t>{5}));
 }
 

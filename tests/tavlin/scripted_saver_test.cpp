@@ -39,7 +39,7 @@ std::vector<Seen> RunScript(const std::string& script, uint8_t startMinute = 0,
         uint8_t g, b, red;
         SimDacEntry(0x3F, red, g, b);
         seen.white = red;
-        seen.stage = idleStage;
+        seen.stage = saverState.idleStage;
         seen.power = SimVesaPowerLog();
         seen.tones = SimTones().size();
         seen.at = SimNow();

@@ -23,19 +23,19 @@ class SoundCardTest : public ::testing::Test {
 };
 
 TEST_F(SoundCardTest, VolumeBytesPackLeftHighRightLow) {
-    VolumeTable[3] = VolumeLevels{12, 3};
+    mixerChip.VolumeTable[3] = VolumeLevels{12, 3};
     WriteMixerVolume(3);
     EXPECT_EQ(SimMixerRegister(0x28), 0xC3);
-    VolumeTable[3] = VolumeLevels{0, 0};
+    mixerChip.VolumeTable[3] = VolumeLevels{0, 0};
     ReadMixerVolumes(3);
-    EXPECT_EQ(VolumeTable[3].left, 12);
-    EXPECT_EQ(VolumeTable[3].right, 3);
-    VolumeTable[1] = VolumeLevels{16, 16};
+    EXPECT_EQ(mixerChip.VolumeTable[3].left, 12);
+    EXPECT_EQ(mixerChip.VolumeTable[3].right, 3);
+    mixerChip.VolumeTable[1] = VolumeLevels{16, 16};
     WriteMixerVolume(1);
     EXPECT_EQ(SimMixerRegister(0x22), 0x10);
     ReadMixerVolumes(0);
-    EXPECT_EQ(VolumeTable[1].left, 1);
-    EXPECT_EQ(VolumeTable[1].right, 0);
+    EXPECT_EQ(mixerChip.VolumeTable[1].left, 1);
+    EXPECT_EQ(mixerChip.VolumeTable[1].right, 0);
 }
 
 TEST_F(SoundCardTest, DataPortIsReadOncePerChannel) {
@@ -86,16 +86,16 @@ TEST_F(SoundCardTest, BasePortMovesEveryAccess) {
     MachineConfig config;
     config.cardPort = 0x290;
     PowerOn(config);
-    basePort = 0x290;
-    VolumeTable[1] = VolumeLevels{4, 5};
+    mixerChip.basePort = 0x290;
+    mixerChip.VolumeTable[1] = VolumeLevels{4, 5};
     WriteMixerVolume(1);
     EXPECT_EQ(SimMixerRegister(0x22), 0x45);
     DetectCard();
-    EXPECT_TRUE(cardDetected);
-    EXPECT_EQ(dspPorts.reset, 0x296);
-    EXPECT_EQ(dspPorts.readData, 0x29A);
-    EXPECT_EQ(dspPorts.write, 0x29C);
-    EXPECT_EQ(dspPorts.readStatus, 0x29E);
+    EXPECT_TRUE(mixerChip.cardDetected);
+    EXPECT_EQ(dsp.dspPorts.reset, 0x296);
+    EXPECT_EQ(dsp.dspPorts.readData, 0x29A);
+    EXPECT_EQ(dsp.dspPorts.write, 0x29C);
+    EXPECT_EQ(dsp.dspPorts.readStatus, 0x29E);
 }
 
 TEST_F(SoundCardTest, ResetMixerWritesZeroToRegisterZero) {
@@ -146,7 +146,7 @@ TEST_F(SoundCardTest, MissingCardWarnsAndLeavesTheKey) {
         SimTypeKey(0x011B);
     });
     DetectCard();
-    EXPECT_FALSE(cardDetected);
+    EXPECT_FALSE(mixerChip.cardDetected);
     EXPECT_EQ(warning.substr(0, 13), "\xBA   SB Pro/16");
     EXPECT_NE(warning.find("not found at port 544..."), std::string::npos);
     EXPECT_EQ(SimKeysWaiting(), 1u);    // the key stays for the loop
@@ -227,7 +227,7 @@ TEST_F(SoundCardTest, SamplesComeFromTheAdc) {
     SimSetAdcSource([]() -> uint8_t { return 200; });
     ASSERT_TRUE(DspReset(2));
     EXPECT_EQ(ReadAdcSample(), 200);
-    useDsp = false;
+    dsp.useDsp = false;
     SimBusLogging(true);
     EXPECT_EQ(ReadAdcSample(), 127);
     EXPECT_TRUE(SimBusLog().empty());

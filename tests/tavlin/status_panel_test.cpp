@@ -18,7 +18,7 @@ class StatusPanelTest : public TavlinTest {
     void Open(const MachineConfig& config) {
         Start(config);
         DrawScreenLayout();
-        cardDetected = true;
+        mixerChip.cardDetected = true;
     }
 };
 
@@ -82,8 +82,8 @@ TEST_F(StatusPanelTest, OutputSettingAndSaverFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saverLine);
         SimSetMixerRegister(0x0E, c.value);
-        screenSaverEnabled = c.saver;
-        crazyMode = c.crazy;
+        saverState.screenSaverEnabled = c.saver;
+        saverState.crazyMode = c.crazy;
         DrawStatusPanel();
         EXPECT_TRUE(TextAt(8, 8, c.stereo));
         EXPECT_TRUE(TextAt(8, 9, c.filter));
@@ -106,8 +106,8 @@ TEST_F(StatusPanelTest, CdromLineShowsTheVersionAskedAfresh) {
         config.mscdexPresent = c.mscdex;
         config.mscdexVersion = c.version;
         Open(config);
-        cdromFound = CheckMscdex();
-        cdInfoWindowShown = false;
+        mscdex.cdromFound = CheckMscdex();
+        cdPlayer.cdInfoWindowShown = false;
         DrawStatusPanel();
         EXPECT_TRUE(TextAt(8, 7, c.line)) << Left(7);
     }
@@ -132,7 +132,7 @@ TEST_F(StatusPanelTest, RegistersAreReadAtThePortsEachTime) {
 
 TEST_F(StatusPanelTest, NoCardNoticeShowsThePortInDecimal) {
     Open(NoCdMachine());
-    cardDetected = false;
+    mixerChip.cardDetected = false;
     DrawStatusPanel();
     EXPECT_TRUE(TextAt(45, 8, "Information not available."));
     EXPECT_EQ(SimCellAttr(45, 8), 0x07);
@@ -156,9 +156,9 @@ TEST_F(StatusPanelTest, CdWindowsFlagsLeaveTheirHalvesAlone) {
                  {true, true, false, false, false}};
     for (const Case& c : cases) {
         Open(NoCdMachine());
-        cardDetected = c.card;
-        abRepeatWindowShown = c.abRepeat;
-        cdInfoWindowShown = c.cdInfo;
+        mixerChip.cardDetected = c.card;
+        cdPlayer.abRepeatWindowShown = c.abRepeat;
+        cdPlayer.cdInfoWindowShown = c.cdInfo;
         DrawStatusPanel();
         EXPECT_EQ(TextAt(8, 8, "Stereo Mode:"), c.left) << c.abRepeat << c.cdInfo << c.card;
         bool right = TextAt(43, 7, "Input Filter:") || TextAt(45, 8, "Information");
@@ -201,7 +201,7 @@ TEST(StatusPanelLoop, NoCardAtStartShowsTheWarningThenTheNotice) {
         .Then([] {
             EXPECT_FALSE(TextAt(9, 15, " Warning: "));
             EXPECT_TRUE(TextAt(45, 10, " not detected at Port 544!"));
-            EXPECT_FALSE(cardDetected);
+            EXPECT_FALSE(mixerChip.cardDetected);
         })
         .Key(bios_key::Esc);
     EXPECT_EQ(session.Run(), 0);

@@ -43,7 +43,7 @@ Run Measure(void (*screen)(), double seconds) {
     ConsoleInit();
     DspInit();
     DspReset(2);
-    cardDetected = true;
+    mixerChip.cardDetected = true;
     SimSetAdcSource(Wave);
     unsigned polls = 0;
     Clock::time_point start = Clock::now();

@@ -10,8 +10,8 @@ class DbMeterTest : public GraphicScreenTest {
   protected:
     void SetUp() override {
         GraphicScreenTest::SetUp();
-        levelHoldPositive = 0;
-        levelHoldNegative = 0;
+        levelHolds.levelHoldPositive = 0;
+        levelHolds.levelHoldNegative = 0;
     }
 
     // The leftmost and rightmost columns of the bar's colour on row 170.
@@ -149,8 +149,8 @@ TEST_F(DbMeterTest, AFrameOfSamplesFrom60To200ShowsBothPeaksAtOnce) {
     EXPECT_EQ(bar, std::make_pair(86, 227));
     EXPECT_EQ(leftTip, 51);
     EXPECT_EQ(rightTip, 53);
-    EXPECT_EQ(levelHoldPositive, 73);
-    EXPECT_EQ(levelHoldNegative, -67);
+    EXPECT_EQ(levelHolds.levelHoldPositive, 73);
+    EXPECT_EQ(levelHolds.levelHoldNegative, -67);
 }
 
 TEST_F(DbMeterTest, AFullScalePeakFallsTwoAFrame) {
@@ -187,7 +187,7 @@ TEST_F(DbMeterTest, PointerTipFollowsTheLevel) {
 }
 
 TEST_F(DbMeterTest, WithoutSamplingThePointersRestAndTheMarkersCreepDown) {
-    useDsp = false;
+    dsp.useDsp = false;
     std::pair<int, int> bar;
     int leftTip = -1, rightTip = -1;
     std::vector<int> markers;
@@ -247,7 +247,7 @@ TEST_F(DbMeterTest, LeavingRestoresTheTextRows) {
 }
 
 TEST_F(DbMeterTest, WithoutACardShowsTheMessageForTwoAndAHalfSeconds) {
-    cardDetected = false;
+    mixerChip.cardDetected = false;
     SimTypeKey(keys::Esc);
     int messagePixels = 0, labelPixels = 0;
     uint64_t start = SimNow();

@@ -29,7 +29,7 @@ class GraphicScreenTest : public ::testing::Test {
         ScreenLayoutInit();
         DspInit();
         ASSERT_TRUE(DspReset(2));
-        cardDetected = true;
+        mixerChip.cardDetected = true;
         SetRandomSeed(1);
         samples = {127};
         nextSample = 0;

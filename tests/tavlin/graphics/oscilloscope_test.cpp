@@ -136,7 +136,7 @@ TEST_F(OscilloscopeTest, LoudSamplesRotateTheGreyBandEverySample) {
 }
 
 TEST_F(OscilloscopeTest, SilenceLeavesTheBandStill) {
-    useDsp = false; // every sample reads 127
+    dsp.useDsp = false; // every sample reads 127
     std::vector<std::array<int, 3>> band;
     At(2, [&] {
         for (int i = 16; i <= 31; ++i)
@@ -170,7 +170,7 @@ TEST_F(OscilloscopeTest, ThresholdKeysDoubleAndHalveWithWrapAround) {
         std::vector<int> seen;
         for (int poll = 1; poll <= 6; ++poll) {
             if (poll > 1)
-                At(poll, [&] { seen.push_back(scopeThreshold); });
+                At(poll, [&] { seen.push_back(scope.scopeThreshold); });
             TypeAt(poll, {poll <= 5 ? c.key : keys::Esc});
         }
         OscilloscopeScreen();
@@ -194,14 +194,14 @@ TEST_F(OscilloscopeTest, F7ClearsTheGridAndTitleAndDrawsThemAgain) {
     EXPECT_EQ(afterClear, (std::set<int>{0, 43, 44, 47}));
     EXPECT_EQ(gridPixel, 195);
     EXPECT_GT(titlePixels, 100);
-    EXPECT_TRUE(scopeGrid);
+    EXPECT_TRUE(scope.scopeGrid);
 }
 
 TEST_F(OscilloscopeTest, GridSettingLastsIntoTheNextVisit) {
     TypeAt(1, {keys::F7});
     TypeAt(2, {keys::Esc});
     OscilloscopeScreen();
-    EXPECT_FALSE(scopeGrid);
+    EXPECT_FALSE(scope.scopeGrid);
     Restart();
     int gridPixel = -1, titlePixels = 0;
     At(3, [&] {
@@ -226,7 +226,7 @@ TEST_F(OscilloscopeTest, F8HidesTheEnvelopeAndKeepsItsValues) {
     EXPECT_EQ(hidden, 0);
     // The kept value 36 steps down to 35 (a fresh 0 would have risen to 36).
     EXPECT_EQ(shownAgain, 43);
-    EXPECT_TRUE(scopeEnvelope);
+    EXPECT_TRUE(scope.scopeEnvelope);
 }
 
 TEST_F(OscilloscopeTest, ExtendedKeysOtherThanF7AndF8AreIgnored) {
@@ -238,9 +238,9 @@ TEST_F(OscilloscopeTest, ExtendedKeysOtherThanF7AndF8AreIgnored) {
         TypeAt(2, {keys::Esc});
         OscilloscopeScreen();
         EXPECT_TRUE(stillRunning) << std::hex << key;
-        EXPECT_EQ(scopeThreshold, 16);
-        EXPECT_TRUE(scopeGrid);
-        EXPECT_TRUE(scopeEnvelope);
+        EXPECT_EQ(scope.scopeThreshold, 16);
+        EXPECT_TRUE(scope.scopeGrid);
+        EXPECT_TRUE(scope.scopeEnvelope);
     }
 }
 
@@ -265,7 +265,7 @@ TEST_F(OscilloscopeTest, LeavingDiscardsKeysAndRestoresTheTextRows) {
 }
 
 TEST_F(OscilloscopeTest, WithoutACardShowsTheMessageForTwoAndAHalfSeconds) {
-    cardDetected = false;
+    mixerChip.cardDetected = false;
     SimTypeKey(keys::LetterA);
     int messagePixels = 0, firstPixel = -1;
     uint64_t start = SimNow();
