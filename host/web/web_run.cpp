@@ -4,6 +4,7 @@
 // sleeps through emscripten_sleep, which hands the browser back its thread
 // (Asyncify) and resumes the program where it stood.
 #include "host/launcher/machine_state.h"
+#include "host/launcher/options.h"
 #include "host/sim/sim.h"
 #include "host/web/web_exports.h"
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <emscripten.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,21 +34,27 @@ WebRun run;
 // stays responsive and frames are drawn while the program works.
 const std::chrono::milliseconds YieldInterval(8);
 const int BlockingSleepMs = 10;
+const int SleepSliceMs = 20;
 
 struct StopRun {};
 
-// Sleeps on the page; a background tab sleeps until it is back, and the
-// program's clock does not jump over the time it was away.
+// Sleeps on the page, in slices so that a stop is taken at once; a
+// background tab sleeps until it is back, and the program's clock does not
+// jump over the time it was away.
 void Sleep(int milliseconds) {
-    emscripten_sleep(static_cast<unsigned>(milliseconds));
-    if (run.paused) {
-        while (run.paused && !run.stopRequested)
-            emscripten_sleep(100);
-        SimFollowRealTime(true);
-    }
+    do {
+        int slice = milliseconds < SleepSliceMs ? milliseconds : SleepSliceMs;
+        emscripten_sleep(static_cast<unsigned>(slice));
+        milliseconds -= slice;
+        if (run.paused) {
+            while (run.paused && !run.stopRequested)
+                emscripten_sleep(100);
+            SimFollowRealTime(true);
+        }
+        if (run.stopRequested)
+            throw StopRun{};
+    } while (milliseconds > 0);
     run.lastYield = Clock::now();
-    if (run.stopRequested)
-        throw StopRun{};
 }
 
 void YieldIfDue() {
@@ -87,14 +95,37 @@ char* CopyOut(const std::string& text) {
 
 extern "C" {
 
-// Settings for the next power-on: text rows at start, the DOS command tail,
-// line in and microphone from the page's capture (else the test signal).
-EMSCRIPTEN_KEEPALIVE void WebConfigure(const char* commandTail, int liveInput) {
-    run.config = MachineConfig{};
+// Settings for the next power-on: the machine as the host launchers'
+// options set it up (one option a line, e.g. "--rows=50\n--input=silence";
+// anything else they hold is not the page's and is left alone), the DOS
+// command tail, and line in and the microphone from the page's capture.
+// Answers "" or the one-line reason the options were refused (the caller
+// frees it).
+EMSCRIPTEN_KEEPALIVE char* WebConfigure(const char* machineOptions, const char* commandTail,
+                                       int liveInput) {
+    std::vector<std::string> words = {"page"};
+    for (const char* at = machineOptions; *at != 0;) {
+        const char* end = std::strchr(at, '\n');
+        if (end == nullptr)
+            end = at + std::strlen(at);
+        if (end > at)
+            words.emplace_back(at, end);
+        at = *end == 0 ? end : end + 1;
+    }
+    std::vector<const char*> argv;
+    for (const std::string& word : words)
+        argv.push_back(word.c_str());
+    LaunchOptions options = ParseLaunchOptions(static_cast<int>(argv.size()), argv.data());
+    if (!options.error.empty())
+        return CopyOut(options.error);
+    run.config = options.machine;
     run.config.commandTail = commandTail;
-    run.config.input = liveInput ? SimInputKind::Live : SimInputKind::TestSignal;
     WebLiveInputEnable(liveInput != 0);
-    run.config.live = WebLiveInput();
+    if (liveInput) {
+        run.config.input = SimInputKind::Live;
+        run.config.live = WebLiveInput();
+    }
+    return CopyOut("");
 }
 
 // A fresh machine, then the kept state on it (empty: none). Answers 1 when

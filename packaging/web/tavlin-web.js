@@ -20,7 +20,9 @@ const page = {
   parametersProblem: document.getElementById("parameters-problem"),
 };
 const modules = {};   // loaded programs, by name
-let current = null;   // { name, module, done }
+let current = null;   // { name, module, done } while a program runs
+let shown = null;     // the module whose screen the canvas shows (the last one run)
+let lastExit = null;  // the exit code of the last program that ended
 let screen = null;
 let audio = null;     // { context, node, stats }
 let capture = null;   // the microphone's nodes while in use
@@ -52,13 +54,17 @@ function readState() {
   try { return localStorage.getItem(StateKey) || ""; } catch (error) { return ""; }
 }
 
-function saveState() {
-  if (current === null) return;
-  const module = current.module;
-  const pointer = module._WebSaveState();
-  if (pointer === 0) return;
+function takeString(module, pointer) {
+  if (pointer === 0) return "";
   const text = module.UTF8ToString(pointer);
   module._free(pointer);
+  return text;
+}
+
+function saveState() {
+  if (current === null || current.noState) return;
+  const text = takeString(current.module, current.module._WebSaveState());
+  if (text === "") return;
   try { localStorage.setItem(StateKey, text); } catch (error) { /* storage full or off */ }
 }
 
@@ -103,16 +109,25 @@ async function startProgram(name, options = {}) {
     button.setAttribute("aria-pressed", String(button.dataset.program === name));
   const module = await loadProgram(name);
   const tail = parameters === "" ? "" : " " + parameters;
-  withString(module, tail, (pointer) => module._WebConfigure(pointer, useMicrophone ? 1 : 0));
-  const state = readState();
+  const machine = (options.machine || []).join("\n");
+  const refused = withString(module, machine, (machinePointer) => withString(module, tail,
+    (tailPointer) => takeString(module, module._WebConfigure(machinePointer, tailPointer,
+                                                             useMicrophone ? 1 : 0))));
+  if (refused !== "") throw new Error(`the machine's options are refused: ${refused}`);
+  // Tests run a machine of their own that keeps nothing.
+  const keepState = options.keepState !== false;
+  const state = keepState ? readState() : "";
   const applied = withString(module, state, (pointer) => module._WebPowerOn(pointer));
   if (state !== "" && !applied)
     console.log("the kept machine state was refused; the machine starts from power-on");
-  const run = { name, module, title: program.title };
+  const run = { name, module, title: program.title, noState: !keepState };
   current = run;
+  shown = module;
+  lastExit = null;
   run.done = module.ccall("WebRunProgram", "number", [], [], { async: true }).then((code) => {
     saveState();
     if (current === run) current = null;
+    lastExit = code;
     if (code >= 0)
       setStatus(`${run.title} ended with exit code ${code}. Choose a program to run it again.`);
     return code;
@@ -126,8 +141,8 @@ async function startProgram(name, options = {}) {
 // --- The screen -------------------------------------------------------------------------------
 
 function drawLoop(now) {
-  if (current !== null && screen !== null) {
-    const module = current.module;
+  if (shown !== null && screen !== null) {
+    const module = shown;
     const pointer = module._WebFrame();
     screen.draw(module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize()), now);
   }
@@ -227,8 +242,9 @@ async function startSound() {
 }
 
 function pullSound() {
-  if (current === null || audio === null || audio.node === undefined) return;
-  const module = current.module;
+  // What a program left queued when it ended still plays.
+  if (shown === null || audio === null || audio.node === undefined) return;
+  const module = shown;
   const pointer = module._WebAudioTake(8192);
   const frames = module._WebAudioTaken();
   if (frames === 0) return;
@@ -328,12 +344,13 @@ async function main() {
 
 // For scripts and tests.
 window.tavlinPage = {
-  start: (name, options) => startProgram(name, options),
+  start: async (name, options) => { await startProgram(name, options); },
   stop: stopProgram,
   running: () => current !== null,
+  lastExit: () => lastExit,
   frame: () => {
-    if (current === null) return null;
-    const module = current.module;
+    if (shown === null) return null;
+    const module = shown;
     const pointer = module._WebFrame();
     return Array.from(module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize()));
   },

@@ -20,7 +20,8 @@ def sources(*patterns):
 # The machine and what the page needs of the host side; the terminal's key
 # names and the graphic picture, not its front end.
 COMMON = ["console/*.cpp", "host/sim/*.cpp", "host/files/*.cpp", "host/audio/audio_pump.cpp",
-          "host/launcher/machine_state.cpp", "host/terminal/bios_keys.cpp",
+          "host/launcher/machine_state.cpp", "host/launcher/options.cpp",
+          "host/launcher/key_script.cpp", "host/terminal/bios_keys.cpp",
           "host/terminal/graphics_picture.cpp", "host/terminal/terminal_module.cpp",
           "host/web/web_*.cpp"]
 PROGRAMS = {
@@ -34,12 +35,26 @@ EXPORTS = ["WebConfigure", "WebPowerOn", "WebSaveState", "WebRunProgram", "WebSt
            "WebShiftState", "WebCtrlBreak", "WebFrame", "WebFrameSize", "WebAudioTake",
            "WebAudioTaken", "WebAudioQueued", "WebCaptureBuffer", "WebCapturePush", "malloc",
            "free"]
+# Asyncify instruments every function that may be on the stack when the
+# program sleeps; with exceptions on that is nearly every function. These
+# never are (the C++ library's streams and locales, the readers of files,
+# the option parsers, the sound's rendering), and leaving them alone keeps
+# the module a third smaller.
+NEVER_SLEEP = ["std::__2::basic_*", "std::__2::ios_base*", "*locale*", "*moneypunct*", "*money_*",
+               "*num_get*", "*num_put*", "*time_get*", "*time_put*", "*printf*", "*ctype*",
+               "*codecvt*", "*collate*", "*messages*", "__cxxabiv1::*", "__dynamic_cast",
+               "*streambuf*", "*stringbuf*", "*istream*", "*ostream*", "std::__2::to_string*",
+               "operator new*", "__cxa_*", "__fwritex", "fflush", "*dtor*", 
+               "ReadCueImage*", "*ReadWav*", "SimParseWav*", "*MachineState*",
+               "ParseLaunchOptions*", "ParseBiosKeyName*", "*KeyScript*", 
+               "*RenderSources*", "*RenderUpTo*"]
 COMPILE = ["-std=c++20", "-O2", "-fexceptions", "-Wall", "-Wextra", "-Wno-sign-conversion"]
 LINK = ["-Oz", "-fexceptions", "-sASYNCIFY=1", "-sASYNCIFY_STACK_SIZE=262144",
         "-sALLOW_MEMORY_GROWTH=1", "-sENVIRONMENT=web", "-sMODULARIZE=1",
         "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8','HEAPU8','HEAPF32']",
         "-sEXPORTED_FUNCTIONS=[" + ",".join(f"'_{name}'" for name in EXPORTS) + "]",
-        "-sASYNCIFY_IMPORTS=['emscripten_sleep']", "-sFILESYSTEM=0", "-sTOTAL_STACK=1048576"]
+        "-sASYNCIFY_IMPORTS=['emscripten_sleep']",
+        "-sASYNCIFY_REMOVE=[" + ",".join(f"'{name}'" for name in NEVER_SLEEP) + "]", "-sFILESYSTEM=0", "-sTOTAL_STACK=1048576"]
 
 
 def environment():
