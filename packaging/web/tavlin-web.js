@@ -28,7 +28,10 @@ let audio = null;     // { context, node, stats }
 let capture = null;   // the microphone's nodes while in use
 let useMicrophone = false;
 const standIns = new StandIns();
-const held = new Map(); // event.code -> make code held at port 60h
+const held = new Map(); // event.code -> { make, since } held at port 60h
+// A tap shorter than this still shows its make code for this long, so a
+// program that looks at port 60h once a frame sees it.
+const ShortestHoldMs = 100;
 
 function setStatus(text) { page.status.textContent = text; }
 
@@ -167,28 +170,37 @@ function keyDown(event) {
   if (current === null) return;
   const module = current.module;
   module._WebShiftState(shiftFlags(modifiersOf(event)));
-  const make = MakeCodes[event.code];
-  if (make !== undefined && !event.repeat) {
-    held.set(event.code, make);
-    module._WebPressScan(make);
-  }
+  let handled = false;
   if (event.ctrlKey && event.code === "KeyC") {
     module._WebCtrlBreak();
-    event.preventDefault();
-    return;
+    handled = true;
+  } else {
+    handled = typeName(biosKeyName(event.key, event.code, modifiersOf(event)));
   }
-  const name = biosKeyName(event.key, event.code, modifiersOf(event));
-  if (typeName(name) || make !== undefined) event.preventDefault();
+  // Typing shows the key's break code at port 60h; the key is down until
+  // the browser reports its release (repeats included), so its make code
+  // goes there after it.
+  const make = MakeCodes[event.code];
+  if (make !== undefined) {
+    if (!event.repeat || !held.has(event.code))
+      held.set(event.code, { make, since: performance.now() });
+    module._WebPressScan(make);
+    handled = true;
+  }
+  if (handled) event.preventDefault();
 }
 
 function keyUp(event) {
   if (current === null) return;
   const module = current.module;
   module._WebShiftState(shiftFlags(modifiersOf(event)));
-  const make = held.get(event.code);
-  if (make !== undefined) {
+  const key = held.get(event.code);
+  if (key !== undefined) {
     held.delete(event.code);
-    module._WebReleaseScan(make);
+    const left = ShortestHoldMs - (performance.now() - key.since);
+    const release = () => { if (!held.has(event.code)) module._WebReleaseScan(key.make); };
+    if (left > 0) setTimeout(release, left);
+    else release();
     event.preventDefault();
   }
 }
@@ -313,7 +325,7 @@ async function main() {
   page.canvas.addEventListener("keyup", keyUp);
   page.canvas.addEventListener("blur", () => {
     if (current === null) return;
-    for (const make of held.values()) current.module._WebReleaseScan(make);
+    for (const key of held.values()) current.module._WebReleaseScan(key.make);
     held.clear();
   });
   page.canvas.addEventListener("pointerdown", () => { page.canvas.focus(); startSound(); });
@@ -348,6 +360,7 @@ window.tavlinPage = {
   stop: stopProgram,
   running: () => current !== null,
   lastExit: () => lastExit,
+  module: () => shown,
   frame: () => {
     if (shown === null) return null;
     const module = shown;

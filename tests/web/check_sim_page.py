@@ -154,7 +154,8 @@ def main():
     host_run(args.demo, demo_folder, ["--state=none"], "shot Esc", "")
     test = {"scenarios": cases, "sound": sound_cases(args.tavlin, args.work),
             "beep": beep_case(args.tavlin, args.work),
-            "demo": {"png": os.path.join(demo_folder, "shot-001.png")}, "only": args.only}
+            "demo": {"png": os.path.join(demo_folder, "shot-001.png"),
+                     "pic": os.path.join(demo_folder, "SHOT1.PIC")}, "only": args.only}
     with open(os.path.join(args.work, "test.json"), "w") as file:
         json.dump(test, file, indent=1)
     server, url = serve(web)
