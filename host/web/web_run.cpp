@@ -22,10 +22,11 @@ using Clock = std::chrono::steady_clock;
 struct WebRun {
     MachineConfig config;
     bool running = false;
-    bool paused = false;      // the tab in the background
+    bool paused = false; // the tab in the background
     bool stopRequested = false;
     Clock::time_point lastYield = Clock::now();
-    std::string saved; // the last state handed to the page
+    uint64_t lastPollTime = 0; // program time of the last key test
+    std::string saved;         // the last state handed to the page
 };
 
 WebRun run;
@@ -34,6 +35,11 @@ WebRun run;
 // stays responsive and frames are drawn while the program works.
 const std::chrono::milliseconds YieldInterval(8);
 const int BlockingSleepMs = 10;
+// After this many empty key tests in a row the program is idle.
+const unsigned IdlePolls = 4;
+// Program time between two key tests that counts as a wait of the
+// program's own (its delays are whole milliseconds).
+const uint64_t MinimumPacingWait = 1000;
 const int SleepSliceMs = 20;
 
 struct StopRun {};
@@ -72,7 +78,11 @@ void KeyWait(bool blocking, unsigned emptyPolls) {
         }
         return;
     }
-    if (emptyPolls >= 4) {
+    // A loop that waits between its polls (the mixer's idle passes) is
+    // paced by those waits; only one that polls and nothing else sleeps here.
+    bool pacedItself = SimNow() - run.lastPollTime >= MinimumPacingWait;
+    run.lastPollTime = SimNow();
+    if (emptyPolls >= IdlePolls && !pacedItself) {
         Sleep(1);
         SimSyncRealTime();
     } else {
@@ -80,8 +90,15 @@ void KeyWait(bool blocking, unsigned emptyPolls) {
     }
 }
 
+// A program that waits a millisecond a pass (the mixer's idle loop) would
+// wake the page a few hundred times a second; its clock may run this far
+// ahead of real time before it sleeps the whole lead off (less than a
+// frame, so nobody sees it).
+const uint64_t PageSlack = 16000;
+
 void WaitForRealTime(uint64_t ahead) {
-    Sleep(static_cast<int>(ahead / 1000));
+    if (ahead >= PageSlack)
+        Sleep(static_cast<int>(ahead / 1000));
 }
 
 char* CopyOut(const std::string& text) {
@@ -102,7 +119,7 @@ extern "C" {
 // Answers "" or the one-line reason the options were refused (the caller
 // frees it).
 EMSCRIPTEN_KEEPALIVE char* WebConfigure(const char* machineOptions, const char* commandTail,
-                                       int liveInput) {
+                                        int liveInput) {
     std::vector<std::string> words = {"page"};
     for (const char* at = machineOptions; *at != 0;) {
         const char* end = std::strchr(at, '\n');

@@ -61,8 +61,7 @@ EMSCRIPTEN_KEEPALIVE uint8_t* WebFrame() {
     if (graphics) {
         std::memcpy(&frame[DacAt], picture.dac, sizeof picture.dac); // black while blanked
         std::memcpy(&frame[BodyAt], picture.pixels.data(), body);
-    }
-    else
+    } else
         for (size_t i = 0; i < body; ++i)
             frame[BodyAt + i] = SimTextByte(static_cast<uint16_t>(i));
     return frame.data();

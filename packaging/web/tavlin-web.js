@@ -143,13 +143,22 @@ async function startProgram(name, options = {}) {
 
 // --- The screen -------------------------------------------------------------------------------
 
-function drawLoop(now) {
+// Text screens are drawn every TextFrameMs (their meters still look
+// alive, and a page that asks for no animation frame costs the browser
+// little); graphic screens every frame the browser paints.
+const TextFrameMs = 50;
+
+function drawLoop() {
+  let graphics = false;
   if (shown !== null && screen !== null) {
     const module = shown;
     const pointer = module._WebFrame();
-    screen.draw(module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize()), now);
+    const frame = module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize());
+    graphics = (frame[7] & 4) !== 0;
+    screen.draw(frame, performance.now());
   }
-  requestAnimationFrame(drawLoop);
+  if (graphics) requestAnimationFrame(drawLoop);
+  else setTimeout(drawLoop, TextFrameMs);
 }
 
 // --- Keys ---------------------------------------------------------------------------------------
@@ -320,7 +329,7 @@ async function main() {
   const response = await fetch("vga-font.bin");
   if (!response.ok) throw new Error(`cannot load the font: ${response.status}`);
   screen = new Screen(page.canvas, page.frame, new Uint8Array(await response.arrayBuffer()));
-  requestAnimationFrame(drawLoop);
+  drawLoop();
   page.canvas.addEventListener("keydown", keyDown);
   page.canvas.addEventListener("keyup", keyUp);
   page.canvas.addEventListener("blur", () => {

@@ -38,7 +38,11 @@ class Screen {
     this.lastPhase = phase;
     const dac = frame.subarray(Frame.dac, Frame.dac + 768);
     const border = frame[Frame.border] * 3;
-    this.frameElement.style.backgroundColor = `rgb(${eight(dac[border])},${eight(dac[border + 1])},${eight(dac[border + 2])})`;
+    const borderColour = `rgb(${eight(dac[border])},${eight(dac[border + 1])},${eight(dac[border + 2])})`;
+    if (borderColour !== this.borderShown) { // a style change repaints the page around it
+      this.frameElement.style.backgroundColor = borderColour;
+      this.borderShown = borderColour;
+    }
     if (graphics) this.drawPicture(frame, dac);
     else this.drawText(frame, dac, blinkOn, cursorOn);
     return true;
@@ -62,6 +66,7 @@ class Screen {
   }
 
   drawPicture(frame, dac) {
+    this.textShown = undefined;
     const width = frame[Frame.width] | (frame[Frame.width + 1] << 8);
     const height = frame[Frame.height] | (frame[Frame.height + 1] << 8);
     const pixels = this.sized(width, height);
@@ -71,22 +76,41 @@ class Screen {
     this.context.putImageData(this.image, 0, 0);
   }
 
+  // Redraws the cells that changed since the last text frame (all of them
+  // after a change of rows, palette, DAC or blink phase) and puts only the
+  // rows that hold them.
   drawText(frame, dac, blinkOn, cursorOn) {
     const rows = frame[Frame.rows];
     const cellHeight = rows === 25 ? 16 : rows === 28 ? 14 : 8;
     const font = this.fonts[cellHeight];
     const pixels = this.sized(640, rows * cellHeight);
+    const previous = this.textShown;
+    const full = previous === undefined || previous.length !== frame.length ||
+      previous[Frame.flags] !== frame[Frame.flags] || this.blinkShown !== blinkOn ||
+      !sameRange(previous, frame, Frame.palette, Frame.body);
     const colours = palette32(dac);
     const attributeColour = [];
     for (let i = 0; i < 16; ++i) attributeColour.push(colours[frame[Frame.palette + i] & 0x3f]);
     const blinking = (frame[Frame.flags] & 1) !== 0;
     const body = frame.subarray(Frame.body);
+    const old = full ? null : previous.subarray(Frame.body);
+    // The cursor's cells, old and new, are drawn again whatever they hold.
+    const cursorCells = new Set();
+    for (const f of [previous, frame])
+      if (f !== undefined) cursorCells.add(f[Frame.cursorRow] * 80 + f[Frame.cursorColumn]);
+    const dirty = []; // per row: [first column, last column] redrawn
     for (let row = 0; row < rows; ++row) {
       for (let column = 0; column < 80; ++column) {
-        const character = body[(row * 80 + column) * 2];
-        const attribute = body[(row * 80 + column) * 2 + 1];
+        const cell = row * 80 + column;
+        const character = body[cell * 2];
+        const attribute = body[cell * 2 + 1];
+        if (old !== null && old[cell * 2] === character && old[cell * 2 + 1] === attribute &&
+            !cursorCells.has(cell))
+          continue;
+        if (dirty[row] === undefined) dirty[row] = [column, column];
+        else dirty[row][1] = column;
         let foreground = attributeColour[attribute & 15];
-        let background = attributeColour[blinking ? (attribute >> 4) & 7 : attribute >> 4];
+        const background = attributeColour[blinking ? (attribute >> 4) & 7 : attribute >> 4];
         if (blinking && (attribute & 0x80) && !blinkOn) foreground = background;
         const glyph = character * cellHeight;
         let at = row * cellHeight * 640 + column * 8;
@@ -96,8 +120,12 @@ class Screen {
         }
       }
     }
+    this.textShown = frame.slice();
+    this.blinkShown = blinkOn;
     this.drawCursor(frame, pixels, attributeColour, cellHeight, cursorOn);
-    this.context.putImageData(this.image, 0, 0);
+    dirty.forEach(([first, last], row) =>
+      this.context.putImageData(this.image, 0, 0, first * 8, row * cellHeight,
+                                (last - first + 1) * 8, cellHeight));
   }
 
   // The cursor's lines in the cell's foreground colour. The BIOS shape is
@@ -118,6 +146,11 @@ class Screen {
       for (let x = 0; x < 8; ++x) pixels[at + x] = colour;
     }
   }
+}
+
+function sameRange(a, b, first, end) {
+  for (let i = first; i < end; ++i) if (a[i] !== b[i]) return false;
+  return true;
 }
 
 function eight(component) { return (component << 2) | (component >> 4); }
