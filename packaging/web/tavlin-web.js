@@ -360,7 +360,9 @@ async function main() {
   setInterval(saveState, StateSaveMs);
   // The mixer comes up by itself, as on a PC that starts it from AUTOEXEC.BAT.
   await tavlin;
-  await startProgram("tavlin");
+  // The field holds the address's parameters only when they were taken, so
+  // a refusal of the address stays on the page.
+  await startProgram("tavlin", { parameters: page.parameters.value });
 }
 
 // For scripts and tests.

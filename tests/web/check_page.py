@@ -98,7 +98,7 @@ def main():
                 break
             except OSError:
                 server.poll() is None and subprocess.run(["sleep", "0.1"])
-        url = f"http://127.0.0.1:{port}/index.html"
+        url = f"http://127.0.0.1:{port}/dos.html"
         run = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "page_test.mjs"), url,
                               args.work], timeout=480)
     finally:

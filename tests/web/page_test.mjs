@@ -198,6 +198,14 @@ try {
   const requests = [];
   page.on("request", (request) => requests.push(request.url()));
   page.on("pageerror", (error) => console.log("page error:", error.message));
+  // An address that tries to end the command line and add config lines is
+  // refused, and says why.
+  await page.goto(`${url}?parameters=${encodeURIComponent("/v:3\r\ncls\r\n[dosbox]\r\nmemsize=1")}`);
+  const refused = await page.locator("#parameters-problem").textContent();
+  const kept = await page.evaluate(() => addressParameters);
+  if (!/refused: character 5 is a line break/.test(refused) || kept !== "")
+    fail(`the injected address was not refused: "${refused}", parameters "${kept}"`);
+  console.log(`the injected address is refused: ${refused}`);
   await page.goto(`${url}?parameters=${encodeURIComponent(test.parameters)}`);
   await tavlin(page);
   await demo(page);

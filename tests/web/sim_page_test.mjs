@@ -441,6 +441,37 @@ try {
 } finally {
   await browser.close();
 }
+// The DOS parameters from the address and the field: only a DOS command
+// tail, and a refusal says why on the page.
+async function parametersChecked() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(`${url}?parameters=${encodeURIComponent("/v:3\r\necho INJECTED")}`);
+    await page.evaluate(() => window.tavlinPage.ready);
+    const refused = await page.locator("#parameters-problem").textContent();
+    const field = await page.locator("#parameters").inputValue();
+    if (!/refused: character 5 is a line break/.test(refused) || field !== "")
+      fail(`the address with a line break was not refused: "${refused}", field "${field}"`);
+    await page.fill("#parameters", "/v:3 >TAVLIN.EXE");
+    await page.click("#start-tavlin");
+    const problem = await page.locator("#parameters-problem").textContent();
+    const status = await page.locator("#status").textContent();
+    if (!/character 6 \(">"\) would be redirection/.test(problem) || !/not started/.test(status))
+      fail(`the field's ">" was not refused: "${problem}" / "${status}"`);
+    await page.fill("#parameters", "/v:3 /i");
+    await page.click("#start-tavlin");
+    await until("Tavlin with /v:3", 10, async () => {
+      const line = rowOf(await pageFrame(page), "Master Volume");
+      return { done: line !== null && /Master Volume\s+3\s+3/.test(line), why: line };
+    });
+    console.log(`ok parameters: the address's line break and the field's ">" refused ("${problem}"); /v:3 /i taken`);
+  } finally {
+    await browser.close();
+  }
+}
+
+await part("parameters", parametersChecked);
 await part("microphone", microphone);
 await part("state", keptState);
 console.log(failures === 0 ? "all page checks passed" : `${failures} page checks failed`);
