@@ -26,6 +26,7 @@ struct WebRun {
     bool stopRequested = false;
     Clock::time_point lastYield = Clock::now();
     uint64_t lastPollTime = 0; // program time of the last key test
+    uint64_t yieldCheckAt = 0; // program time of the next look at the clock
     std::string saved;         // the last state handed to the page
 };
 
@@ -34,6 +35,7 @@ WebRun run;
 // The browser's thread is given back at least this often, so the page
 // stays responsive and frames are drawn while the program works.
 const std::chrono::milliseconds YieldInterval(8);
+const uint64_t YieldCheckMicros = 2000;
 const int BlockingSleepMs = 10;
 // After this many empty key tests in a row the program is idle.
 const unsigned IdlePolls = 4;
@@ -63,15 +65,21 @@ void Sleep(int milliseconds) {
     run.lastYield = Clock::now();
 }
 
+// Reading the browser's clock costs a call out of the module: a loop that
+// tests for keys a thousand times a second looks at it once every few
+// milliseconds of its own time.
 void YieldIfDue() {
+    if (SimNow() < run.yieldCheckAt)
+        return;
+    run.yieldCheckAt = SimNow() + YieldCheckMicros;
     if (Clock::now() - run.lastYield >= YieldInterval)
         Sleep(0);
 }
 
 void KeyWait(bool blocking, unsigned emptyPolls) {
-    SimSyncRealTime();
     if (blocking) {
         // The clock goes on meanwhile, so the sound keeps playing.
+        SimSyncRealTime();
         while (SimKeysWaiting() == 0) {
             Sleep(BlockingSleepMs);
             SimSyncRealTime();
@@ -79,10 +87,12 @@ void KeyWait(bool blocking, unsigned emptyPolls) {
         return;
     }
     // A loop that waits between its polls (the mixer's idle passes) is
-    // paced by those waits; only one that polls and nothing else sleeps here.
+    // paced by those waits and follows real time through them; only one
+    // that polls and nothing else sleeps here.
     bool pacedItself = SimNow() - run.lastPollTime >= MinimumPacingWait;
     run.lastPollTime = SimNow();
     if (emptyPolls >= IdlePolls && !pacedItself) {
+        SimSyncRealTime();
         Sleep(1);
         SimSyncRealTime();
     } else {
@@ -165,6 +175,8 @@ EMSCRIPTEN_KEEPALIVE int WebRunProgram() {
     run.running = true;
     run.stopRequested = false;
     run.lastYield = Clock::now();
+    run.lastPollTime = 0;
+    run.yieldCheckAt = 0;
     SimFollowRealTime(true);
     SimSetKeyWaitHook(KeyWait);
     SimSetRealTimeWait(WaitForRealTime);

@@ -4,8 +4,9 @@
 // so the page runs from any static folder.
 "use strict";
 
-// Frames to gather before playing (and again after running dry): 60 ms.
-const Prebuffer = 2646;
+// Frames to gather before playing (and again after running dry): 100 ms,
+// more than two of the page's pulls (every 40 ms).
+const Prebuffer = 4410;
 
 class TavlinOutput extends AudioWorkletProcessor {
   constructor() {

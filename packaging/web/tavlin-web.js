@@ -9,7 +9,7 @@ const Programs = {
   tavlin: { script: "tavlin.js", factory: "TavlinModule", title: "Tavlin" },
   demo: { script: "demo.js", factory: "DemoModule", title: "The demo" },
 };
-const AudioPullMs = 20;
+const AudioPullMs = 40;
 const StateSaveMs = 2000;
 
 const page = {
