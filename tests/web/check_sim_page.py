@@ -10,20 +10,22 @@ import argparse
 import json
 import os
 import shutil
-import socket
 import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import scenario as scenarios  # noqa: E402
 from harness.differences import load_differences, tolerated_cells  # noqa: E402
 from harness.machine_host import host_arguments  # noqa: E402
 from harness.screen import read_screen  # noqa: E402
+from page_server import serving  # noqa: E402
 
-# Text screens at 25, 28 and 50 rows, help pages, the keys that move the
+# Text screens at 25, 28, 43 and 50 rows, help pages, the keys that move the
 # levels, the CD window, the oscilloscope and the dB meter, command lines.
-SCENARIOS = ["no-parameters", "layout-twenty-eight-rows", "layout-fifty-rows-with-control-keys",
+SCENARIOS = ["no-parameters", "layout-twenty-eight-rows", "layout-forty-three-rows",
+             "layout-fifty-rows-with-control-keys",
              "help-pages-twenty-five-rows", "help-pages-fifty-rows", "volume-keys",
              "device-letter-keys", "balance-keys-on-the-master", "status-panel-stereo-and-filter",
              "cd-start-up-listing-and-info-window", "oscilloscope-without-sampling",
@@ -108,26 +110,6 @@ def beep_case(launcher, work):
             "tones": [[int(value) for value in tone[:3]] for tone in tones]}
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def serve(folder):
-    port = free_port()
-    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
-                               "--directory", folder, str(port)], stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    for _ in range(50):
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
-            break
-        except OSError:
-            subprocess.run(["sleep", "0.1"])
-    return server, f"http://127.0.0.1:{port}/index.html"
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tavlin", required=True)
@@ -158,13 +140,9 @@ def main():
                      "pic": os.path.join(demo_folder, "SHOT1.PIC")}, "only": args.only}
     with open(os.path.join(args.work, "test.json"), "w") as file:
         json.dump(test, file, indent=1)
-    server, url = serve(web)
-    try:
-        run = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "sim_page_test.mjs"), url,
-                              args.work], timeout=900)
-    finally:
-        server.terminate()
-        server.wait()
+    with serving(web) as base:
+        run = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "sim_page_test.mjs"),
+                              base + "index.html", args.work], timeout=900)
     sys.exit(run.returncode)
 
 

@@ -11,46 +11,23 @@ import fs from "fs";
 import path from "path";
 import { readDump, rowText, textPictureMismatches } from "./screen_dump.mjs";
 import { readPng } from "./png.mjs";
+import { canvasPixels, chromiumArguments, chromiumPath, sleep, until } from "./browser.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
 const [url, work] = process.argv.slice(2);
 const test = JSON.parse(fs.readFileSync(path.join(work, "test.json"), "utf8"));
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let failures = 0;
 
 function fail(message) {
   throw new Error(message);
 }
 
-function chromiumPath() {
-  if (process.env.TAVLIN_CHROMIUM) return process.env.TAVLIN_CHROMIUM;
-  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
-    const candidate = path.join(folder, "chromium");
-    if (fs.existsSync(candidate)) return candidate;
-  }
-  fail("no chromium on PATH (Debian package chromium; or set TAVLIN_CHROMIUM)");
-}
-
 async function launch(extra = []) {
-  const root = process.getuid?.() === 0; // Chromium refuses root without it
   return chromium.launch({
     executablePath: chromiumPath(),
-    args: ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required",
-           ...(root ? ["--no-sandbox"] : []), ...extra],
+    args: chromiumArguments(["--autoplay-policy=no-user-gesture-required", ...extra]),
   });
-}
-
-async function until(what, seconds, probe) {
-  const end = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < end) {
-    last = await probe();
-    if (last.done) return last;
-    await sleep(100);
-  }
-  fail(`${what} within ${seconds} s: ${last.why}`);
 }
 
 // Key script names to Playwright's key names.
@@ -64,18 +41,6 @@ function playwrightKey(token) {
     return `${modifier}+${names[key] || (key.length === 1 ? key.toLowerCase() : key)}`;
   }
   return names[token] || token;
-}
-
-async function canvasPixels(page) {
-  const c = await page.evaluate(() => {
-    const canvas = document.getElementById("screen");
-    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    let binary = "";
-    for (let i = 0; i < data.length; i += 0x8000)
-      binary += String.fromCharCode(...data.subarray(i, i + 0x8000));
-    return { width: canvas.width, height: canvas.height, rgba: btoa(binary) };
-  });
-  return { ...c, rgba: Buffer.from(c.rgba, "base64") };
 }
 
 async function pageFrame(page) {

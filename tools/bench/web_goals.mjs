@@ -1,13 +1,11 @@
 // The page's goals measured in headless Chromium (see tools/bench/web-goals).
 //   node tools/bench/web_goals.mjs URL IDLE_SECONDS PLAY_SECONDS
 import { createRequire } from "module";
-import path from "path";
-import fs from "fs";
+import { chromiumArguments, chromiumPath, sleep } from "../../tests/web/browser.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
 const [url, idleSeconds, playSeconds] = [process.argv[2], Number(process.argv[3]), Number(process.argv[4])];
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const goals = [];
 
 function report(what, value, unit, goal, met) {
@@ -15,17 +13,9 @@ function report(what, value, unit, goal, met) {
   console.log(`${what}: ${value} ${unit} (goal ${goal}) ${met ? "met" : "NOT MET"}`);
 }
 
-function chromiumPath() {
-  if (process.env.TAVLIN_CHROMIUM) return process.env.TAVLIN_CHROMIUM;
-  for (const folder of (process.env.PATH || "").split(path.delimiter))
-    if (fs.existsSync(path.join(folder, "chromium"))) return path.join(folder, "chromium");
-  throw new Error("no chromium on PATH");
-}
-
 const browser = await chromium.launch({
   executablePath: chromiumPath(),
-  args: ["--headless", "--disable-gpu", "--no-first-run", "--autoplay-policy=no-user-gesture-required",
-         ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
+  args: chromiumArguments(["--autoplay-policy=no-user-gesture-required"]),
 });
 try {
   const context = await browser.newContext();
