@@ -21,6 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 struct WebRun {
     MachineConfig config;
+    bool discChosen = false; // --cd-image: the drive gets that disc
     bool running = false;
     bool paused = false; // the tab in the background
     bool stopRequested = false;
@@ -146,6 +147,7 @@ EMSCRIPTEN_KEEPALIVE char* WebConfigure(const char* machineOptions, const char* 
     if (!options.error.empty())
         return CopyOut(options.error);
     run.config = options.machine;
+    run.discChosen = options.discChosen;
     run.config.commandTail = commandTail;
     WebLiveInputEnable(liveInput != 0);
     if (liveInput) {
@@ -159,9 +161,15 @@ EMSCRIPTEN_KEEPALIVE char* WebConfigure(const char* machineOptions, const char* 
 // the state was applied, 0 when there was none or it was refused.
 EMSCRIPTEN_KEEPALIVE int WebPowerOn(const char* state) {
     SimPowerOn(run.config);
-    if (state == nullptr || state[0] == 0)
-        return 0;
-    return ApplyMachineState(state) ? 1 : 0;
+    bool applied = state != nullptr && state[0] != 0 && ApplyMachineState(state);
+    // A disc the visitor gave replaces the one the kept state left in the
+    // drive; the same disc again keeps playing where it was.
+    if (run.discChosen && !run.config.cdDiscs.empty() && !SimCdLetters().empty()) {
+        char drive = SimCdLetters()[0];
+        if (SimCdDrive(drive).disc != run.config.cdDiscs[0])
+            SimCdInsertDisc(drive, run.config.cdDiscs[0]);
+    }
+    return applied ? 1 : 0;
 }
 
 // The machine's state as the page keeps it; the caller frees it.

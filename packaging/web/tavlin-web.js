@@ -27,6 +27,7 @@ let screen = null;
 let audio = null;     // { context, node, stats }
 let capture = null;   // the microphone's nodes while in use
 let useMicrophone = false;
+let discFiles = null; // the files of a dropped CD image, for each module that runs
 const standIns = new StandIns();
 const held = new Map(); // event.code -> { make, since } held at port 60h
 // A tap shorter than this still shows its make code for this long, so a
@@ -112,7 +113,10 @@ async function startProgram(name, options = {}) {
     button.setAttribute("aria-pressed", String(button.dataset.program === name));
   const module = await loadProgram(name);
   const tail = parameters === "" ? "" : " " + parameters;
-  const machine = (options.machine || []).join("\n");
+  const machineOptions = [...(options.machine || [])];
+  if (discFiles !== null && !machineOptions.some((o) => /^--(cd-image|no-cd)/.test(o)))
+    machineOptions.push(`--cd-image=${await mountDisc(module, discFiles)}`);
+  const machine = machineOptions.join("\n");
   const refused = withString(module, machine, (machinePointer) => withString(module, tail,
     (tailPointer) => takeString(module, module._WebConfigure(machinePointer, tailPointer,
                                                              useMicrophone ? 1 : 0))));
@@ -302,6 +306,33 @@ async function useTheMicrophone() {
   setStatus(page.status.textContent + " Line in and the microphone hear your microphone.");
 }
 
+// --- The CD ---------------------------------------------------------------------------------------
+
+// A dropped (or picked) CUE sheet with its BIN files goes into the drive:
+// the program restarts with the disc in, its state kept.
+async function useDisc(files) {
+  discFiles = files;
+  const name = current !== null ? current.name : "tavlin";
+  try {
+    await startProgram(name);
+    setStatus(page.status.textContent + ` The drive holds ${files.find((f) => /\.cue$/i.test(f.name)).name}.`);
+  } catch (error) {
+    discFiles = null;
+    setStatus(`The disc was not taken: ${error.message}`);
+    await startProgram(name);
+  }
+}
+
+function setUpDisc() {
+  const picker = document.getElementById("disc");
+  picker.addEventListener("change", () => { if (picker.files.length) useDisc([...picker.files]); });
+  page.frame.addEventListener("dragover", (event) => event.preventDefault());
+  page.frame.addEventListener("drop", (event) => {
+    event.preventDefault();
+    if (event.dataTransfer.files.length) useDisc([...event.dataTransfer.files]);
+  });
+}
+
 // --- The page ---------------------------------------------------------------------------------
 
 async function powerCycle() {
@@ -341,6 +372,7 @@ async function main() {
   page.parameters.addEventListener("input", checkedParameters);
   addressParameters();
   setUpKeyBar();
+  setUpDisc();
   for (const button of document.querySelectorAll("button[data-program]"))
     button.addEventListener("click", () => {
       startSound();

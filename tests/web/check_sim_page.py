@@ -8,8 +8,10 @@ localhost, and tests/web/sim_page_test.mjs drives it in headless Chromium
 (playwright-core) with the same keys as browser key events."""
 import argparse
 import json
+import math
 import os
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -98,6 +100,29 @@ def sound_cases(launcher, work):
     return cases
 
 
+def disc_case(launcher, work):
+    # A disc the visitor drops: one track of a 1 kHz tone at half scale.
+    folder = os.path.join(work, "disc")
+    os.makedirs(folder)
+    frames = 44100 * 6
+    tone = bytearray()
+    for i in range(frames):
+        sample = int(16384 * math.sin(2 * math.pi * 1000 * i / 44100))
+        tone += struct.pack("<hh", sample, sample)
+    tone += bytes(-len(tone) % 2352)
+    with open(os.path.join(folder, "tone.bin"), "wb") as file:
+        file.write(tone)
+    with open(os.path.join(folder, "tone.cue"), "w") as file:
+        file.write('FILE "tone.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n')
+    host = os.path.join(work, "host", "disc")
+    wav = os.path.join(host, "cd.wav")
+    machine = [*SOUND_MACHINE, f"--cd-image={os.path.join(folder, 'tone.cue')}"]
+    host_run(launcher, host, machine, SOUND_KEYS, "/v:15 /c:15 /i", [f"--audio={wav}"])
+    return {"name": "dropped-disc", "machine": SOUND_MACHINE, "parameters": "/v:15 /c:15 /i",
+            "keys": SOUND_KEYS, "wav": wav,
+            "files": [os.path.join(folder, "tone.cue"), os.path.join(folder, "tone.bin")]}
+
+
 def beep_case(launcher, work):
     # Tavlin beeps at a parameter it refuses.
     folder = os.path.join(work, "host", "beep")
@@ -135,7 +160,7 @@ def main():
     demo_folder = os.path.join(args.work, "host", "demo")
     host_run(args.demo, demo_folder, ["--state=none"], "shot Esc", "")
     test = {"scenarios": cases, "sound": sound_cases(args.tavlin, args.work),
-            "beep": beep_case(args.tavlin, args.work),
+            "beep": beep_case(args.tavlin, args.work), "disc": disc_case(args.tavlin, args.work),
             "demo": {"png": os.path.join(demo_folder, "shot-001.png"),
                      "pic": os.path.join(demo_folder, "SHOT1.PIC")}, "only": args.only}
     with open(os.path.join(args.work, "test.json"), "w") as file:

@@ -221,6 +221,14 @@ async function tapped(page, frames, during) {
 
 async function cdSound(page, c) {
   await page.evaluate(() => window.tavlinPage.startSound());
+  if (c.files) {
+    // The visitor picks the CUE sheet and its BIN: the drive takes them.
+    await page.setInputFiles("#disc", c.files);
+    await until("the dropped disc in the drive", 10, async () => {
+      const status = await page.locator("#status").textContent();
+      return { done: /The drive holds tone\.cue/.test(status), why: status };
+    });
+  }
   await startOnPage(page, "tavlin", c.machine, c.parameters);
   await sleep(500);
   const heard = await tapped(page, 44100 * 4, async () => {
@@ -401,6 +409,7 @@ try {
     for (const c of test.sound) await cdSound(page, c);
   });
   await part("beep", () => beep(page, test.beep));
+  await part("disc", () => cdSound(page, test.disc));
   const outside = requests.filter((r) => !r.startsWith(new URL(url).origin));
   if (outside.length > 0) { ++failures; console.log(`FAIL the page asked outside its folder: ${outside.join(" ")}`); }
 } finally {

@@ -51,10 +51,10 @@ NEVER_SLEEP = ["std::__2::basic_*", "std::__2::ios_base*", "*locale*", "*moneypu
 COMPILE = ["-std=c++20", "-O2", "-fexceptions", "-Wall", "-Wextra", "-Wno-sign-conversion"]
 LINK = ["-Oz", "-fexceptions", "-sASYNCIFY=1", "-sASYNCIFY_STACK_SIZE=262144",
         "-sALLOW_MEMORY_GROWTH=1", "-sENVIRONMENT=web", "-sMODULARIZE=1",
-        "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8','HEAPU8','HEAPF32']",
+        "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8','HEAPU8','HEAPF32','FS']",
         "-sEXPORTED_FUNCTIONS=[" + ",".join(f"'_{name}'" for name in EXPORTS) + "]",
         "-sASYNCIFY_IMPORTS=['emscripten_sleep']",
-        "-sASYNCIFY_REMOVE=[" + ",".join(f"'{name}'" for name in NEVER_SLEEP) + "]", "-sFILESYSTEM=0", "-sTOTAL_STACK=1048576"]
+        "-sASYNCIFY_REMOVE=[" + ",".join(f"'{name}'" for name in NEVER_SLEEP) + "]", "-sFILESYSTEM=1", "-sTOTAL_STACK=1048576"]
 
 
 def environment():
@@ -93,5 +93,9 @@ def build(out, objects, jobs=4):
             export = "Tavlin" if name == "tavlin" else "Demo"
             subprocess.run(["em++", *LINK, f"-sEXPORT_NAME={export}Module", *common, *own,
                             "-o", target], check=True, env=env)
+            # Emscripten's glue is a third of the first screen's bytes
+            # unminified; Debian's terser (in /usr/share/nodejs) shrinks it.
+            subprocess.run(["terser", target, "--compress", "--mangle", "-o", target], check=True,
+                           env=env)
             built += [target, os.path.join(out, f"{name}.wasm")]
     return built
