@@ -1,12 +1,36 @@
 // The page's goals measured in headless Chromium (see tools/bench/web-goals).
 //   node tools/bench/web_goals.mjs URL IDLE_SECONDS PLAY_SECONDS
 import { createRequire } from "module";
+import fs from "fs";
 import { chromiumArguments, chromiumPath, sleep } from "../../tests/web/browser.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
 const [url, idleSeconds, playSeconds] = [process.argv[2], Number(process.argv[3]), Number(process.argv[4])];
 const goals = [];
+
+// CPU seconds (user and system, every thread) of the browser's renderer
+// processes, the page's own: what the page costs whatever else runs.
+function rendererSeconds(ancestorPid) {
+  const children = new Map();
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      children.set(Number(name), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch (error) { /* gone meanwhile */ }
+  }
+  const descends = (pid) => { for (let p = pid; p > 1; p = (children.get(p) || { parent: 0 }).parent) if (p === ancestorPid) return true; return false; };
+  let ticks = 0;
+  for (const [pid, info] of children) {
+    if (!descends(pid)) continue;
+    let command = "";
+    try { command = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8"); } catch (error) { continue; }
+    if (command.includes("--type=renderer")) ticks += info.ticks;
+  }
+  return ticks / 100; // USER_HZ
+}
 
 function report(what, value, unit, goal, met) {
   goals.push(met);
@@ -55,11 +79,15 @@ try {
   const session = await context.newCDPSession(page);
   await session.send("Performance.enable");
   const metric = async (name) => (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === name).value;
-  const busy0 = await metric("TaskDuration"), wall0 = await metric("Timestamp");
+  const pid = process.pid; // the browser runs as a child of this script
+  const busy0 = await metric("TaskDuration"), wall0 = await metric("Timestamp"), cpu0 = rendererSeconds(pid);
   await sleep(idleSeconds * 1000);
-  const busy1 = await metric("TaskDuration"), wall1 = await metric("Timestamp");
-  const cpu = 100 * (busy1 - busy0) / (wall1 - wall0);
-  report(`page CPU while the mixer idles (${idleSeconds} s, main thread)`, cpu.toFixed(1), "% of a core", "<= 5 %", cpu <= 5);
+  const busy1 = await metric("TaskDuration"), wall1 = await metric("Timestamp"), cpu1 = rendererSeconds(pid);
+  const cpu = 100 * (cpu1 - cpu0) / (wall1 - wall0);
+  const tasks = 100 * (busy1 - busy0) / (wall1 - wall0);
+  console.log(`  (the main thread's tasks took ${tasks.toFixed(1)} % of the wall time, waits for a busy machine's CPU included)`);
+  report(`page CPU while the mixer idles with live meters and sound (${idleSeconds} s, the renderer process)`,
+         cpu.toFixed(1), "% of a core", "<= 5 %", cpu <= 5);
 
   // A CD play: the built-in disc at the CD's full level.
   await page.evaluate(() => window.tavlinPage.start("tavlin", { machine: ["--state=none"], parameters: "/v:15 /c:15 /i", keepState: false }));
