@@ -445,7 +445,42 @@ async function parametersChecked() {
   }
 }
 
+// The key bar for touch screens: F1 opens Tavlin's help and its Esc turns
+// the pages; Shift toggled before F7 gives the dB meter, Esc leaves it.
+async function keyBar() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.evaluate(() => window.tavlinPage.ready);
+    await startOnPage(page, "tavlin", ["--input=silence"], "");
+    const shows = (what, test) => until(what, 10, async () => {
+      const frame = await pageFrame(page);
+      return { done: test(frame), why: `mode ${frame[0]}, row 1: ${rowOf(frame, "") || ""}` };
+    });
+    await page.click('#key-bar button[data-key="F1"]');
+    await shows("the help page after the bar's F1", (f) => rowOf(f, "Help:") !== null);
+    // Any key turns a help page; after the last the mixer is back.
+    await until("the mixer after the bar's Esc through the help pages", 15, async () => {
+      await page.click('#key-bar button[data-key="Esc"]');
+      await sleep(300);
+      const frame = await pageFrame(page);
+      return { done: rowOf(frame, "Help:") === null && rowOf(frame, "Volume Mixer") !== null,
+               why: "the help still shows" };
+    });
+    await page.click('#key-bar button[data-modifier="shift"]');
+    await page.click('#key-bar button[data-key="F7"]');
+    await shows("mode 13h after the bar's Shift and F7", (f) => f[0] === 0x13);
+    await page.click('#key-bar button[data-key="Esc"]');
+    await shows("text mode after the bar's Esc", (f) => f[0] === 3);
+    console.log("ok key bar: F1 showed the help and Esc turned its pages, Shift then F7 mode 13h, Esc left it");
+  } finally {
+    await browser.close();
+  }
+}
+
 await part("parameters", parametersChecked);
+await part("key-bar", keyBar);
 await part("microphone", microphone);
 await part("state", keptState);
 console.log(failures === 0 ? "all page checks passed" : `${failures} page checks failed`);
