@@ -479,7 +479,42 @@ async function keyBar() {
   }
 }
 
+// A background tab: the machine's clock stands while the tab is hidden and
+// goes on from there when it is shown, without a jump.
+async function backgroundTab() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.evaluate(() => window.tavlinPage.ready);
+    const visibility = (state) => page.evaluate((state) => {
+      Object.defineProperty(document, "visibilityState", { value: state, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, state);
+    const time = () => page.evaluate(() => window.tavlinPage.programTime());
+    await sleep(500);
+    await visibility("hidden");
+    await sleep(200); // the sleep under way ends
+    const hidden = await time();
+    await sleep(1500);
+    const still = await time();
+    await visibility("visible");
+    const shown = Date.now();
+    await sleep(800);
+    const after = await time();
+    const ran = after - still, real = Date.now() - shown;
+    if (still - hidden > 100 || ran > real + 100 || ran < real / 2)
+      fail(`hidden, the clock moved ${(still - hidden).toFixed(0)} ms in 1500 ms; shown again, ` +
+           `${ran.toFixed(0)} ms in ${real} ms`);
+    console.log(`ok background: the clock stood while hidden (${(still - hidden).toFixed(0)} ms in 1500 ms) ` +
+                `and went on ${ran.toFixed(0)} ms in the ${real} ms after, no jump`);
+  } finally {
+    await browser.close();
+  }
+}
+
 await part("parameters", parametersChecked);
+await part("background", backgroundTab);
 await part("key-bar", keyBar);
 await part("microphone", microphone);
 await part("state", keptState);
