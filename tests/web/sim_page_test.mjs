@@ -263,8 +263,7 @@ async function beep(page, c) {
   const length = s.frames / 44.1;
   const m = measure(heard, s.first, s.frames);
   // Measured after the CD parts, with the module warm: on a cold page the
-  // first beep has come out up to 20 ms longer (not understood yet). A
-  // busy machine stretches the tail by a few milliseconds.
+  // first beep has come out 15 to 25 ms longer (not understood yet).
   if (Math.abs(length - ms) > Math.max(5, ms * 0.05) || Math.abs(m.hz - hz) > Math.max(1, hz * 0.03))
     fail(`the beep lasts ${length.toFixed(1)} ms at ${m.hz.toFixed(1)} Hz on the page; the host's speaker log says ${ms} ms at ${hz} Hz`);
   console.log(`ok beep: ${length.toFixed(1)} ms at ${m.hz.toFixed(1)} Hz, as the host's speaker log (${ms} ms, ${hz} Hz, from ${start} ms)`);
