@@ -53,3 +53,12 @@ if(TARGET dos_images)
     set_tests_properties(web.page PROPERTIES LABELS web TIMEOUT 600)
   endif()
 endif()
+# The simulated PC's page (WebAssembly): scenarios, sound, microphone, state.
+if(TARGET tavlin AND TARGET demo)
+  add_test(NAME web.sim-page
+           COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/web/check_sim_page.py
+                   --tavlin $<TARGET_FILE:tavlin> --demo $<TARGET_FILE:demo>
+                   --work ${CMAKE_BINARY_DIR}/package-checks/sim-page
+                   --objects ${CMAKE_BINARY_DIR}/web-objects)
+  set_tests_properties(web.sim-page PROPERTIES LABELS web TIMEOUT 900)
+endif()

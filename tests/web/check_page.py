@@ -7,14 +7,15 @@ import argparse
 import json
 import os
 import shutil
-import socket
 import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness.differences import load_differences, tolerated_cells  # noqa: E402
 from harness.screen import read_screen  # noqa: E402
+from page_server import serving  # noqa: E402
 
 # DOSBox-X runs an SB16, which has no register 0Ch (docs/device-differences.md).
 TOLERATE = ["sb16-register-0C"]
@@ -39,12 +40,6 @@ def host_run(launcher, folder, script, parameters):
     run = subprocess.run(command, capture_output=True, timeout=120)
     if run.returncode != 0:
         sys.exit(f"FAIL: the host run {command} ended with {run.returncode}: {run.stderr!r}")
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def main():
@@ -87,23 +82,9 @@ def main():
     with open(os.path.join(args.work, "test.json"), "w") as file:
         json.dump({"parameters": PARAMETERS, "keys": KEYS, "tolerated": tolerated}, file)
 
-    port = free_port()
-    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
-                               "--directory", web, str(port)], stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    try:
-        for _ in range(50):
-            try:
-                socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
-                break
-            except OSError:
-                server.poll() is None and subprocess.run(["sleep", "0.1"])
-        url = f"http://127.0.0.1:{port}/index.html"
-        run = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "page_test.mjs"), url,
-                              args.work], timeout=480)
-    finally:
-        server.terminate()
-        server.wait()
+    with serving(web) as base:
+        run = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "page_test.mjs"),
+                              base + "dos.html", args.work], timeout=480)
     sys.exit(run.returncode)
 
 

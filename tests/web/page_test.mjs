@@ -13,6 +13,7 @@ import { createRequire } from "module";
 import fs from "fs";
 import path from "path";
 import { readDump, rowAttributes, rowText, textPictureMismatches } from "./screen_dump.mjs";
+import { canvasPixels, chromiumArguments, chromiumPath, sleep, until } from "./browser.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
@@ -25,40 +26,6 @@ function fail(message) {
   console.log("FAIL:", message);
   process.exitCode = 1;
   throw new Error(message);
-}
-
-function chromiumPath() {
-  const setting = process.env.TAVLIN_CHROMIUM;
-  if (setting) return setting;
-  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
-    const candidate = path.join(folder, "chromium");
-    if (fs.existsSync(candidate)) return candidate;
-  }
-  fail("no chromium on PATH (Debian package chromium; or set TAVLIN_CHROMIUM)");
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function until(what, seconds, probe) {
-  const end = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < end) {
-    last = await probe();
-    if (last.done) return last;
-    await sleep(250);
-  }
-  fail(`${what} within ${seconds} s: ${last.why}`);
-}
-
-async function canvasPixels(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById("screen");
-    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    let binary = "";
-    for (let i = 0; i < data.length; i += 0x8000)
-      binary += String.fromCharCode(...data.subarray(i, i + 0x8000));
-    return { width: canvas.width, height: canvas.height, rgba: btoa(binary) };
-  }).then((c) => ({ ...c, rgba: Buffer.from(c.rgba, "base64") }));
 }
 
 async function waitForScreen(page, dump, what, tolerated) {
@@ -186,18 +153,23 @@ async function demo(page) {
   console.log("Esc at the page ended the demo: exit code 0, text mode 3");
 }
 
-const root = process.getuid?.() === 0; // Chromium refuses root without it
 const browser = await chromium.launch({
   executablePath: chromiumPath(),
-  args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-         ...(root ? ["--no-sandbox"] : [])],
+  args: chromiumArguments(["--disable-quic"]),
 });
 try {
   const page = await browser.newPage();
   const requests = [];
   page.on("request", (request) => requests.push(request.url()));
   page.on("pageerror", (error) => console.log("page error:", error.message));
+  // An address that tries to end the command line and add config lines is
+  // refused, and says why.
+  await page.goto(`${url}?parameters=${encodeURIComponent("/v:3\r\ncls\r\n[dosbox]\r\nmemsize=1")}`);
+  const refused = await page.locator("#parameters-problem").textContent();
+  const kept = await page.evaluate(() => addressParameters);
+  if (!/refused: character 5 is a line break/.test(refused) || kept !== "")
+    fail(`the injected address was not refused: "${refused}", parameters "${kept}"`);
+  console.log(`the injected address is refused: ${refused}`);
   await page.goto(`${url}?parameters=${encodeURIComponent(test.parameters)}`);
   await tavlin(page);
   await demo(page);

@@ -1,6 +1,7 @@
-// The page's loader: starts DOSBox-X (the emulators package's WebAssembly
-// build) with TAVLIN.EXE or DEMO.EXE on drive C:, draws its frames on the
-// canvas and sends it the keyboard. Everything comes from this folder.
+// The DOS build's page: starts DOSBox-X (the emulators package's
+// WebAssembly build) with TAVLIN.EXE and DEMO.EXE on drive C: and one of
+// them started, draws its frames on the canvas and sends it the keyboard.
+// Everything comes from this folder.
 "use strict";
 
 // js-dos key codes by KeyboardEvent.code (they follow GLFW's numbering).
@@ -96,9 +97,17 @@ async function startProgram(name, options = {}) {
   statusLine.textContent = `Starting ${program.title}...`;
   for (const button of document.querySelectorAll("button[data-program]"))
     button.setAttribute("aria-pressed", String(button.dataset.program === name));
-  const command = [program.image, options.parameters || ""].join(" ").trim();
+  // Only a DOS command tail reaches the emulator's shell: nothing that
+  // could end its line, redirect, pipe or expand (dos-tail.js).
+  const parameters = options.parameters || "";
+  const problem = dosTailProblem(parameters);
+  if (problem !== "")
+    throw new Error(`the DOS parameters are refused: ${problem}`);
+  const command = [program.image, parameters].join(" ").trim();
+  const images = await Promise.all(Object.values(Programs).map(async (p) =>
+    ({ path: p.image, contents: await fetchBytes(p.image) })));
   const files = [
-    { path: program.image, contents: await fetchBytes(program.image) },
+    ...images,
     ...(options.files || []),
     { path: ".jsdos/dosbox.conf",
       contents: new TextEncoder().encode(dosboxConfig(options.autoexec || ["cls", command])) },
@@ -110,8 +119,11 @@ async function startProgram(name, options = {}) {
   resize(started.width() || 640, started.height() || 400);
   events.onFrameSize((width, height) => resize(width, height));
   events.onFrame((rgb, rgba) => drawFrame(rgb, rgba));
+  // DOSBox-X does not tell when the program ends: the line says what was
+  // started, not that it still runs.
   statusLine.textContent =
-    `${program.title[0].toUpperCase()}${program.title.slice(1)} runs. Click the picture to type.`;
+    `${program.title[0].toUpperCase()}${program.title.slice(1)} was started on DOSBox-X ` +
+    "(after it ends, the DOS prompt takes TAVLIN or DEMO). Click the picture to type.";
   canvas.focus();
   return started;
 }
@@ -128,8 +140,18 @@ function keyEvent(event, pressed) {
 canvas.addEventListener("keydown", (event) => keyEvent(event, true));
 canvas.addEventListener("keyup", (event) => keyEvent(event, false));
 canvas.addEventListener("click", () => canvas.focus());
-// Tavlin's DOS parameters may come in the address: index.html?parameters=/v:7%20/i
-const addressParameters = new URLSearchParams(location.search).get("parameters") || "";
+// Tavlin's DOS parameters may come in the address: dos.html?parameters=/v:7%20/i
+// A refused address says why and starts nothing with it.
+const addressProblem = document.getElementById("parameters-problem");
+const addressParameters = (() => {
+  const value = new URLSearchParams(location.search).get("parameters");
+  if (value === null) return "";
+  const problem = dosTailProblem(value);
+  if (problem === "") return value;
+  addressProblem.textContent = `The address's DOS parameters are refused: ${problem}. ` +
+    "Tavlin starts without them.";
+  return "";
+})();
 
 for (const button of document.querySelectorAll("button[data-program]")) {
   button.addEventListener("click", () => {

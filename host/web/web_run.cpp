@@ -1,0 +1,222 @@
+// The run on the page: the machine powered on with the page's settings, the
+// program run to its end while the page's event loop goes on. The program
+// never knows: where it waits (a key, real time to catch up) the run
+// sleeps through emscripten_sleep, which hands the browser back its thread
+// (Asyncify) and resumes the program where it stood.
+#include "host/launcher/machine_state.h"
+#include "host/launcher/options.h"
+#include "host/sim/sim.h"
+#include "host/web/web_exports.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <emscripten.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct WebRun {
+    MachineConfig config;
+    bool discChosen = false; // --cd-image: the drive gets that disc
+    bool running = false;
+    bool paused = false; // the tab in the background
+    bool stopRequested = false;
+    Clock::time_point lastYield = Clock::now();
+    uint64_t lastPollTime = 0; // program time of the last key test
+    uint64_t yieldCheckAt = 0; // program time of the next look at the clock
+    std::string saved;         // the last state handed to the page
+};
+
+WebRun run;
+
+// The browser's thread is given back at least this often, so the page
+// stays responsive and frames are drawn while the program works.
+const std::chrono::milliseconds YieldInterval(8);
+const uint64_t YieldCheckMicros = 2000;
+const int BlockingSleepMs = 10;
+// After this many empty key tests in a row the program is idle.
+const unsigned IdlePolls = 4;
+// Program time between two key tests that counts as a wait of the
+// program's own (its delays are whole milliseconds).
+const uint64_t MinimumPacingWait = 1000;
+const int SleepSliceMs = 20;
+
+struct StopRun {};
+
+// Sleeps on the page, in slices so that a stop is taken at once; a
+// background tab sleeps until it is back, and the program's clock does not
+// jump over the time it was away.
+void Sleep(int milliseconds) {
+    do {
+        int slice = milliseconds < SleepSliceMs ? milliseconds : SleepSliceMs;
+        emscripten_sleep(static_cast<unsigned>(slice));
+        milliseconds -= slice;
+        if (run.paused) {
+            while (run.paused && !run.stopRequested)
+                emscripten_sleep(100);
+            SimFollowRealTime(true);
+        }
+        if (run.stopRequested)
+            throw StopRun{};
+    } while (milliseconds > 0);
+    run.lastYield = Clock::now();
+}
+
+// Reading the browser's clock costs a call out of the module: a loop that
+// tests for keys a thousand times a second looks at it once every few
+// milliseconds of its own time.
+void YieldIfDue() {
+    if (SimNow() < run.yieldCheckAt)
+        return;
+    run.yieldCheckAt = SimNow() + YieldCheckMicros;
+    if (Clock::now() - run.lastYield >= YieldInterval)
+        Sleep(0);
+}
+
+void KeyWait(bool blocking, unsigned emptyPolls) {
+    if (blocking) {
+        // The clock goes on meanwhile, so the sound keeps playing.
+        SimSyncRealTime();
+        while (SimKeysWaiting() == 0) {
+            Sleep(BlockingSleepMs);
+            SimSyncRealTime();
+        }
+        return;
+    }
+    // A loop that waits between its polls (the mixer's idle passes) is
+    // paced by those waits and follows real time through them; only one
+    // that polls and nothing else sleeps here.
+    bool pacedItself = SimNow() - run.lastPollTime >= MinimumPacingWait;
+    run.lastPollTime = SimNow();
+    if (emptyPolls >= IdlePolls && !pacedItself) {
+        SimSyncRealTime();
+        Sleep(1);
+        SimSyncRealTime();
+    } else {
+        YieldIfDue();
+    }
+}
+
+// A program that waits a millisecond a pass (the mixer's idle loop) would
+// wake the page a few hundred times a second; its clock may run this far
+// ahead of real time before it sleeps the whole lead off (less than a
+// frame, so nobody sees it).
+const uint64_t PageSlack = 16000;
+
+void WaitForRealTime(uint64_t ahead) {
+    if (ahead >= PageSlack)
+        Sleep(static_cast<int>(ahead / 1000));
+}
+
+char* CopyOut(const std::string& text) {
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy != nullptr)
+        std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+} // namespace
+
+extern "C" {
+
+// Settings for the next power-on: the machine as the host launchers'
+// options set it up (one option a line, e.g. "--rows=50\n--input=silence";
+// anything else they hold is not the page's and is left alone), the DOS
+// command tail, and line in and the microphone from the page's capture.
+// Answers "" or the one-line reason the options were refused (the caller
+// frees it).
+EMSCRIPTEN_KEEPALIVE char* WebConfigure(const char* machineOptions, const char* commandTail,
+                                        int liveInput) {
+    std::vector<std::string> words = {"page"};
+    for (const char* at = machineOptions; *at != 0;) {
+        const char* end = std::strchr(at, '\n');
+        if (end == nullptr)
+            end = at + std::strlen(at);
+        if (end > at)
+            words.emplace_back(at, end);
+        at = *end == 0 ? end : end + 1;
+    }
+    std::vector<const char*> argv;
+    for (const std::string& word : words)
+        argv.push_back(word.c_str());
+    LaunchOptions options = ParseLaunchOptions(static_cast<int>(argv.size()), argv.data());
+    if (!options.error.empty())
+        return CopyOut(options.error);
+    run.config = options.machine;
+    run.discChosen = options.discChosen;
+    run.config.commandTail = commandTail;
+    WebLiveInputEnable(liveInput != 0);
+    if (liveInput) {
+        run.config.input = SimInputKind::Live;
+        run.config.live = WebLiveInput();
+    }
+    return CopyOut("");
+}
+
+// A fresh machine, then the kept state on it (empty: none). Answers 1 when
+// the state was applied, 0 when there was none or it was refused.
+EMSCRIPTEN_KEEPALIVE int WebPowerOn(const char* state) {
+    SimPowerOn(run.config);
+    bool applied = state != nullptr && state[0] != 0 && ApplyMachineState(state);
+    // A disc the visitor gave replaces the one the kept state left in the
+    // drive; the same disc again keeps playing where it was.
+    if (run.discChosen && !run.config.cdDiscs.empty() && !SimCdLetters().empty()) {
+        char drive = SimCdLetters()[0];
+        if (SimCdDrive(drive).disc != run.config.cdDiscs[0])
+            SimCdInsertDisc(drive, run.config.cdDiscs[0]);
+    }
+    return applied ? 1 : 0;
+}
+
+// The machine's state as the page keeps it; the caller frees it.
+EMSCRIPTEN_KEEPALIVE char* WebSaveState() {
+    return CopyOut(SerializeMachineState());
+}
+
+// Runs the program to its end (async on the page); answers its exit code,
+// or -1 when the page stopped it.
+EMSCRIPTEN_KEEPALIVE int WebRunProgram() {
+    run.running = true;
+    run.stopRequested = false;
+    run.lastYield = Clock::now();
+    run.lastPollTime = 0;
+    run.yieldCheckAt = 0;
+    SimFollowRealTime(true);
+    SimSetKeyWaitHook(KeyWait);
+    SimSetRealTimeWait(WaitForRealTime);
+    WebAudioStart();
+    int code;
+    try {
+        code = SimRun(WebProgramEntry);
+    } catch (const StopRun&) {
+        code = -1;
+    }
+    WebAudioStop();
+    SimSetKeyWaitHook(nullptr);
+    SimSetRealTimeWait(nullptr);
+    SimFollowRealTime(false);
+    run.running = false;
+    return code;
+}
+
+EMSCRIPTEN_KEEPALIVE void WebStop() {
+    run.stopRequested = true;
+}
+
+EMSCRIPTEN_KEEPALIVE void WebPause(int paused) {
+    run.paused = paused != 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int WebRunning() {
+    return run.running ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double WebProgramTime() {
+    return static_cast<double>(SimNow()) / 1000.0;
+}
+
+} // extern "C"

@@ -1,0 +1,429 @@
+// The page: the simulated PC (tavlin.wasm or demo.wasm, built from the host
+// build's sources by tools/build-web) on the canvas, the browser's keys and
+// the key bar, the sound through an AudioWorklet, the machine's state kept
+// in the browser's storage. Everything comes from this folder.
+"use strict";
+
+const StateKey = "tavlin-machine-state";
+const Programs = {
+  tavlin: { script: "tavlin.js", factory: "TavlinModule", title: "Tavlin" },
+  demo: { script: "demo.js", factory: "DemoModule", title: "The demo" },
+};
+const AudioPullMs = 40;
+const StateSaveMs = 2000;
+
+const page = {
+  canvas: document.getElementById("screen"),
+  frame: document.getElementById("screen-frame"),
+  status: document.getElementById("status"),
+  parameters: document.getElementById("parameters"),
+  parametersProblem: document.getElementById("parameters-problem"),
+};
+const modules = {};   // loaded programs, by name
+let current = null;   // { name, module, done } while a program runs
+let shown = null;     // the module whose screen the canvas shows (the last one run)
+let lastExit = null;  // the exit code of the last program that ended
+let screen = null;
+let audio = null;     // { context, node, stats }
+let capture = null;   // the microphone's nodes while in use
+let useMicrophone = false;
+let discFiles = null; // the files of a dropped CD image, for each module that runs
+const standIns = new StandIns();
+const held = new Map(); // event.code -> { make, since } held at port 60h
+// A tap shorter than this still shows its make code for this long, so a
+// program that looks at port 60h once a frame sees it.
+const ShortestHoldMs = 100;
+
+function setStatus(text) { page.status.textContent = text; }
+
+function loadScript(src) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement("script");
+    script.src = src;
+    script.onload = resolve;
+    script.onerror = () => reject(new Error(`cannot load ${src}`));
+    document.head.appendChild(script);
+  });
+}
+
+function loadProgram(name) {
+  if (!modules[name]) {
+    const program = Programs[name];
+    modules[name] = loadScript(program.script).then(() => window[program.factory]());
+  }
+  return modules[name];
+}
+
+function readState() {
+  try { return localStorage.getItem(StateKey) || ""; } catch (error) { return ""; }
+}
+
+function takeString(module, pointer) {
+  if (pointer === 0) return "";
+  const text = module.UTF8ToString(pointer);
+  module._free(pointer);
+  return text;
+}
+
+function saveState() {
+  if (current === null || current.noState) return;
+  const text = takeString(current.module, current.module._WebSaveState());
+  if (text === "") return;
+  try { localStorage.setItem(StateKey, text); } catch (error) { /* storage full or off */ }
+}
+
+function withString(module, text, use) {
+  const length = module.lengthBytesUTF8(text) + 1;
+  const pointer = module._malloc(length);
+  module.stringToUTF8(text, pointer, length);
+  try { return use(pointer); } finally { module._free(pointer); }
+}
+
+function checkedParameters() {
+  const text = page.parameters.value;
+  const problem = dosTailProblem(text);
+  page.parametersProblem.textContent = problem === "" ? "" :
+    `These DOS parameters are refused: ${problem}.`;
+  return problem === "" ? text : null;
+}
+
+async function stopProgram() {
+  if (current === null) return;
+  const running = current;
+  running.module._WebStop();
+  await running.done;
+}
+
+// Starts a program on the machine as the browser's storage keeps it; a
+// running one is ended first.
+async function startProgram(name, options = {}) {
+  const program = Programs[name];
+  if (program === undefined) throw new Error(`no program ${name}`);
+  const parameters = options.parameters !== undefined ? options.parameters :
+    name === "tavlin" ? checkedParameters() : "";
+  if (parameters === null) {
+    setStatus(`${program.title} was not started: its DOS parameters are refused.`);
+    return;
+  }
+  const problem = dosTailProblem(parameters);
+  if (problem !== "") throw new Error(`the DOS parameters are refused: ${problem}`);
+  await stopProgram();
+  setStatus(`Loading ${program.title}...`);
+  for (const button of document.querySelectorAll("button[data-program]"))
+    button.setAttribute("aria-pressed", String(button.dataset.program === name));
+  const module = await loadProgram(name);
+  const tail = parameters === "" ? "" : " " + parameters;
+  const machineOptions = [...(options.machine || [])];
+  if (discFiles !== null && !machineOptions.some((o) => /^--(cd-image|no-cd)/.test(o)))
+    machineOptions.push(`--cd-image=${await mountDisc(module, discFiles)}`);
+  const machine = machineOptions.join("\n");
+  const refused = withString(module, machine, (machinePointer) => withString(module, tail,
+    (tailPointer) => takeString(module, module._WebConfigure(machinePointer, tailPointer,
+                                                             useMicrophone ? 1 : 0))));
+  if (refused !== "") throw new Error(`the machine's options are refused: ${refused}`);
+  // Tests run a machine of their own that keeps nothing.
+  const keepState = options.keepState !== false;
+  const state = keepState ? readState() : "";
+  const applied = withString(module, state, (pointer) => module._WebPowerOn(pointer));
+  if (state !== "" && !applied)
+    console.log("the kept machine state was refused; the machine starts from power-on");
+  const run = { name, module, title: program.title, noState: !keepState };
+  current = run;
+  shown = module;
+  lastExit = null;
+  run.done = module.ccall("WebRunProgram", "number", [], [], { async: true }).then((code) => {
+    saveState();
+    if (current === run) current = null;
+    lastExit = code;
+    if (code >= 0)
+      setStatus(`${run.title} ended with exit code ${code}. Choose a program to run it again.`);
+    return code;
+  });
+  setStatus(`${program.title} runs${parameters ? " with " + parameters : ""}. ` +
+            "Click the picture to type; the first click also starts the sound.");
+  page.canvas.focus();
+  return run;
+}
+
+// --- The screen -------------------------------------------------------------------------------
+
+// Text screens are drawn every TextFrameMs (their meters still look
+// alive, and a page that asks for no animation frame costs the browser
+// little); graphic screens every frame the browser paints.
+const TextFrameMs = 50;
+
+function drawLoop() {
+  let graphics = false;
+  if (shown !== null && screen !== null) {
+    const module = shown;
+    const pointer = module._WebFrame();
+    const frame = module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize());
+    graphics = (frame[7] & 4) !== 0;
+    screen.draw(frame, performance.now());
+  }
+  if (graphics) requestAnimationFrame(drawLoop);
+  else setTimeout(drawLoop, TextFrameMs);
+}
+
+// --- Keys ---------------------------------------------------------------------------------------
+
+function modifiersOf(event) {
+  return { shift: event.shiftKey, ctrl: event.ctrlKey, alt: event.altKey };
+}
+
+function typeName(name) {
+  if (current === null || name === null || name === "") return false;
+  const typed = standIns.take(name);
+  if (typed === "") return true;
+  withString(current.module, typed, (pointer) => current.module._WebTypeKey(pointer));
+  return true;
+}
+
+function keyDown(event) {
+  if (current === null) return;
+  const module = current.module;
+  module._WebShiftState(shiftFlags(modifiersOf(event)));
+  let handled = false;
+  if (event.ctrlKey && event.code === "KeyC") {
+    module._WebCtrlBreak();
+    handled = true;
+  } else {
+    handled = typeName(biosKeyName(event.key, event.code, modifiersOf(event)));
+  }
+  // Typing shows the key's break code at port 60h; the key is down until
+  // the browser reports its release (repeats included), so its make code
+  // goes there after it.
+  const make = MakeCodes[event.code];
+  if (make !== undefined) {
+    if (!event.repeat || !held.has(event.code))
+      held.set(event.code, { make, since: performance.now() });
+    module._WebPressScan(make);
+    handled = true;
+  }
+  if (handled) event.preventDefault();
+}
+
+function keyUp(event) {
+  if (current === null) return;
+  const module = current.module;
+  module._WebShiftState(shiftFlags(modifiersOf(event)));
+  const key = held.get(event.code);
+  if (key !== undefined) {
+    held.delete(event.code);
+    const left = ShortestHoldMs - (performance.now() - key.since);
+    const release = () => { if (!held.has(event.code)) module._WebReleaseScan(key.make); };
+    if (left > 0) setTimeout(release, left);
+    else release();
+    event.preventDefault();
+  }
+}
+
+// The key bar: Shift, Alt and Ctrl toggle and apply to the next key.
+function setUpKeyBar() {
+  const toggles = {};
+  for (const button of document.querySelectorAll("#key-bar button[data-modifier]")) {
+    toggles[button.dataset.modifier] = button;
+    button.addEventListener("click", () => {
+      const on = button.getAttribute("aria-pressed") !== "true";
+      button.setAttribute("aria-pressed", String(on));
+    });
+  }
+  for (const button of document.querySelectorAll("#key-bar button[data-key]")) {
+    button.addEventListener("click", () => {
+      const modifiers = {};
+      for (const [name, toggle] of Object.entries(toggles)) {
+        modifiers[name] = toggle.getAttribute("aria-pressed") === "true";
+        toggle.setAttribute("aria-pressed", "false");
+      }
+      const key = button.dataset.key;
+      const prefix = modifiers.ctrl ? "Ctrl+" : modifiers.alt ? "Alt+" : modifiers.shift ? "Shift+" : "";
+      if (current !== null)
+        withString(current.module, prefix + key, (p) => current.module._WebTypeKey(p));
+      startSound();
+    });
+  }
+}
+
+// --- Sound --------------------------------------------------------------------------------------
+
+async function startSound() {
+  if (audio !== null) return audio.ready;
+  audio = { stats: { underruns: 0, queued: 0, played: 0 } };
+  audio.ready = (async () => {
+    const context = new AudioContext({ sampleRate: 44100, latencyHint: "interactive" });
+    await context.audioWorklet.addModule("audio-worklet.js");
+    const node = new AudioWorkletNode(context, "tavlin-output", { outputChannelCount: [2] });
+    node.port.onmessage = (event) => {
+      if (event.data.underruns !== undefined) audio.stats = event.data;
+      else if (event.data.tap !== undefined && audio.onTap) audio.onTap(event.data.tap);
+    };
+    node.connect(context.destination);
+    audio.context = context;
+    audio.node = node;
+    if (context.state !== "running") await context.resume();
+    setInterval(pullSound, AudioPullMs);
+  })();
+  return audio.ready;
+}
+
+function pullSound() {
+  // What a program left queued when it ended still plays.
+  if (shown === null || audio === null || audio.node === undefined) return;
+  const module = shown;
+  const pointer = module._WebAudioTake(8192);
+  const frames = module._WebAudioTaken();
+  if (frames === 0) return;
+  const samples = new Float32Array(module.HEAPF32.buffer, pointer, frames * 2).slice();
+  audio.node.port.postMessage({ frames: samples }, [samples.buffer]);
+}
+
+// The microphone as line in and microphone: the program restarts on the
+// machine with the visitor's voice at the ADC (its state kept).
+async function useTheMicrophone() {
+  await startSound();
+  const stream = await navigator.mediaDevices.getUserMedia({ audio: true });
+  const source = audio.context.createMediaStreamSource(stream);
+  const node = new AudioWorkletNode(audio.context, "tavlin-capture");
+  node.port.onmessage = (event) => {
+    if (current === null) return;
+    const frames = event.data;
+    const module = current.module;
+    const pointer = module._WebCaptureBuffer(frames.length / 2);
+    module.HEAPF32.set(frames, pointer / 4);
+    module._WebCapturePush(frames.length / 2);
+  };
+  source.connect(node);
+  const silent = audio.context.createGain();
+  silent.gain.value = 0;
+  node.connect(silent).connect(audio.context.destination);
+  capture = { stream, source, node };
+  useMicrophone = true;
+  if (current !== null) {
+    const name = current.name;
+    saveState();
+    await startProgram(name);
+  }
+  setStatus(page.status.textContent + " Line in and the microphone hear your microphone.");
+}
+
+// --- The CD ---------------------------------------------------------------------------------------
+
+// A dropped (or picked) CUE sheet with its BIN files goes into the drive:
+// the program restarts with the disc in, its state kept.
+async function useDisc(files) {
+  discFiles = files;
+  const name = current !== null ? current.name : "tavlin";
+  try {
+    await startProgram(name);
+    setStatus(page.status.textContent + ` The drive holds ${files.find((f) => /\.cue$/i.test(f.name)).name}.`);
+  } catch (error) {
+    discFiles = null;
+    setStatus(`The disc was not taken: ${error.message}`);
+    await startProgram(name);
+  }
+}
+
+function setUpDisc() {
+  const picker = document.getElementById("disc");
+  picker.addEventListener("change", () => { if (picker.files.length) useDisc([...picker.files]); });
+  page.frame.addEventListener("dragover", (event) => event.preventDefault());
+  page.frame.addEventListener("drop", (event) => {
+    event.preventDefault();
+    if (event.dataTransfer.files.length) useDisc([...event.dataTransfer.files]);
+  });
+}
+
+// --- The page ---------------------------------------------------------------------------------
+
+async function powerCycle() {
+  const name = current !== null ? current.name : null;
+  await stopProgram();
+  try { localStorage.removeItem(StateKey); } catch (error) { /* nothing kept */ }
+  if (name !== null) await startProgram(name);
+  setStatus("Power cycled: the machine starts from its power-on state. " + page.status.textContent);
+}
+
+function addressParameters() {
+  const value = new URLSearchParams(location.search).get("parameters");
+  if (value === null) return;
+  const problem = dosTailProblem(value);
+  if (problem !== "") {
+    page.parametersProblem.textContent =
+      `The address's DOS parameters are refused: ${problem}. The field is left empty.`;
+    return;
+  }
+  page.parameters.value = value;
+}
+
+async function main() {
+  const tavlin = loadProgram("tavlin"); // meanwhile
+  const response = await fetch("vga-font.bin");
+  if (!response.ok) throw new Error(`cannot load the font: ${response.status}`);
+  screen = new Screen(page.canvas, page.frame, new Uint8Array(await response.arrayBuffer()));
+  drawLoop();
+  page.canvas.addEventListener("keydown", keyDown);
+  page.canvas.addEventListener("keyup", keyUp);
+  page.canvas.addEventListener("blur", () => {
+    if (current === null) return;
+    for (const key of held.values()) current.module._WebReleaseScan(key.make);
+    held.clear();
+  });
+  page.canvas.addEventListener("pointerdown", () => { page.canvas.focus(); startSound(); });
+  page.parameters.addEventListener("input", checkedParameters);
+  addressParameters();
+  setUpKeyBar();
+  setUpDisc();
+  for (const button of document.querySelectorAll("button[data-program]"))
+    button.addEventListener("click", () => {
+      startSound();
+      startProgram(button.dataset.program).catch((error) => setStatus(`Could not start: ${error.message}`));
+    });
+  document.getElementById("power-cycle").addEventListener("click", () =>
+    powerCycle().catch((error) => setStatus(`Could not power cycle: ${error.message}`)));
+  document.getElementById("microphone").addEventListener("click", () =>
+    useTheMicrophone().catch((error) => setStatus(`No microphone: ${error.message}`)));
+  document.addEventListener("visibilitychange", () => {
+    const hidden = document.visibilityState === "hidden";
+    if (current !== null) current.module._WebPause(hidden ? 1 : 0);
+    if (audio && audio.context) hidden ? audio.context.suspend() : audio.context.resume();
+    if (hidden) saveState();
+  });
+  window.addEventListener("pagehide", saveState);
+  setInterval(saveState, StateSaveMs);
+  // The mixer comes up by itself, as on a PC that starts it from AUTOEXEC.BAT.
+  await tavlin;
+  // The field holds the address's parameters only when they were taken, so
+  // a refusal of the address stays on the page.
+  await startProgram("tavlin", { parameters: page.parameters.value });
+}
+
+// For scripts and tests.
+window.tavlinPage = {
+  start: async (name, options) => { await startProgram(name, options); },
+  stop: stopProgram,
+  running: () => current !== null,
+  lastExit: () => lastExit,
+  module: () => shown,
+  frame: () => {
+    if (shown === null) return null;
+    const module = shown;
+    const pointer = module._WebFrame();
+    return Array.from(module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize()));
+  },
+  type: (name) => typeName(name),
+  saveState,
+  audioStats: () => (audio ? audio.stats : null),
+  programTime: () => (current ? current.module._WebProgramTime() : 0),
+  startSound,
+  tapSound: (frames) => new Promise((resolve) => {
+    audio.onTap = resolve;
+    audio.node.port.postMessage({ tap: frames });
+  }),
+  takeTap: () => new Promise((resolve) => {
+    audio.onTap = resolve;
+    audio.node.port.postMessage({ takeTap: true });
+  }),
+  screen: () => screen,
+  ready: null,
+};
+window.tavlinPage.ready = main().catch((error) => setStatus(`The page could not start: ${error.message}`));

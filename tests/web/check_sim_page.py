@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""The simulated PC's page end to end: tools/build-web builds the page into
+WORK/web; the host launchers run a dozen of the end-to-end scenarios (their
+machines, DOS parameters and key scripts) and give the reference screens
+(cell dumps, PNG shots), the sound of a CD play (--audio=FILE.wav) and a
+beep (--speaker-log); `python3 -m http.server` serves the page on
+localhost, and tests/web/sim_page_test.mjs drives it in headless Chromium
+(playwright-core) with the same keys as browser key events."""
+import argparse
+import json
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import scenario as scenarios  # noqa: E402
+from harness.differences import load_differences, tolerated_cells  # noqa: E402
+from harness.machine_host import host_arguments  # noqa: E402
+from harness.screen import read_screen  # noqa: E402
+from page_server import serving  # noqa: E402
+
+# Text screens at 25, 28, 43 and 50 rows, help pages, the keys that move the
+# levels, the CD window, the oscilloscope and the dB meter, command lines.
+SCENARIOS = ["no-parameters", "layout-twenty-eight-rows", "layout-forty-three-rows",
+             "layout-fifty-rows-with-control-keys",
+             "help-pages-twenty-five-rows", "help-pages-fifty-rows", "volume-keys",
+             "device-letter-keys", "balance-keys-on-the-master", "status-panel-stereo-and-filter",
+             "cd-start-up-listing-and-info-window", "oscilloscope-without-sampling",
+             "db-meter-without-sampling", "usage-text", "every-source"]
+# The page runs in real time, the host's scripted run in program time:
+# what depends on how many idle passes ran may differ, nothing else.
+ALWAYS_TOLERATED = ["idle-pass-rate"]
+
+
+def host_run(launcher, folder, arguments, script, parameters, extra=()):
+    os.makedirs(folder)
+    command = [launcher, *arguments, f"--dump-cells={os.path.join(folder, 'FINAL.SCR')}",
+               f"--shot-dir={folder}", *extra]
+    if script:
+        command.append(f"--keys={script}")
+    command += parameters.split()
+    run = subprocess.run(command, capture_output=True, timeout=120)
+    if not os.path.isfile(os.path.join(folder, "FINAL.SCR")):
+        sys.exit(f"FAIL: the host run {command} wrote no FINAL.SCR: {run.stderr!r}")
+    return run.returncode
+
+
+def timing_cells(screen, names, differences):
+    cells = set()
+    for name in names:
+        if name in differences and differences[name].get("timing"):
+            referee = differences[name]["referees"][0]
+            cells |= tolerated_cells(screen, [name], differences, referee)
+    return sorted(f"{row}:{column}" for column, row in cells)
+
+
+def scenario_case(scenario, launcher, work, differences):
+    folder = os.path.join(work, "host", scenario["name"])
+    arguments = host_arguments(scenarios.machine_of(scenario))
+    keys = scenario.get("keys", "")
+    code = host_run(launcher, folder, arguments, keys, scenario.get("params", ""))
+    shots = []
+    for number in range(1, keys.split().count("shot") + 1):
+        dump = os.path.join(folder, f"SHOT{number}.SCR")
+        png = os.path.join(folder, f"shot-{number:03d}.png")
+        screen = read_screen(dump, "host")
+        names = ALWAYS_TOLERATED + scenarios.tolerated(scenario, number)
+        shots.append({"dump": dump, "png": png if os.path.isfile(png) else None,
+                      "tolerated": timing_cells(screen, names, differences)})
+    final = os.path.join(folder, "FINAL.SCR")
+    names = ALWAYS_TOLERATED + scenarios.tolerated(scenario, scenarios.FINAL)
+    # Graphic screens: the pixels that move and the palette entries that
+    # flow, as the end-to-end harness leaves them out.
+    return {"name": scenario["name"], "program": scenarios.program_of(scenario),
+            "live": scenario.get("live", []), "flowing": scenario.get("flowing", []),
+            "machine": arguments, "parameters": scenario.get("params", ""), "keys": keys,
+            "exit": code, "shots": shots, "final": final,
+            "finalTolerated": timing_cells(read_screen(final, "host"), names, differences)}
+
+
+# A CD play at two CD levels, heard at the card's output; a beep.
+SOUND_MACHINE = ["--state=none", "--input=silence"]
+SOUND_CASES = [("cd-level-15", "/v:15 /c:15 /i"), ("cd-level-9", "/v:15 /c:9 /i")]
+SOUND_KEYS = "P wait:3000 Esc"
+
+
+def sound_cases(launcher, work):
+    cases = []
+    for name, parameters in SOUND_CASES:
+        folder = os.path.join(work, "host", name)
+        wav = os.path.join(folder, "cd.wav")
+        host_run(launcher, folder, SOUND_MACHINE, SOUND_KEYS, parameters, [f"--audio={wav}"])
+        cases.append({"name": name, "machine": SOUND_MACHINE, "parameters": parameters,
+                      "keys": SOUND_KEYS, "wav": wav})
+    return cases
+
+
+def disc_case(launcher, work):
+    # A disc the visitor drops: one track of a 1 kHz tone at half scale.
+    folder = os.path.join(work, "disc")
+    os.makedirs(folder)
+    frames = 44100 * 6
+    tone = bytearray()
+    for i in range(frames):
+        sample = int(16384 * math.sin(2 * math.pi * 1000 * i / 44100))
+        tone += struct.pack("<hh", sample, sample)
+    tone += bytes(-len(tone) % 2352)
+    with open(os.path.join(folder, "tone.bin"), "wb") as file:
+        file.write(tone)
+    with open(os.path.join(folder, "tone.cue"), "w") as file:
+        file.write('FILE "tone.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n')
+    host = os.path.join(work, "host", "disc")
+    wav = os.path.join(host, "cd.wav")
+    machine = [*SOUND_MACHINE, f"--cd-image={os.path.join(folder, 'tone.cue')}"]
+    host_run(launcher, host, machine, SOUND_KEYS, "/v:15 /c:15 /i", [f"--audio={wav}"])
+    return {"name": "dropped-disc", "machine": SOUND_MACHINE, "parameters": "/v:15 /c:15 /i",
+            "keys": SOUND_KEYS, "wav": wav,
+            "files": [os.path.join(folder, "tone.cue"), os.path.join(folder, "tone.bin")]}
+
+
+def beep_case(launcher, work):
+    # Tavlin beeps at a parameter it refuses.
+    folder = os.path.join(work, "host", "beep")
+    log = os.path.join(folder, "speaker.log")
+    host_run(launcher, folder, SOUND_MACHINE, "", "/x", [f"--speaker-log={log}"])
+    tones = [line.split() for line in open(log).read().splitlines() if line.strip()]
+    if not tones:
+        sys.exit("FAIL: the host's refused parameter made no beep")
+    return {"name": "beep", "machine": SOUND_MACHINE, "parameters": "/x", "keys": "",
+            "tones": [[int(value) for value in tone[:3]] for tone in tones]}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tavlin", required=True)
+    parser.add_argument("--demo", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--objects", help="where build-web keeps its WebAssembly objects")
+    parser.add_argument("--only", help="run only the named part (scenarios, sound, ...)")
+    args = parser.parse_args()
+    shutil.rmtree(args.work, ignore_errors=True)
+    web = os.path.join(args.work, "web")
+    build = [sys.executable, os.path.join(ROOT, "tools", "build-web"), "--no-dos-page", "--out",
+             web]
+    if args.objects:
+        build += ["--objects", args.objects]
+    subprocess.run(build, check=True, stdout=subprocess.DEVNULL)
+    for name in ("index.html", "tavlin.wasm", "demo.wasm", "vga-font.bin", "LICENSE.txt"):
+        if not os.path.isfile(os.path.join(web, name)):
+            sys.exit(f"FAIL: the page's folder lacks {name}")
+    differences = load_differences()
+    by_name = {s["name"]: s for s in scenarios.load_scenarios()}
+    cases = [scenario_case(by_name[name], getattr(args, scenarios.program_of(by_name[name])),
+                           args.work, differences) for name in SCENARIOS]
+    demo_folder = os.path.join(args.work, "host", "demo")
+    host_run(args.demo, demo_folder, ["--state=none"], "shot Esc", "")
+    test = {"scenarios": cases, "sound": sound_cases(args.tavlin, args.work),
+            "beep": beep_case(args.tavlin, args.work), "disc": disc_case(args.tavlin, args.work),
+            "demo": {"png": os.path.join(demo_folder, "shot-001.png"),
+                     "pic": os.path.join(demo_folder, "SHOT1.PIC")}, "only": args.only}
+    with open(os.path.join(args.work, "test.json"), "w") as file:
+        json.dump(test, file, indent=1)
+    with serving(web) as base:
+        run = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "sim_page_test.mjs"),
+                              base + "index.html", args.work], timeout=900)
+    sys.exit(run.returncode)
+
+
+if __name__ == "__main__":
+    main()

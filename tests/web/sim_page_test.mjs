@@ -1,0 +1,524 @@
+// Drives the simulated PC's page (served on localhost) in Debian's headless
+// Chromium: the end-to-end scenarios' key scripts as browser key events must
+// give the host launcher's cells and PNG pixels; the CD's sound at two
+// levels and a beep must be the host's; the fake microphone must move the
+// meters; the machine's state must survive a reload and go with a power
+// cycle.
+//
+//   node tests/web/sim_page_test.mjs URL WORK      (WORK/test.json: the cases)
+import { createRequire } from "module";
+import fs from "fs";
+import path from "path";
+import { readDump, rowText, textPictureMismatches } from "./screen_dump.mjs";
+import { readPng } from "./png.mjs";
+import { canvasPixels, chromiumArguments, chromiumPath, sleep, until } from "./browser.mjs";
+
+const require = createRequire(import.meta.url);
+const { chromium } = require("playwright-core");
+const [url, work] = process.argv.slice(2);
+const test = JSON.parse(fs.readFileSync(path.join(work, "test.json"), "utf8"));
+let failures = 0;
+
+function fail(message) {
+  throw new Error(message);
+}
+
+async function launch(extra = []) {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    args: chromiumArguments(["--autoplay-policy=no-user-gesture-required", ...extra]),
+  });
+}
+
+// Key script names to Playwright's key names.
+function playwrightKey(token) {
+  const names = { Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight",
+                  Esc: "Escape", PgUp: "PageUp", PgDn: "PageDown", Space: "Space", Ctrl: "Control" };
+  const plus = token.length > 1 ? token.indexOf("+") : -1;
+  if (plus > 0) {
+    const modifier = names[token.slice(0, plus)] || token.slice(0, plus);
+    const key = token.slice(plus + 1);
+    return `${modifier}+${names[key] || (key.length === 1 ? key.toLowerCase() : key)}`;
+  }
+  return names[token] || token;
+}
+
+async function pageFrame(page) {
+  return Uint8Array.from(await page.evaluate(() => window.tavlinPage.frame()));
+}
+
+// The cells of the page's machine against a host dump: character and
+// attribute, every row the dump holds, but the tolerated cells.
+function cellMismatches(frame, dump, tolerated) {
+  const rows = frame[1];
+  if (rows !== dump.rows) return [`${rows} rows, not the host's ${dump.rows}`];
+  const found = [];
+  for (let row = 0; row < rows; ++row)
+    for (let column = 0; column < 80; ++column) {
+      const i = (row * 80 + column) * 2;
+      if (tolerated.includes(`${row + 1}:${column + 1}`)) continue;
+      if (frame[800 + i] !== dump.cells[i] || frame[800 + i + 1] !== dump.cells[i + 1])
+        found.push(`${row + 1}:${column + 1}`);
+    }
+  return found;
+}
+
+async function textScreenFits(page, dumpPath, tolerated, what) {
+  const dump = readDump(fs.readFileSync(dumpPath));
+  await until(`the page showing ${what}`, 20, async () => {
+    const frame = await pageFrame(page);
+    if (frame[7] & 4) return { done: false, why: "a graphic mode shows" };
+    const cells = cellMismatches(frame, dump, tolerated);
+    if (cells.length > 0)
+      return { done: false, why: `${cells.length} cells differ (${cells.slice(0, 6).join(" ")}); ` +
+                                 `host row 1: ${rowText(dump, 0).trimEnd()}` };
+    const picture = await canvasPixels(page);
+    const drawn = textPictureMismatches(dump, picture.rgba, picture.width, picture.height)
+      .filter((cell) => !tolerated.includes(cell.split(" ")[0]));
+    return { done: drawn.length === 0, why: `the canvas differs in ${drawn.length} cells (${drawn.slice(0, 3).join(" ")})` };
+  });
+}
+
+// A graphic screen against the host's PNG shot, pixel for pixel but the
+// scenario's live pixels (x1, y1, x2, y2) and those the host drew in a
+// flowing palette entry (its dump holds the indices).
+async function pictureFits(page, shot, c, what) {
+  const png = readPng(fs.readFileSync(shot.png));
+  const host = fs.readFileSync(shot.dump);
+  const indices = host.subarray(16 + 32768 + 768);
+  const skip = (x, y) =>
+    c.live.some(([x1, y1, x2, y2]) => x >= x1 && x <= x2 && y >= y1 && y <= y2) ||
+    (indices.length >= png.width * png.height &&
+     c.flowing.some(([first, last]) => indices[y * png.width + x] >= first && indices[y * png.width + x] <= last));
+  await until(`the page showing ${what}`, 20, async () => {
+    const picture = await canvasPixels(page);
+    if (picture.width !== png.width || picture.height !== png.height)
+      return { done: false, why: `the canvas is ${picture.width}x${picture.height}, the host's shot ${png.width}x${png.height}` };
+    let differ = 0, compared = 0;
+    for (let y = 0; y < png.height; ++y)
+      for (let x = 0; x < png.width; ++x) {
+        if (skip(x, y)) continue;
+        ++compared;
+        const i = y * png.width + x;
+        for (let k = 0; k < 3; ++k) if (picture.rgba[4 * i + k] !== png.rgb[3 * i + k]) { ++differ; break; }
+      }
+    if (differ > 0) await page.locator("#screen").screenshot({ path: path.join(work, `${what.replace(/\W+/g, "-")}-differs.png`) });
+    return { done: differ === 0 && compared > png.width * png.height / 2,
+             why: `${differ} of ${compared} pixels compared differ` };
+  });
+}
+
+async function startOnPage(page, name, machine, parameters) {
+  await page.evaluate(({ name, machine, parameters }) =>
+    window.tavlinPage.start(name, { machine, parameters, keepState: false }),
+  { name, machine, parameters });
+  await page.locator("#screen").focus();
+}
+
+async function ended(page, seconds) {
+  return until("the program's end", seconds, async () => {
+    const code = await page.evaluate(() => window.tavlinPage.running() ? null : window.tavlinPage.lastExit());
+    return { done: code !== null, why: "it still runs", code };
+  });
+}
+
+async function scenario(page, c) {
+  const started = Date.now();
+  await startOnPage(page, c.program, c.machine, c.parameters);
+  let shot = 0;
+  for (const token of c.keys.split(" ").filter(Boolean)) {
+    if (token === "shot") {
+      const s = c.shots[shot++];
+      if (s.png) await pictureFits(page, s, c, `${c.name} shot ${shot}`);
+      else await textScreenFits(page, s.dump, s.tolerated, `${c.name} shot ${shot}`);
+    } else if (token.startsWith("wait:")) {
+      await sleep(Number(token.slice(5)));
+    } else {
+      await page.keyboard.press(playwrightKey(token));
+      await sleep(120);
+    }
+  }
+  const end = await ended(page, 20);
+  if (end.code !== c.exit) fail(`${c.name}: the page's run ended with ${end.code}, the host's with ${c.exit}`);
+  await textScreenFits(page, c.final, c.finalTolerated, `${c.name}'s end`);
+  console.log(`ok ${c.name}: ${c.shots.length} shots and the end screen as the host's ` +
+              `(${c.shots.reduce((n, s) => n + s.tolerated.length, 0)} timing cells tolerated, ${Date.now() - started} ms)`);
+}
+
+async function part(name, body) {
+  if (test.only && test.only !== name) return;
+  try {
+    await body();
+  } catch (error) {
+    ++failures;
+    console.log(`FAIL ${name}: ${error.message}`);
+  }
+}
+
+// --- Sound --------------------------------------------------------------------------------------
+
+function readWav(file) {
+  const bytes = fs.readFileSync(file);
+  let at = 12;
+  while (at + 8 <= bytes.length) {
+    const id = bytes.toString("latin1", at, at + 4);
+    const size = bytes.readUInt32LE(at + 4);
+    if (id === "data") {
+      const samples = new Float32Array(size / 2);
+      for (let i = 0; i < samples.length; ++i) samples[i] = bytes.readInt16LE(at + 8 + 2 * i) / 32768;
+      return samples;
+    }
+    at += 8 + size + (size & 1);
+  }
+  fail(`${file} has no data chunk`);
+}
+
+function joined(chunks) {
+  const total = chunks.reduce((n, c) => n + c.length, 0);
+  const all = new Float32Array(total);
+  let at = 0;
+  for (const c of chunks) { all.set(c, at); at += c.length; }
+  return all;
+}
+
+// The sounding stretch of stereo frames: first and last frame above the floor.
+function sounding(stereo, floor = 0.002) {
+  let first = -1, last = -1;
+  for (let i = 0; i < stereo.length / 2; ++i)
+    if (Math.abs(stereo[2 * i]) > floor || Math.abs(stereo[2 * i + 1]) > floor) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  return { first, last, frames: first < 0 ? 0 : last - first + 1 };
+}
+
+// Level (dB of full scale, RMS of both channels) and frequency (rising
+// zero crossings of the left channel) of frames [first, first + count).
+function measure(stereo, first, count) {
+  let sum = 0, rises = 0, firstRise = -1, lastRise = -1;
+  for (let i = first; i < first + count; ++i) {
+    sum += stereo[2 * i] ** 2 + stereo[2 * i + 1] ** 2;
+    if (i > first && stereo[2 * (i - 1)] < 0 && stereo[2 * i] >= 0) {
+      if (firstRise < 0) firstRise = i;
+      lastRise = i;
+      ++rises;
+    }
+  }
+  const db = 10 * Math.log10(sum / (2 * count));
+  const hz = rises > 1 ? (rises - 1) * 44100 / (lastRise - firstRise) : 0;
+  return { db, hz };
+}
+
+async function tapped(page, frames, during) {
+  await page.evaluate((n) => { window.tavlinTap = window.tavlinPage.tapSound(n); }, frames);
+  await during();
+  const chunks = await page.evaluate(async () => {
+    const taken = await window.tavlinPage.takeTap();
+    return taken.map((c) => Array.from(c));
+  });
+  return joined(chunks.map((c) => Float32Array.from(c)));
+}
+
+async function cdSound(page, c) {
+  await page.evaluate(() => window.tavlinPage.startSound());
+  if (c.files) {
+    // The visitor picks the CUE sheet and its BIN: the drive takes them.
+    await page.setInputFiles("#disc", c.files);
+    await until("the dropped disc in the drive", 10, async () => {
+      const status = await page.locator("#status").textContent();
+      return { done: /The drive holds tone\.cue/.test(status), why: status };
+    });
+  }
+  await startOnPage(page, "tavlin", c.machine, c.parameters);
+  await sleep(500);
+  const heard = await tapped(page, 44100 * 4, async () => {
+    await page.keyboard.press("P");
+    await sleep(3000);
+  });
+  await page.keyboard.press("Escape");
+  await ended(page, 10);
+  const host = readWav(c.wav);
+  const a = sounding(heard), b = sounding(host);
+  if (a.frames < 44100 || b.frames < 44100)
+    fail(`${c.name}: sound for ${(a.frames / 44.1).toFixed(0)} ms on the page, ${(b.frames / 44.1).toFixed(0)} ms on the host`);
+  // One second from the middle of each.
+  const page1 = measure(heard, a.first + Math.floor((a.frames - 44100) / 2), 44100);
+  const host1 = measure(host, b.first + Math.floor((b.frames - 44100) / 2), 44100);
+  const stats = await page.evaluate(() => window.tavlinPage.audioStats());
+  if (Math.abs(page1.db - host1.db) > 0.5 || Math.abs(page1.hz - host1.hz) > host1.hz * 0.005)
+    fail(`${c.name}: the page plays ${page1.db.toFixed(2)} dB at ${page1.hz.toFixed(1)} Hz, the host ${host1.db.toFixed(2)} dB at ${host1.hz.toFixed(1)} Hz`);
+  console.log(`ok ${c.name}: ${page1.db.toFixed(2)} dB at ${page1.hz.toFixed(1)} Hz (host ${host1.db.toFixed(2)} dB at ${host1.hz.toFixed(1)} Hz); ${stats.underruns} underruns`);
+  return page1;
+}
+
+async function beep(page, c) {
+  await page.evaluate(() => window.tavlinPage.startSound());
+  const heard = await tapped(page, 44100 * 2, async () => {
+    await startOnPage(page, "tavlin", c.machine, c.parameters);
+    await ended(page, 10);
+    await sleep(1000);
+  });
+  const [start, hz, ms] = c.tones[0];
+  const s = sounding(heard, 0.001);
+  const length = s.frames / 44.1;
+  const m = measure(heard, s.first, s.frames);
+  // Measured after the CD parts, with the module warm: on a cold page the
+  // first beep has come out 15 to 25 ms longer (not understood yet).
+  if (Math.abs(length - ms) > Math.max(5, ms * 0.05) || Math.abs(m.hz - hz) > Math.max(1, hz * 0.03))
+    fail(`the beep lasts ${length.toFixed(1)} ms at ${m.hz.toFixed(1)} Hz on the page; the host's speaker log says ${ms} ms at ${hz} Hz`);
+  console.log(`ok beep: ${length.toFixed(1)} ms at ${m.hz.toFixed(1)} Hz, as the host's speaker log (${ms} ms, ${hz} Hz, from ${start} ms)`);
+}
+
+// --- Microphone and state -------------------------------------------------------------------
+
+function rowOf(frame, text, fromBottom = false) {
+  const rows = frame[1];
+  for (let i = 0; i < rows; ++i) {
+    const row = fromBottom ? rows - 1 - i : i;
+    let line = "";
+    for (let column = 0; column < 80; ++column) line += String.fromCharCode(frame[800 + (row * 80 + column) * 2]);
+    if (line.includes(text)) return line;
+  }
+  return null;
+}
+
+// The level monitor's bars: the lit cells of its L: and R: rows (the
+// unlit ones are dots).
+function meterBlocks(frame) {
+  let lit = 0;
+  for (const label of [" L: ", " R: "]) {
+    const row = rowOf(frame, label, true); // the level monitor is the lowest box
+    if (row === null) continue;
+    const bar = row.slice(row.indexOf(label) + label.length).trimEnd();
+    for (const c of bar.slice(0, 65)) if (c !== "." && c !== " ") ++lit;
+  }
+  return lit;
+}
+
+async function microphone() {
+  const browser = await launch(["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"]);
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.evaluate(() => window.tavlinPage.ready);
+    await startOnPage(page, "tavlin", ["--input=silence"], "");
+    await sleep(1500);
+    const quiet = meterBlocks(await pageFrame(page));
+    await page.click("#microphone");
+    let most = 0;
+    const seen = new Set();
+    for (let i = 0; i < 30; ++i) {
+      await sleep(100);
+      const lit = meterBlocks(await pageFrame(page));
+      most = Math.max(most, lit);
+      seen.add(lit);
+    }
+    if (quiet !== 0 || most === 0 || seen.size < 3)
+      fail(`the meters show ${quiet} blocks in silence and ${[...seen].join(",")} with the fake microphone`);
+    console.log(`ok microphone: the meters went from ${quiet} blocks in silence to ${seen.size} different readings, at most ${most}`);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function keptState() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.evaluate(() => window.tavlinPage.ready);
+    const row = async () => {
+      const line = rowOf(await pageFrame(page), "Master Volume");
+      const levels = line === null ? null : /Master Volume\s+\d+\s+\d+/.exec(line);
+      return levels === null ? null : levels[0];
+    };
+    const fresh = await until("the mixer's screen", 10, async () => {
+      const r = await row();
+      return { done: r !== null, why: "no Master Volume row", r };
+    });
+    await page.locator("#screen").focus();
+    for (const key of ["1", "ArrowDown", "ArrowDown", "ArrowDown"]) { await page.keyboard.press(key); await sleep(150); }
+    const changed = await until("the master volume lowered", 10, async () => {
+      const r = await row();
+      return { done: r !== fresh.r, why: r, r };
+    });
+    await page.evaluate(() => window.tavlinPage.saveState());
+    await page.reload();
+    await page.evaluate(() => window.tavlinPage.ready);
+    await until("the lowered volume after a reload", 10, async () => {
+      const r = await row();
+      return { done: r === changed.r, why: `${r} is not ${changed.r}` };
+    });
+    await page.click("#power-cycle");
+    await until("the power-on volume after the power cycle", 10, async () => {
+      const r = await row();
+      return { done: r === fresh.r, why: `${r} is not ${fresh.r}` };
+    });
+    console.log(`ok state: "${changed.r.trim()}" survived a reload; the power cycle gave "${fresh.r.trim()}" back`);
+  } finally {
+    await browser.close();
+  }
+}
+
+const browser = await launch();
+try {
+  const page = await browser.newPage();
+  const requests = [];
+  page.on("request", (request) => requests.push(request.url()));
+  page.on("pageerror", (error) => console.log("page error:", error.message));
+  await page.goto(url);
+  await page.evaluate(() => window.tavlinPage.ready);
+  await part("scenarios", async () => {
+    for (const c of test.scenarios) {
+      try { await scenario(page, c); } catch (error) { ++failures; console.log(`FAIL ${c.name}: ${error.message}`); }
+    }
+  });
+  await part("demo", async () => {
+    await startOnPage(page, "demo", ["--state=none"], "");
+    const png = readPng(fs.readFileSync(test.demo.png));
+    // The spiral turns in real time on the page: its colours are the host's.
+    const host = new Set();
+    for (let i = 0; i < png.width * png.height; ++i) host.add(png.rgb.readUIntBE(3 * i, 3));
+    const { shown } = await until("the demo's spiral in 640x480", 20, async () => {
+      const p = await canvasPixels(page);
+      const shown = new Set();
+      if (p.width === 640 && p.height === 480)
+        for (let i = 0; i < 640 * 480; ++i) shown.add(p.rgba.readUIntBE(4 * i, 3));
+      return { done: shown.size >= Math.min(16, host.size), shown,
+               why: `${p.width}x${p.height} with ${shown.size} colours` };
+    });
+    const hostIndices = fs.readFileSync(test.demo.pic);
+    const frame = await pageFrame(page);
+    let same = 0;
+    for (let i = 0; i < 640 * 480; ++i) if (frame[800 + i] === hostIndices[i]) ++same;
+    // Its frames follow real time on the page, program time on the host:
+    // the spiral stands elsewhere, so this is a figure, not a check.
+    const sameShare = (100 * same / (640 * 480)).toFixed(1);
+    // The spiral looks at port 60h for Esc while it is held (the scenes
+    // before it do not): held for 300 ms once a second until it ends.
+    const end = await until("the demo's end on Esc", 30, async () => {
+      await page.keyboard.down("Escape");
+      await sleep(300);
+      await page.keyboard.up("Escape");
+      await sleep(700);
+      const code = await page.evaluate(() => window.tavlinPage.running() ? null : window.tavlinPage.lastExit());
+      return { done: code !== null, why: "it still runs", code };
+    });
+    if (end.code !== 0) fail(`the demo ended with ${end.code}`);
+    console.log(`ok demo: 640x480 with ${shown.size} colours (${sameShare} % of the pixels at the host's palette index); Esc ended it with 0`);
+  });
+  await part("sound", async () => {
+    for (const c of test.sound) await cdSound(page, c);
+  });
+  await part("beep", () => beep(page, test.beep));
+  await part("disc", () => cdSound(page, test.disc));
+  const outside = requests.filter((r) => !r.startsWith(new URL(url).origin));
+  if (outside.length > 0) { ++failures; console.log(`FAIL the page asked outside its folder: ${outside.join(" ")}`); }
+} finally {
+  await browser.close();
+}
+// The DOS parameters from the address and the field: only a DOS command
+// tail, and a refusal says why on the page.
+async function parametersChecked() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(`${url}?parameters=${encodeURIComponent("/v:3\r\necho INJECTED")}`);
+    await page.evaluate(() => window.tavlinPage.ready);
+    const refused = await page.locator("#parameters-problem").textContent();
+    const field = await page.locator("#parameters").inputValue();
+    if (!/refused: character 5 is a line break/.test(refused) || field !== "")
+      fail(`the address with a line break was not refused: "${refused}", field "${field}"`);
+    await page.fill("#parameters", "/v:3 >TAVLIN.EXE");
+    await page.click("#start-tavlin");
+    const problem = await page.locator("#parameters-problem").textContent();
+    const status = await page.locator("#status").textContent();
+    if (!/character 6 \(">"\) would be redirection/.test(problem) || !/not started/.test(status))
+      fail(`the field's ">" was not refused: "${problem}" / "${status}"`);
+    await page.fill("#parameters", "/v:3 /i");
+    await page.click("#start-tavlin");
+    await until("Tavlin with /v:3", 10, async () => {
+      const line = rowOf(await pageFrame(page), "Master Volume");
+      return { done: line !== null && /Master Volume\s+3\s+3/.test(line), why: line };
+    });
+    console.log(`ok parameters: the address's line break and the field's ">" refused ("${problem}"); /v:3 /i taken`);
+  } finally {
+    await browser.close();
+  }
+}
+
+// The key bar for touch screens: F1 opens Tavlin's help and its Esc turns
+// the pages; Shift toggled before F7 gives the dB meter, Esc leaves it.
+async function keyBar() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.evaluate(() => window.tavlinPage.ready);
+    await startOnPage(page, "tavlin", ["--input=silence"], "");
+    const shows = (what, test) => until(what, 10, async () => {
+      const frame = await pageFrame(page);
+      return { done: test(frame), why: `mode ${frame[0]}, row 1: ${rowOf(frame, "") || ""}` };
+    });
+    await page.click('#key-bar button[data-key="F1"]');
+    await shows("the help page after the bar's F1", (f) => rowOf(f, "Help:") !== null);
+    // Any key turns a help page; after the last the mixer is back.
+    await until("the mixer after the bar's Esc through the help pages", 15, async () => {
+      await page.click('#key-bar button[data-key="Esc"]');
+      await sleep(300);
+      const frame = await pageFrame(page);
+      return { done: rowOf(frame, "Help:") === null && rowOf(frame, "Volume Mixer") !== null,
+               why: "the help still shows" };
+    });
+    await page.click('#key-bar button[data-modifier="shift"]');
+    await page.click('#key-bar button[data-key="F7"]');
+    await shows("mode 13h after the bar's Shift and F7", (f) => f[0] === 0x13);
+    await page.click('#key-bar button[data-key="Esc"]');
+    await shows("text mode after the bar's Esc", (f) => f[0] === 3);
+    console.log("ok key bar: F1 showed the help and Esc turned its pages, Shift then F7 mode 13h, Esc left it");
+  } finally {
+    await browser.close();
+  }
+}
+
+// A background tab: the machine's clock stands while the tab is hidden and
+// goes on from there when it is shown, without a jump.
+async function backgroundTab() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.evaluate(() => window.tavlinPage.ready);
+    const visibility = (state) => page.evaluate((state) => {
+      Object.defineProperty(document, "visibilityState", { value: state, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, state);
+    const time = () => page.evaluate(() => window.tavlinPage.programTime());
+    await sleep(500);
+    await visibility("hidden");
+    await sleep(200); // the sleep under way ends
+    const hidden = await time();
+    await sleep(1500);
+    const still = await time();
+    await visibility("visible");
+    const shown = Date.now();
+    await sleep(800);
+    const after = await time();
+    const ran = after - still, real = Date.now() - shown;
+    if (still - hidden > 100 || ran > real + 100 || ran < real / 2)
+      fail(`hidden, the clock moved ${(still - hidden).toFixed(0)} ms in 1500 ms; shown again, ` +
+           `${ran.toFixed(0)} ms in ${real} ms`);
+    console.log(`ok background: the clock stood while hidden (${(still - hidden).toFixed(0)} ms in 1500 ms) ` +
+                `and went on ${ran.toFixed(0)} ms in the ${real} ms after, no jump`);
+  } finally {
+    await browser.close();
+  }
+}
+
+await part("parameters", parametersChecked);
+await part("background", backgroundTab);
+await part("key-bar", keyBar);
+await part("microphone", microphone);
+await part("state", keptState);
+console.log(failures === 0 ? "all page checks passed" : `${failures} page checks failed`);
+process.exitCode = failures === 0 ? 0 : 1;
