@@ -13,12 +13,12 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "e2e"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness.differences import load_differences, tolerated_cells  # noqa: E402
-from harness.screen import read_screen  # noqa: E402
 from page_server import serving  # noqa: E402
 
-# DOSBox-X runs an SB16, which has no register 0Ch (docs/device-differences.md).
-TOLERATE = ["sb16-register-0C"]
+# The page's DOSBox-X answers as its devices do (an SB16 without register
+# 0Ch, ...): the host run takes that referee's device profile, so the two
+# screens must agree cell for cell (docs/device-differences.md).
+PROFILE = "--device-profile=dosbox-x"
 # Levels set on the command line, so both machines start from the same
 # mixer whatever their power-on levels; then keys that move two of them.
 PARAMETERS = "/v:15 /l:0 /c:0 /s:15 /w:15 /m:0 /i"
@@ -57,7 +57,8 @@ def main():
     for name in ("emulators-LICENSE.txt", "LICENSE.txt", "wdosbox-x.wasm", "TAVLIN.EXE"):
         if not os.path.isfile(os.path.join(web, name)):
             sys.exit(f"FAIL: the page's folder lacks {name}")
-    host_run(args.tavlin, os.path.join(args.work, "tavlin"), f"shot {KEYS} shot Esc", PARAMETERS)
+    host_run(args.tavlin, os.path.join(args.work, "tavlin"), f"shot {KEYS} shot Esc",
+             PROFILE + " " + PARAMETERS)
     host_run(args.demo, os.path.join(args.work, "demo"), "shot Esc", "")
     for name in ("KEYFEED.COM", "SCRDUMP.COM"):
         shutil.copy(os.path.join(args.dos_dir, name), args.work)
@@ -67,18 +68,7 @@ def main():
         file.write(steps)
     with open(os.path.join(args.work, "RUN.BAT"), "w", newline="") as file:
         file.write("\r\n".join(DEMO_BATCH) + "\r\n")
-    differences = load_differences()
-    tolerated = {}
-    for shot in ("SHOT1.SCR", "SHOT2.SCR"):
-        screen = read_screen(os.path.join(args.work, "tavlin", shot), "host")
-        cells = set()
-        for name in TOLERATE:
-            # The page's DOSBox-X answers these as DOSBox does, where the
-            # list does not name DOSBox-X yet.
-            referees = differences[name]["referees"]
-            referee = "dosbox-x" if "dosbox-x" in referees else "dosbox"
-            cells |= tolerated_cells(screen, [name], differences, referee)
-        tolerated[shot] = sorted(f"{row}:{column}" for column, row in cells)
+    tolerated = {"SHOT1.SCR": [], "SHOT2.SCR": []}
     with open(os.path.join(args.work, "test.json"), "w") as file:
         json.dump({"parameters": PARAMETERS, "keys": KEYS, "tolerated": tolerated}, file)
 

@@ -19,7 +19,8 @@ def sources(*patterns):
 
 # The machine and what the page needs of the host side; the terminal's key
 # names and the graphic picture, not its front end.
-COMMON = ["console/*.cpp", "host/sim/*.cpp", "host/files/*.cpp", "host/audio/audio_pump.cpp",
+COMMON = ["console/*.cpp", "host/sim/*.cpp", "host/files/*.cpp", "host/messages/*.cpp",
+          "host/audio/audio_pump.cpp",
           "host/launcher/machine_state.cpp", "host/launcher/options.cpp",
           "host/launcher/key_script.cpp", "host/terminal/bios_keys.cpp",
           "host/terminal/graphics_picture.cpp", "host/terminal/terminal_module.cpp",
