@@ -77,7 +77,8 @@ void AudioPumpStart(std::unique_ptr<AudioOutput> output) {
         pump.levels = SimAudioLevels();
         pump.output->SetLevels(pump.levels);
     }
-    SimSetClockObserver(OnClock);
+    // Without an output nothing needs to hear the clock move.
+    SimSetClockObserver(pump.output ? OnClock : nullptr);
 }
 
 void AudioPumpFinish() {

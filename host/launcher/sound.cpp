@@ -2,13 +2,13 @@
 
 #include "host/audio/audio_pump.h"
 #include "host/audio/capture_input.h"
+#include "host/launcher/launcher_message.h"
 #include "host/sim/sim.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -79,7 +79,7 @@ struct Session {
 Session session;
 
 void PrintWarning(const std::string& message) {
-    std::cerr << session.program << ": " << message << "\n";
+    PrintMessage(session.program, message);
 }
 
 void Warn(const std::string& message) {
@@ -184,10 +184,10 @@ void SoundFinish(const SoundOptions& options, const char* program) {
     if (!options.speakerLog.empty() && !WriteNewFile(options.speakerLog, SpeakerLog(), error))
         Warn(error);
     if (options.stats) {
-        std::cerr << program << ": audio underruns: " << AudioPumpUnderruns() << "\n";
+        PrintMessage(program, "audio underruns: " + std::to_string(AudioPumpUnderruns()));
         std::string stats = AudioPumpStats();
         if (!stats.empty())
-            std::cerr << program << ": " << stats << "\n";
+            PrintMessage(program, stats);
     }
 }
 

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <cstdio>
 
 namespace {
 
@@ -226,5 +226,5 @@ void SimAudioWarn(const std::string& message) {
     if (warning)
         warning(message);
     else
-        std::cerr << message << "\n";
+        std::fputs((message + "\n").c_str(), stderr);
 }

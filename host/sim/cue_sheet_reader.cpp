@@ -1,10 +1,10 @@
 #include "host/sim/cue_sheet_reader.h"
 
 #include "host/files/file_reading.h"
+#include "host/files/text_split.h"
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -118,9 +118,7 @@ class SheetReader {
     explicit SheetReader(const std::string& text) : text_(text) {}
 
     std::vector<SheetFile> Read() {
-        std::istringstream lines(text_);
-        std::string line;
-        while (std::getline(lines, line)) {
+        for (std::string line : TextLines(text_)) {
             ++number_;
             if (number_ == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
                 line.erase(0, 3);
