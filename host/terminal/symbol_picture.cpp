@@ -13,6 +13,10 @@ namespace {
 const char32_t QuadrantGlyphs[8] = {U' ',      U'\u2598', U'\u259D', U'\u2580',
                                     U'\u2596', U'\u258C', U'\u259E', U'\u259B'};
 
+// The complements of QuadrantGlyphs, by the same mask.
+const char32_t ComplementGlyphs[8] = {FullBlock, U'\u259F', U'\u2599', U'\u2584',
+                                      U'\u259C', U'\u2590', U'\u259A', U'\u2597'};
+
 struct Palette {
     Rgb rgb[256];
     int luma[256];
@@ -116,4 +120,14 @@ std::vector<SymbolCell> SymbolPicture(const GraphicsPicture& picture, int column
         }
     }
     return cells;
+}
+
+SymbolCell SwappedSymbol(const SymbolCell& cell) {
+    for (int mask = 0; mask < 8; ++mask) {
+        if (cell.glyph == QuadrantGlyphs[mask])
+            return SymbolCell{ComplementGlyphs[mask], cell.background, cell.foreground};
+        if (cell.glyph == ComplementGlyphs[mask])
+            return SymbolCell{QuadrantGlyphs[mask], cell.background, cell.foreground};
+    }
+    return cell;
 }
