@@ -21,6 +21,7 @@ class DeviceOnFirstSound : public AudioOutput {
   public:
     explicit DeviceOnFirstSound(bool paced) : paced_(paced) {}
     bool MixesAtItsEnd() const override { return true; }
+    bool NeedsMutedSources() const override { return device_ != nullptr; }
     void SetLevels(uint64_t levels) override {
         levels_ = levels;
         if (device_)

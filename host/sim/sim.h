@@ -136,6 +136,7 @@ SimTime SimTimeOfDay();
 // While on, the virtual clock is pulled forward to follow the host's real
 // time (interactive runs); tests leave it off.
 void SimFollowRealTime(bool on);
+bool SimFollowsRealTime();
 // Follows real time from now on, the virtual clock standing `ahead` in
 // front of the host's (a delay that still has that long to wait).
 void SimFollowRealTimeAhead(uint64_t ahead);
@@ -299,6 +300,8 @@ void SimAudioRender(uint64_t first, size_t count, int16_t* stereo);
 // levels the registers hold now, packed into one word.
 const size_t SimAudioChannels = 6;
 void SimAudioRenderSources(uint64_t first, size_t count, float* sources);
+// The same with the sources that levels mute left silent (not worked out).
+void SimAudioRenderHeardSources(uint64_t first, size_t count, uint64_t levels, float* sources);
 uint64_t SimAudioLevels();
 // Mixes sources at levels into stereo; uses no machine state (any thread).
 void SimAudioMix(const float* sources, size_t count, uint64_t levels, int16_t* stereo);
