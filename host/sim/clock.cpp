@@ -83,6 +83,10 @@ void SimFollowRealTime(bool on) {
     virtualClock.paceCheckAt = 0;
 }
 
+bool SimFollowsRealTime() {
+    return virtualClock.followRealTime;
+}
+
 void SimFollowRealTimeAhead(uint64_t ahead) {
     SimFollowRealTime(true);
     virtualClock.virtualBase -= std::min(ahead, virtualClock.virtualBase);
