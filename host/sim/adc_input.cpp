@@ -69,12 +69,12 @@ double MicrophoneWave(double seconds) {
 
 // 220 and 440 Hz repeat every 50 ms, 330 and 990 Hz every 100 ms.
 double LineInWaveAt(uint64_t micros) {
-    static const PeriodicWave wave(50000, LineInWave);
+    static const PeriodicWave<50000> wave(LineInWave);
     return wave.At(micros);
 }
 
 double MicrophoneWaveAt(uint64_t micros) {
-    static const PeriodicWave wave(100000, MicrophoneWave);
+    static const PeriodicWave<100000> wave(MicrophoneWave);
     return wave.At(micros);
 }
 

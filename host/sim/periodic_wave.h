@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+// wave(seconds) must repeat every PeriodMicros microseconds.
+template <uint64_t PeriodMicros>
 class PeriodicWave {
   public:
-    // wave(seconds) must repeat every periodMicros microseconds.
-    PeriodicWave(uint64_t periodMicros, double (*wave)(double seconds));
-    double At(uint64_t micros) const { return table[micros % table.size()]; }
+    explicit PeriodicWave(double (*wave)(double seconds)) : table(PeriodMicros) {
+        for (uint64_t micros = 0; micros < PeriodMicros; ++micros)
+            table[micros] = wave(static_cast<double>(micros) / 1e6);
+    }
+    double At(uint64_t micros) const { return table[micros % PeriodMicros]; }
 
   private:
     std::vector<double> table;

@@ -13,7 +13,7 @@ double Saw(double seconds) {
 }
 
 TEST(PeriodicWave, AnswersTheWaveAtAnyTimeFromOnePeriod) {
-    PeriodicWave wave(1000, Saw);
+    PeriodicWave<1000> wave(Saw);
     for (uint64_t micros : {0ull, 1ull, 250ull, 999ull})
         EXPECT_DOUBLE_EQ(wave.At(micros), Saw(static_cast<double>(micros) / 1e6)) << micros;
     EXPECT_DOUBLE_EQ(wave.At(1250), wave.At(250));
