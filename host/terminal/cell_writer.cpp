@@ -2,51 +2,77 @@
 
 #include "host/terminal/cp437.h"
 
-#include <cstdio>
-
 namespace {
 
-// One escape sequence being chosen among others by its length.
-struct Move {
-    char text[32];
-    int length = 1000;
+// A short escape sequence, put together without printf (a frame has
+// thousands of them).
+struct Sequence {
+    char text[40];
+    int length = 0;
 
-    void Consider(const char* candidate) {
-        int n = 0;
-        while (candidate[n] != 0)
-            ++n;
-        if (n < length) {
-            std::snprintf(text, sizeof text, "%s", candidate);
-            length = n;
-        }
+    Sequence& Add(const char* part) {
+        while (*part != 0)
+            text[length++] = *part++;
+        return *this;
+    }
+    Sequence& Add(char c) {
+        text[length++] = c;
+        return *this;
+    }
+    Sequence& Number(int n) {
+        char digits[12];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        while (count > 0)
+            text[length++] = digits[--count];
+        return *this;
     }
 };
 
+int Digits(int n) {
+    return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4 + (n >= 10000);
+}
+
 // "ESC[nX", the 1 left out: it is every such sequence's default.
-void Relative(char* text, size_t size, const char* prefix, int n, char final) {
-    if (n == 1)
-        std::snprintf(text, size, "%s\x1b[%c", prefix, final);
-    else
-        std::snprintf(text, size, "%s\x1b[%d%c", prefix, n, final);
+Sequence Relative(const char* prefix, int n, char final) {
+    Sequence s;
+    s.Add(prefix).Add("\x1b[");
+    if (n != 1)
+        s.Number(n);
+    return s.Add(final);
 }
 
-void Absolute(char* text, size_t size, int column, int line) {
-    if (column == 0 && line == 0)
-        std::snprintf(text, size, "\x1b[H");
-    else if (column == 0)
-        std::snprintf(text, size, "\x1b[%dH", line + 1);
-    else
-        std::snprintf(text, size, "\x1b[%d;%dH", line + 1, column + 1);
+Sequence Absolute(int column, int line) {
+    Sequence s;
+    s.Add("\x1b[");
+    if (column != 0 || line != 0)
+        s.Number(line + 1);
+    if (column != 0)
+        s.Add(';').Number(column + 1);
+    return s.Add('H');
 }
 
-void AppendColour(std::string& out, bool background, int code, ColourMode mode) {
-    char text[24];
+// "38;2;R;G;B" or "38;5;N" (48 for the background).
+void AddColour(Sequence& s, bool background, int code, ColourMode mode) {
+    s.Add(background ? "48" : "38");
     if (mode == ColourMode::TrueColour)
-        std::snprintf(text, sizeof text, "%d;2;%d;%d;%d", background ? 48 : 38, code >> 16,
-                      (code >> 8) & 0xFF, code & 0xFF);
+        s.Add(";2;")
+            .Number(code >> 16)
+            .Add(';')
+            .Number((code >> 8) & 0xFF)
+            .Add(';')
+            .Number(code & 0xFF);
     else
-        std::snprintf(text, sizeof text, "%d;5;%d", background ? 48 : 38, code);
-    out += text;
+        s.Add(";5;").Number(code);
+}
+
+size_t ColourLength(int code, ColourMode mode) {
+    if (mode == ColourMode::TrueColour)
+        return 7 + Digits(code >> 16) + Digits((code >> 8) & 0xFF) + Digits(code & 0xFF);
+    return 5 + Digits(code);
 }
 
 } // namespace
@@ -75,41 +101,37 @@ int CellWriter::ColumnIn(int inLine) const {
 void CellWriter::MoveTo(std::string& out, int toColumn, int toLine, int lines) {
     if (At(toColumn, toLine))
         return;
-    Move best;
-    char text[32];
-    auto relative = [&](const char* prefix, int n, char final) {
-        Relative(text, sizeof text, prefix, n, final);
-        best.Consider(text);
+    Sequence best = Absolute(toColumn, toLine);
+    auto consider = [&best](const Sequence& candidate) {
+        if (candidate.length < best.length)
+            best = candidate;
     };
-    Absolute(text, sizeof text, toColumn, toLine);
-    best.Consider(text);
     if (cursorKnown && toLine == line) {
-        std::snprintf(text, sizeof text, toColumn == 0 ? "\x1b[G" : "\x1b[%dG", toColumn + 1);
-        best.Consider(text);
+        Sequence horizontal;
+        horizontal.Add("\x1b[");
+        if (toColumn != 0)
+            horizontal.Number(toColumn + 1);
+        consider(horizontal.Add('G'));
         if (toColumn == 0)
-            best.Consider("\r");
+            consider(Sequence().Add('\r'));
         else
-            relative("\r", toColumn, 'C');
+            consider(Relative("\r", toColumn, 'C'));
         // Waiting to wrap, the cursor is in the last column or past it,
         // depending on the terminal: only moves from the line's start.
         if (!wrapPending && toColumn > column)
-            relative("", toColumn - column, 'C');
+            consider(Relative("", toColumn - column, 'C'));
         if (!wrapPending && toColumn < column)
-            relative("", column - toColumn, 'D');
+            consider(Relative("", column - toColumn, 'D'));
     }
-    if (cursorKnown && toLine == line + 1 && toLine < lines) {
-        if (toColumn == 0)
-            best.Consider("\r\n");
-        else
-            relative("\r\n", toColumn, 'C');
-    }
+    if (cursorKnown && toLine == line + 1 && toLine < lines)
+        consider(toColumn == 0 ? Sequence().Add("\r\n") : Relative("\r\n", toColumn, 'C'));
     if (cursorKnown && !wrapPending && toColumn == column && toLine != line) {
-        std::snprintf(text, sizeof text, "\x1b[%dd", toLine + 1);
-        best.Consider(text);
+        Sequence row;
+        consider(row.Add("\x1b[").Number(toLine + 1).Add('d'));
         if (toLine > line)
-            relative("", toLine - line, 'B');
+            consider(Relative("", toLine - line, 'B'));
         else
-            relative("", line - toLine, 'A');
+            consider(Relative("", line - toLine, 'A'));
     }
     out.append(best.text, static_cast<size_t>(best.length));
     cursorKnown = true;
@@ -144,20 +166,25 @@ size_t CellWriter::ColourCost(const Rgb& fg, const Rgb& bg, bool needForeground,
     Change change = Plan(fg, bg, needForeground, needBackground);
     if (!change.setForeground && !change.setBackground)
         return 0;
-    std::string text;
-    AppendChange(text, change);
-    return text.size();
+    size_t length = 3; // ESC [ ... m
+    if (change.setForeground)
+        length += ColourLength(change.foreground, mode);
+    if (change.setBackground)
+        length += ColourLength(change.background, mode);
+    return length + (change.setForeground && change.setBackground ? 1 : 0);
 }
 
 void CellWriter::AppendChange(std::string& out, const Change& change) const {
-    out += "\x1b[";
+    Sequence s;
+    s.Add("\x1b[");
     if (change.setForeground)
-        AppendColour(out, false, change.foreground, mode);
+        AddColour(s, false, change.foreground, mode);
     if (change.setForeground && change.setBackground)
-        out += ';';
+        s.Add(';');
     if (change.setBackground)
-        AppendColour(out, true, change.background, mode);
-    out += 'm';
+        AddColour(s, true, change.background, mode);
+    s.Add('m');
+    out.append(s.text, static_cast<size_t>(s.length));
 }
 
 void CellWriter::SetColours(std::string& out, const Rgb& fg, const Rgb& bg, bool needForeground,

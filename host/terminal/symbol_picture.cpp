@@ -104,16 +104,22 @@ std::vector<SymbolCell> SymbolPicture(const GraphicsPicture& picture, int column
     if (picture.width == 0 || columns <= 0 || rows <= 0)
         return cells;
     Palette palette = PaletteOf(picture);
-    std::vector<int> x(2 * columns + 1), y(2 * rows + 1);
+    // Each quadrant column's and row's span of dots, worked out once.
+    std::vector<int> x0(2 * columns), x1(2 * columns), y0(2 * rows), y1(2 * rows);
+    for (int q = 0; q < 2 * columns; ++q) {
+        x0[q] = SpanStart(q, 2 * columns, picture.width);
+        x1[q] = SpanEnd(q, 2 * columns, picture.width);
+    }
+    for (int q = 0; q < 2 * rows; ++q) {
+        y0[q] = SpanStart(q, 2 * rows, picture.height);
+        y1[q] = SpanEnd(q, 2 * rows, picture.height);
+    }
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             Rgb quadrants[4];
             for (int q = 0; q < 4; ++q) {
                 int qx = 2 * column + (q & 1), qy = 2 * row + (q >> 1);
-                uint8_t dot = BrightestDot(
-                    picture, palette, SpanStart(qx, 2 * columns, picture.width),
-                    SpanEnd(qx, 2 * columns, picture.width),
-                    SpanStart(qy, 2 * rows, picture.height), SpanEnd(qy, 2 * rows, picture.height));
+                uint8_t dot = BrightestDot(picture, palette, x0[qx], x1[qx], y0[qy], y1[qy]);
                 quadrants[q] = palette.rgb[dot];
             }
             cells[static_cast<size_t>(row) * columns + column] = TwoColours(quadrants);
