@@ -21,7 +21,8 @@ struct Pump {
     uint64_t underruns = 0;
     std::string stats;
     bool audible = false;
-    uint64_t nextBlockAt = 0; // program time when a block is due
+    uint64_t nextBlockAt = 0;  // program time when a block is due
+    uint32_t mixerChanges = 0; // SimMixerChanges() when the levels were last looked at
 };
 
 Pump pump;
@@ -69,8 +70,10 @@ void PublishLevels() {
 }
 
 void OnClock() {
-    if (pump.output && pump.mixesAtEnd)
+    if (pump.output && pump.mixesAtEnd && SimMixerChanges() != pump.mixerChanges) {
+        pump.mixerChanges = SimMixerChanges();
         PublishLevels();
+    }
     if (SimNow() < pump.nextBlockAt)
         return;
     uint64_t frame = FramesNow();
@@ -88,6 +91,7 @@ void AudioPumpStart(std::unique_ptr<AudioOutput> output) {
     pump.audible = pump.output && pump.output->Audible();
     pump.mixesAtEnd = pump.output && pump.output->MixesAtItsEnd();
     if (pump.mixesAtEnd) {
+        pump.mixerChanges = SimMixerChanges();
         pump.levels = SimAudioLevels();
         pump.output->SetLevels(pump.levels);
     }

@@ -157,6 +157,7 @@ void SimSoundCardReset(const MachineConfig& config);
 uint8_t SimMixerRegister(uint8_t index);
 void SimSetMixerRegister(uint8_t index, uint8_t value);
 const uint8_t* SimMixerRegisters(); // 256 bytes, for the state file
+uint32_t SimMixerChanges();         // goes up with every change of them
 void SimLoadMixerRegisters(const uint8_t registers[256]);
 void SimMixerDefaults(uint8_t registers[256]);
 // What writing mixer register 00h leaves: the SB16's documented defaults.

@@ -33,6 +33,9 @@ struct SoundCard {
 };
 
 SoundCard card;
+// Every change of the mixer's registers: a watcher (the sound output, at
+// each move of the clock) compares this instead of the registers.
+uint32_t mixerChanges = 0;
 
 const size_t DspQueueLimit = 64;
 
@@ -91,6 +94,7 @@ void CardWrite(uint16_t port, uint8_t value) {
             SimMixerResetValues(card.registers.data());
         else
             card.registers[card.index] = value;
+        ++mixerChanges;
         break;
     case 0x06:
         DspResetLine(value);
@@ -135,6 +139,7 @@ void SimMixerResetValues(uint8_t registers[256]) {
 
 void SimSoundCardReset(const MachineConfig& config) {
     card = SoundCard{};
+    ++mixerChanges;
     card.base = config.cardPort;
     SimMixerDefaults(card.registers.data());
     // The SB16 powers on with every output switch on and its input
@@ -154,6 +159,11 @@ uint8_t SimMixerRegister(uint8_t index) {
 
 void SimSetMixerRegister(uint8_t index, uint8_t value) {
     card.registers[index] = value;
+    ++mixerChanges;
+}
+
+uint32_t SimMixerChanges() {
+    return mixerChanges;
 }
 
 const uint8_t* SimMixerRegisters() {
@@ -163,6 +173,7 @@ const uint8_t* SimMixerRegisters() {
 void SimLoadMixerRegisters(const uint8_t registers[256]) {
     for (int i = 0; i < 256; ++i)
         card.registers[i] = registers[i];
+    ++mixerChanges;
 }
 
 void SimSetAdcSource(AdcSource source) {
