@@ -77,6 +77,10 @@ Rgb Mean(const Rgb* colours, unsigned mask, bool inMask) {
 // Four quadrant colours in two: the two that differ most lead, every
 // quadrant joins the nearer, each side shows its mean.
 SymbolCell TwoColours(const Rgb* quadrants) {
+    // Most cells are of one colour: no need to measure them.
+    if (quadrants[0] == quadrants[1] && quadrants[0] == quadrants[2] &&
+        quadrants[0] == quadrants[3])
+        return SymbolCell{U' ', quadrants[0], quadrants[0]};
     int first = 0, second = 0, widest = 0;
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b)
