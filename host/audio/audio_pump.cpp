@@ -74,12 +74,15 @@ void OnClock() {
         pump.mixerChanges = SimMixerChanges();
         PublishLevels();
     }
-    if (SimNow() < pump.nextBlockAt)
-        return;
-    uint64_t frame = FramesNow();
-    if (pump.output && frame >= pump.rendered + BlockFrames)
-        RenderUpTo(frame - frame % BlockFrames);
-    pump.nextBlockAt = TimeOfFrame(pump.rendered + BlockFrames);
+    if (SimNow() >= pump.nextBlockAt) {
+        uint64_t frame = FramesNow();
+        if (pump.output && frame >= pump.rendered + BlockFrames)
+            RenderUpTo(frame - frame % BlockFrames);
+        pump.nextBlockAt = TimeOfFrame(pump.rendered + BlockFrames);
+    }
+    // Until then the clock moves without calling here (the card wakes it
+    // when the mixer changes).
+    SimClockObserveAt(pump.nextBlockAt);
 }
 
 } // namespace

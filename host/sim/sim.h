@@ -146,10 +146,15 @@ void SimSyncRealTime();
 // (the front end does its work meanwhile), else by sleeping.
 typedef std::function<void(uint64_t microseconds)> RealTimeWait;
 void SimSetRealTimeWait(RealTimeWait wait);
-// Called each time the virtual clock moves (the sound output renders up to
-// the new time); nullptr for none.
+// Called when the virtual clock moves (the sound output renders up to the
+// new time); nullptr for none.
 typedef void (*ClockObserver)();
 void SimSetClockObserver(ClockObserver observer);
+// The observer is called again once the clock reaches time (at every move
+// until it says); SimClockWake calls it at the next move whatever the time
+// (the mixer's registers changed).
+void SimClockObserveAt(uint64_t time);
+void SimClockWake();
 void SimPaceRealTime(); // after a delay, a retrace poll, an ADC sample
 
 // --- Sound card -----------------------------------------------------------------------

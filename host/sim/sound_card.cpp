@@ -34,8 +34,14 @@ struct SoundCard {
 
 SoundCard card;
 // Every change of the mixer's registers: a watcher (the sound output, at
-// each move of the clock) compares this instead of the registers.
+// each move of the clock) compares this instead of the registers, and is
+// woken for it at the next move.
 uint32_t mixerChanges = 0;
+
+void MixerChanged() {
+    ++mixerChanges;
+    SimClockWake();
+}
 
 const size_t DspQueueLimit = 64;
 
@@ -94,7 +100,7 @@ void CardWrite(uint16_t port, uint8_t value) {
             SimMixerResetValues(card.registers.data());
         else
             card.registers[card.index] = value;
-        ++mixerChanges;
+        MixerChanged();
         break;
     case 0x06:
         DspResetLine(value);
@@ -139,7 +145,7 @@ void SimMixerResetValues(uint8_t registers[256]) {
 
 void SimSoundCardReset(const MachineConfig& config) {
     card = SoundCard{};
-    ++mixerChanges;
+    MixerChanged();
     card.base = config.cardPort;
     SimMixerDefaults(card.registers.data());
     // The SB16 powers on with every output switch on and its input
@@ -159,7 +165,7 @@ uint8_t SimMixerRegister(uint8_t index) {
 
 void SimSetMixerRegister(uint8_t index, uint8_t value) {
     card.registers[index] = value;
-    ++mixerChanges;
+    MixerChanged();
 }
 
 uint32_t SimMixerChanges() {
@@ -173,7 +179,7 @@ const uint8_t* SimMixerRegisters() {
 void SimLoadMixerRegisters(const uint8_t registers[256]) {
     for (int i = 0; i < 256; ++i)
         card.registers[i] = registers[i];
-    ++mixerChanges;
+    MixerChanged();
 }
 
 void SimSetAdcSource(AdcSource source) {
