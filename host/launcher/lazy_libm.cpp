@@ -20,8 +20,10 @@ void* Find(const char* name) {
     return function;
 }
 
-template <typename Function> Function Load(const char* name) {
-    return reinterpret_cast<Function>(Find(name));
+// libm's function, looked up once for each slot.
+template <int Slot, typename Function, typename... Args> auto Call(const char* name, Args... args) {
+    static const Function real = reinterpret_cast<Function>(Find(name));
+    return real(args...);
 }
 
 } // namespace
@@ -29,33 +31,22 @@ template <typename Function> Function Load(const char* name) {
 extern "C" {
 
 double sin(double x) {
-    static auto real = Load<double (*)(double)>("sin");
-    return real(x);
+    return Call<0, double (*)(double)>("sin", x);
 }
-
 double exp(double x) {
-    static auto real = Load<double (*)(double)>("exp");
-    return real(x);
+    return Call<1, double (*)(double)>("exp", x);
 }
-
 double pow(double x, double y) {
-    static auto real = Load<double (*)(double, double)>("pow");
-    return real(x, y);
+    return Call<2, double (*)(double, double)>("pow", x, y);
 }
-
 double fmod(double x, double y) {
-    static auto real = Load<double (*)(double, double)>("fmod");
-    return real(x, y);
+    return Call<3, double (*)(double, double)>("fmod", x, y);
 }
-
 long lround(double x) {
-    static auto real = Load<long (*)(double)>("lround");
-    return real(x);
+    return Call<4, long (*)(double)>("lround", x);
 }
-
 long lroundf(float x) {
-    static auto real = Load<long (*)(float)>("lroundf");
-    return real(x);
+    return Call<5, long (*)(float)>("lroundf", x);
 }
 
 } // extern "C"
