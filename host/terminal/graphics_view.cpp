@@ -346,8 +346,11 @@ class ChangeWriter {
 std::string SymbolView::Draw(const GraphicsPicture& picture, const ViewSize& size,
                              ColourMode mode) {
     Placement place = Place(size);
-    std::vector<SymbolCell> now = SymbolPicture(picture, place.columns, place.rows);
     bool full = !shown || size.columns != columns || size.rows != rows;
+    // Only the cells whose dots or colours changed are worked out again.
+    std::vector<SymbolCell> now = cells;
+    UpdateSymbolPicture(picture, full ? nullptr : &last, place.columns, place.rows, now);
+    last = picture;
     std::string out;
     if (full) {
         writer.Forget();

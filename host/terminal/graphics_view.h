@@ -58,6 +58,7 @@ class SymbolView {
     bool shown = false;
     int columns = 0, rows = 0;
     std::vector<SymbolCell> cells;
+    GraphicsPicture last; // the picture those cells show
     CellWriter writer;
 };
 
