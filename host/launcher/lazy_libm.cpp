@@ -4,6 +4,7 @@
 // handle finds libm's, not these). A function not listed here still links
 // against libm as usual, which then loads at start-up again.
 #include <dlfcn.h>
+#include <gnu/lib-names.h> // LIBM_SO: the libm of the C library linked, which the package needs already
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +12,10 @@
 namespace {
 
 void* Find(const char* name) {
-    static void* libm = dlopen("libm.so.6", RTLD_NOW | RTLD_LOCAL);
+    static void* libm = dlopen(LIBM_SO, RTLD_NOW | RTLD_LOCAL);
     void* function = libm != nullptr ? dlsym(libm, name) : nullptr;
     if (function == nullptr) {
-        std::fprintf(stderr, "cannot load %s from libm.so.6\n", name);
+        std::fprintf(stderr, "cannot load %s from %s\n", name, LIBM_SO);
         std::abort();
     }
     return function;
