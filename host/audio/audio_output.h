@@ -17,6 +17,10 @@ class AudioOutput {
     // before the mixer's levels instead (SimAudioRenderSources) and each
     // new set of levels as the program writes it (SimAudioLevels).
     virtual bool MixesAtItsEnd() const { return false; }
+    // Whether such an output needs the sources its levels mute now too (a
+    // level may rise while they are queued); one that only listens for the
+    // first sound does not.
+    virtual bool NeedsMutedSources() const { return true; }
     virtual void WriteSources(const float* sources, size_t frames) { (void)sources, (void)frames; }
     virtual void SetLevels(uint64_t levels) { (void)levels; }
     // A line for --audio-stats beside the underruns ("" for none).

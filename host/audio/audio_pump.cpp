@@ -21,6 +21,8 @@ struct Pump {
     uint64_t underruns = 0;
     std::string stats;
     bool audible = false;
+    uint64_t nextBlockAt = 0;  // program time when a block is due
+    uint32_t mixerChanges = 0; // SimMixerChanges() when the levels were last looked at
 };
 
 Pump pump;
@@ -30,12 +32,22 @@ uint64_t FramesNow() {
     return now / 1000000 * SimAudioRate + now % 1000000 * SimAudioRate / 1000000;
 }
 
+// The program time at which FramesNow() reaches frame: the clock moves
+// with every port access, so most moves need only this comparison.
+uint64_t TimeOfFrame(uint64_t frame) {
+    uint64_t rest = frame % SimAudioRate;
+    return frame / SimAudioRate * 1000000 + (rest * 1000000 + SimAudioRate - 1) / SimAudioRate;
+}
+
 void RenderUpTo(uint64_t frame) {
     while (pump.rendered < frame) {
         size_t count = static_cast<size_t>(std::min(frame - pump.rendered, BlockFrames));
         if (pump.mixesAtEnd) {
             pump.sources.resize(SimAudioChannels * count);
-            SimAudioRenderSources(pump.rendered, count, pump.sources.data());
+            if (pump.output->NeedsMutedSources())
+                SimAudioRenderSources(pump.rendered, count, pump.sources.data());
+            else
+                SimAudioRenderHeardSources(pump.rendered, count, pump.levels, pump.sources.data());
             pump.rendered += count;
             pump.output->WriteSources(pump.sources.data(), count);
             continue;
@@ -58,11 +70,19 @@ void PublishLevels() {
 }
 
 void OnClock() {
-    if (pump.output && pump.mixesAtEnd)
+    if (pump.output && pump.mixesAtEnd && SimMixerChanges() != pump.mixerChanges) {
+        pump.mixerChanges = SimMixerChanges();
         PublishLevels();
-    uint64_t frame = FramesNow();
-    if (pump.output && frame >= pump.rendered + BlockFrames)
-        RenderUpTo(frame - frame % BlockFrames);
+    }
+    if (SimNow() >= pump.nextBlockAt) {
+        uint64_t frame = FramesNow();
+        if (pump.output && frame >= pump.rendered + BlockFrames)
+            RenderUpTo(frame - frame % BlockFrames);
+        pump.nextBlockAt = TimeOfFrame(pump.rendered + BlockFrames);
+    }
+    // Until then the clock moves without calling here (the card wakes it
+    // when the mixer changes).
+    SimClockObserveAt(pump.nextBlockAt);
 }
 
 } // namespace
@@ -74,10 +94,12 @@ void AudioPumpStart(std::unique_ptr<AudioOutput> output) {
     pump.audible = pump.output && pump.output->Audible();
     pump.mixesAtEnd = pump.output && pump.output->MixesAtItsEnd();
     if (pump.mixesAtEnd) {
+        pump.mixerChanges = SimMixerChanges();
         pump.levels = SimAudioLevels();
         pump.output->SetLevels(pump.levels);
     }
-    SimSetClockObserver(OnClock);
+    // Without an output nothing needs to hear the clock move.
+    SimSetClockObserver(pump.output ? OnClock : nullptr);
 }
 
 void AudioPumpFinish() {

@@ -1,8 +1,7 @@
 #include "host/launcher/key_script.h"
 
+#include "host/files/text_split.h"
 #include "host/terminal/bios_keys.h"
-
-#include <sstream>
 
 namespace {
 
@@ -42,9 +41,7 @@ bool ParseToken(const std::string& token, ScriptStep& step) {
 
 bool ParseKeyScript(const std::string& script, std::vector<ScriptStep>& steps, std::string& error) {
     steps.clear();
-    std::istringstream words(script);
-    std::string token;
-    while (words >> token) {
+    for (const std::string& token : TextWords(script)) {
         ScriptStep step;
         if (!ParseToken(token, step)) {
             error = "bad key script token \"" + token + "\"";

@@ -2,11 +2,14 @@
 
 #include "host/files/file_reading.h"
 #include "host/files/file_replacing.h"
+#include "host/files/text_split.h"
 #include "host/launcher/state_place.h"
 #include "host/sim/sim.h"
 
 #include <cstdio>
-#include <sstream>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -206,11 +209,10 @@ bool ApplyMachineState(const std::string& text) {
     if (text.substr(checkAt) != expected)
         return false;
     // Check every line before touching the machine, so nothing half-loads.
-    std::istringstream lines(body);
-    std::string line;
-    std::getline(lines, line);
+    std::vector<std::string> lines = TextLines(body);
     std::vector<std::pair<const Section*, std::string>> parsed;
-    while (std::getline(lines, line)) {
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         size_t blank = line.find(' ');
         const Section* s = FindSection(line.substr(0, blank));
         if (s == nullptr || blank == std::string::npos)

@@ -2,6 +2,7 @@
 
 #include "host/launcher/cell_dump.h"
 #include "host/launcher/key_script_player.h"
+#include "host/launcher/launcher_message.h"
 #include "host/launcher/options.h"
 #include "host/launcher/sound.h"
 #include "host/launcher/standard_output.h"
@@ -13,7 +14,6 @@
 #include "host/terminal/terminal_module.h"
 
 #include <cstdio>
-#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -29,7 +29,7 @@ const int LostExitCode = 4;
 const int QuitExitCode = 130;
 
 void Warn(const char* program, const std::string& message) {
-    std::cerr << MessageLine(program, message) << std::flush;
+    PrintMessage(program, message);
 }
 
 // A disc named on the command line replaces the one the kept state left in
@@ -110,9 +110,11 @@ class LazyFrontEnd {
     explicit LazyFrontEnd(const char* programName) : program(programName) {}
 
     void KeyWait(bool blocking, unsigned emptyPolls) {
-        if (Running())
-            module->keyWait(blocking, emptyPolls);
-        else if (blocking || emptyPolls >= 2)
+        int endSignal = 0;
+        if (Running()) {
+            if (!module->keyWait(blocking, emptyPolls, endSignal))
+                throw TerminalQuit{endSignal};
+        } else if (blocking || emptyPolls >= 2)
             throw SimNoInput("no keyboard");
     }
     // Starting the front end takes real time while the program's clock
@@ -125,7 +127,9 @@ class LazyFrontEnd {
             return;
         if (starting)
             SimFollowRealTimeAhead(ahead);
-        module->realTimeWait(ahead);
+        int endSignal = 0;
+        if (!module->realTimeWait(ahead, endSignal))
+            throw TerminalQuit{endSignal};
     }
     void Stop() {
         if (running)

@@ -3,6 +3,7 @@
 #include "host/audio/audio_pump.h"
 #include "host/audio/capture_input.h"
 #include "host/files/file_replacing.h"
+#include "host/launcher/launcher_message.h"
 #include "host/messages/outside_text.h"
 #include "host/sim/sim.h"
 
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +23,7 @@ class DeviceOnFirstSound : public AudioOutput {
   public:
     explicit DeviceOnFirstSound(bool paced) : paced_(paced) {}
     bool MixesAtItsEnd() const override { return true; }
+    bool NeedsMutedSources() const override { return device_ != nullptr; }
     void SetLevels(uint64_t levels) override {
         levels_ = levels;
         if (device_)
@@ -81,7 +82,7 @@ struct Session {
 Session session;
 
 void PrintWarning(const std::string& message) {
-    std::cerr << MessageLine(session.program, message) << std::flush;
+    PrintMessage(session.program, message);
 }
 
 void Warn(const std::string& message) {
@@ -170,11 +171,10 @@ void SoundFinish(const SoundOptions& options, const char* program) {
     if (!options.speakerLog.empty() && !ReplaceFile(options.speakerLog, SpeakerLog(), 0644, error))
         Warn(CannotWrite(options.speakerLog, error));
     if (options.stats) {
-        std::cerr << MessageLine(program,
-                                 "audio underruns: " + std::to_string(AudioPumpUnderruns()));
+        PrintMessage(program, "audio underruns: " + std::to_string(AudioPumpUnderruns()));
         std::string stats = AudioPumpStats();
         if (!stats.empty())
-            std::cerr << MessageLine(program, stats);
+            PrintMessage(program, stats);
     }
 }
 

@@ -6,6 +6,7 @@
 // silence, a recording or the host's recording device can stand in its
 // place. The CD input carries what the drive plays.
 #include "host/sim/analog_inputs.h"
+#include "host/sim/periodic_wave.h"
 
 #include <algorithm>
 
@@ -66,6 +67,17 @@ double MicrophoneWave(double seconds) {
     return std::sin(2 * Pi * 330 * seconds) + 0.5 * std::sin(2 * Pi * 990 * seconds + 1.3);
 }
 
+// 220 and 440 Hz repeat every 50 ms, 330 and 990 Hz every 100 ms.
+double LineInWaveAt(uint64_t micros) {
+    static const PeriodicWave<50000> wave(LineInWave);
+    return wave.At(micros);
+}
+
+double MicrophoneWaveAt(uint64_t micros) {
+    static const PeriodicWave<100000> wave(MicrophoneWave);
+    return wave.At(micros);
+}
+
 uint8_t ToSample(double value) {
     long sample = std::lround(RestSample + 127.0 * value);
     return static_cast<uint8_t>(sample < 0 ? 0 : sample > 255 ? 255 : sample);
@@ -93,13 +105,12 @@ uint8_t RecordingSample(const SimRecording& recording, uint64_t micros) {
 } // namespace
 
 uint8_t SimTestSignal(SimInputJack jack, uint64_t micros) {
-    double seconds = static_cast<double>(micros) / 1e6;
     double t = static_cast<double>(micros % SimTestSignalPeriod) / 1e6;
     switch (jack) {
     case SimInputJack::LineIn:
-        return ToSample(LineInEnvelope(t) * LineInWave(seconds));
+        return ToSample(LineInEnvelope(t) * LineInWaveAt(micros));
     case SimInputJack::Microphone:
-        return ToSample(MicrophoneEnvelope(t) * MicrophoneWave(seconds));
+        return ToSample(MicrophoneEnvelope(t) * MicrophoneWaveAt(micros));
     case SimInputJack::Cd:
         break;
     }

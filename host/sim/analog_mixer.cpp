@@ -13,7 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <cstdio>
 
 namespace {
 
@@ -154,6 +154,10 @@ void AddSpeaker(uint64_t first, size_t count, float* sources) {
 }
 
 // Sources nobody hears need not be read (a muted CD reads no BIN).
+Heard HeardAt(const Levels& l) {
+    return Heard{!CdGains(l).Silent(), !LineGains(l).Silent(), !MicGains(l).Silent()};
+}
+
 void RenderSources(const Heard& heard, uint64_t first, size_t count, float* sources) {
     std::fill(sources, sources + SimAudioChannels * count, 0.0f);
     AddCd(heard.cd, first, count, sources);
@@ -191,6 +195,10 @@ void SimAudioRenderSources(uint64_t first, size_t count, float* sources) {
     RenderSources(Heard{}, first, count, sources);
 }
 
+void SimAudioRenderHeardSources(uint64_t first, size_t count, uint64_t levels, float* sources) {
+    RenderSources(HeardAt(Unpack(levels)), first, count, sources);
+}
+
 void SimAudioMix(const float* sources, size_t count, uint64_t levels, int16_t* stereo) {
     Levels l = Unpack(levels);
     Gains cd = CdGains(l), line = LineGains(l), mic = MicGains(l);
@@ -212,8 +220,7 @@ void SimAudioMix(const float* sources, size_t count, uint64_t levels, int16_t* s
 
 void SimAudioRender(uint64_t first, size_t count, int16_t* stereo) {
     uint64_t levels = SimAudioLevels();
-    Levels l = Unpack(levels);
-    Heard heard{!CdGains(l).Silent(), !LineGains(l).Silent(), !MicGains(l).Silent()};
+    Heard heard = HeardAt(Unpack(levels));
     mixer.sources.resize(SimAudioChannels * count);
     RenderSources(heard, first, count, mixer.sources.data());
     SimAudioMix(mixer.sources.data(), count, levels, stereo);
@@ -227,5 +234,5 @@ void SimAudioWarn(const std::string& message) {
     if (warning)
         warning(message);
     else
-        std::cerr << EscapeOutsideText(message) << "\n";
+        std::fputs((EscapeOutsideText(message) + "\n").c_str(), stderr);
 }

@@ -64,19 +64,30 @@ void SimBusClearLog() {
     bus.log.clear();
 }
 
+namespace {
+
+// Out of the way of the accesses themselves, which then need no stack
+// frame of their own to speak of (a program polls ports a million times a
+// second).
+[[gnu::noinline, gnu::cold]] void Log(bool write, uint16_t port, uint8_t value) {
+    bus.log.push_back(PortAccess{write, port, value});
+}
+
+} // namespace
+
 uint8_t SimPortIn(uint16_t port) {
     SimAdvance(AccessCost);
     const Handler& handler = bus.handlers[port];
     uint8_t value = handler.reader ? handler.reader(port) : 0xFF;
     if (bus.logging)
-        bus.log.push_back(PortAccess{false, port, value});
+        Log(false, port, value);
     return value;
 }
 
 void SimPortOut(uint16_t port, uint8_t value) {
     SimAdvance(AccessCost);
     if (bus.logging)
-        bus.log.push_back(PortAccess{true, port, value});
+        Log(true, port, value);
     const Handler& handler = bus.handlers[port];
     if (handler.writer)
         handler.writer(port, value);

@@ -22,6 +22,7 @@ struct Clock {
     uint64_t paceCheckAt = 0;
     RealTimeWait wait;
     ClockObserver observer = nullptr;
+    uint64_t observeAt = 0; // the observer is called at moves from this time on
 };
 
 Clock virtualClock;
@@ -56,12 +57,21 @@ uint64_t SimNow() {
 
 void SimAdvance(uint64_t microseconds) {
     virtualClock.now += microseconds;
-    if (virtualClock.observer)
+    if (virtualClock.observer && virtualClock.now >= virtualClock.observeAt)
         virtualClock.observer();
 }
 
 void SimSetClockObserver(ClockObserver observer) {
     virtualClock.observer = observer;
+    virtualClock.observeAt = 0;
+}
+
+void SimClockObserveAt(uint64_t time) {
+    virtualClock.observeAt = time;
+}
+
+void SimClockWake() {
+    virtualClock.observeAt = 0;
 }
 
 SimTime SimTimeOfDay() {
@@ -83,6 +93,10 @@ void SimFollowRealTime(bool on) {
     virtualClock.paceCheckAt = 0;
 }
 
+bool SimFollowsRealTime() {
+    return virtualClock.followRealTime;
+}
+
 void SimFollowRealTimeAhead(uint64_t ahead) {
     SimFollowRealTime(true);
     virtualClock.virtualBase -= std::min(ahead, virtualClock.virtualBase);
@@ -94,7 +108,7 @@ void SimSyncRealTime() {
     uint64_t target = RealTarget();
     if (target > virtualClock.now) {
         virtualClock.now = target;
-        if (virtualClock.observer)
+        if (virtualClock.observer && virtualClock.now >= virtualClock.observeAt)
             virtualClock.observer();
     }
 }

@@ -140,6 +140,7 @@ SimTime SimTimeOfDay();
 // While on, the virtual clock is pulled forward to follow the host's real
 // time (interactive runs); tests leave it off.
 void SimFollowRealTime(bool on);
+bool SimFollowsRealTime();
 // Follows real time from now on, the virtual clock standing `ahead` in
 // front of the host's (a delay that still has that long to wait).
 void SimFollowRealTimeAhead(uint64_t ahead);
@@ -149,10 +150,15 @@ void SimSyncRealTime();
 // (the front end does its work meanwhile), else by sleeping.
 typedef std::function<void(uint64_t microseconds)> RealTimeWait;
 void SimSetRealTimeWait(RealTimeWait wait);
-// Called each time the virtual clock moves (the sound output renders up to
-// the new time); nullptr for none.
+// Called when the virtual clock moves (the sound output renders up to the
+// new time); nullptr for none.
 typedef void (*ClockObserver)();
 void SimSetClockObserver(ClockObserver observer);
+// The observer is called again once the clock reaches time (at every move
+// until it says); SimClockWake calls it at the next move whatever the time
+// (the mixer's registers changed).
+void SimClockObserveAt(uint64_t time);
+void SimClockWake();
 void SimPaceRealTime(); // after a delay, a retrace poll, an ADC sample
 
 // --- Sound card -----------------------------------------------------------------------
@@ -160,6 +166,7 @@ void SimSoundCardReset(const MachineConfig& config);
 uint8_t SimMixerRegister(uint8_t index);
 void SimSetMixerRegister(uint8_t index, uint8_t value);
 const uint8_t* SimMixerRegisters(); // 256 bytes, for the state file
+uint32_t SimMixerChanges();         // goes up with every change of them
 void SimLoadMixerRegisters(const uint8_t registers[256]);
 void SimMixerDefaults(uint8_t registers[256]);
 // What writing mixer register 00h leaves: the SB16's documented defaults.
@@ -303,6 +310,8 @@ void SimAudioRender(uint64_t first, size_t count, int16_t* stereo);
 // levels the registers hold now, packed into one word.
 const size_t SimAudioChannels = 6;
 void SimAudioRenderSources(uint64_t first, size_t count, float* sources);
+// The same with the sources that levels mute left silent (not worked out).
+void SimAudioRenderHeardSources(uint64_t first, size_t count, uint64_t levels, float* sources);
 uint64_t SimAudioLevels();
 // Mixes sources at levels into stereo; uses no machine state (any thread).
 void SimAudioMix(const float* sources, size_t count, uint64_t levels, int16_t* stereo);

@@ -33,6 +33,15 @@ struct SoundCard {
 };
 
 SoundCard card;
+// Every change of the mixer's registers: a watcher (the sound output, at
+// each move of the clock) compares this instead of the registers, and is
+// woken for it at the next move.
+uint32_t mixerChanges = 0;
+
+void MixerChanged() {
+    ++mixerChanges;
+    SimClockWake();
+}
 
 const size_t DspQueueLimit = 64;
 
@@ -96,6 +105,7 @@ void CardWrite(uint16_t port, uint8_t value) {
         } else if (SimProfileMixerKeepsWrite(card.index)) {
             card.registers[card.index] = value;
         }
+        MixerChanged();
         break;
     case 0x06:
         DspResetLine(value);
@@ -140,6 +150,7 @@ void SimMixerResetValues(uint8_t registers[256]) {
 
 void SimSoundCardReset(const MachineConfig& config) {
     card = SoundCard{};
+    MixerChanged();
     card.base = config.cardPort;
     SimMixerDefaults(card.registers.data());
     // The SB16 powers on with every output switch on and its input
@@ -159,6 +170,11 @@ uint8_t SimMixerRegister(uint8_t index) {
 
 void SimSetMixerRegister(uint8_t index, uint8_t value) {
     card.registers[index] = value;
+    MixerChanged();
+}
+
+uint32_t SimMixerChanges() {
+    return mixerChanges;
 }
 
 const uint8_t* SimMixerRegisters() {
@@ -168,6 +184,7 @@ const uint8_t* SimMixerRegisters() {
 void SimLoadMixerRegisters(const uint8_t registers[256]) {
     for (int i = 0; i < 256; ++i)
         card.registers[i] = registers[i];
+    MixerChanged();
 }
 
 void SimSetAdcSource(AdcSource source) {

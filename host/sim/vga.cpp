@@ -27,6 +27,8 @@ struct Vga {
     std::array<uint8_t, 5> sequencer{};
     uint8_t sequencerIndex = 0;
     uint64_t lastRetraceSeen = UINT64_MAX; // frame number
+    uint64_t frameStart = 0;               // of the display frame last looked at
+    uint64_t lastStatusRead = UINT64_MAX;  // when 3DAh was read last
 };
 
 Vga vga;
@@ -64,14 +66,31 @@ void AttributeWrite(uint8_t value) {
 
 uint8_t InputStatus() {
     vga.attributeData = false;
-    uint64_t phase = SimNow() % FramePeriod;
+    // A program waiting for the retrace reads this port a million times a
+    // second: the frame's start is worked out again only when it is over.
+    uint64_t now = SimNow();
+    if (now - vga.frameStart >= FramePeriod)
+        vga.frameStart = now - now % FramePeriod;
+    uint64_t retraceStart = vga.frameStart + FramePeriod - RetracePulse;
+    // Polling for the retrace (reads one access apart, nothing between)
+    // would spin the host through every microsecond of the frame. In an
+    // interactive run the clock goes straight to the retrace instead, which
+    // the host then waits for in real time; the program sees the same.
+    bool polling = now == vga.lastStatusRead + 1;
+    vga.lastStatusRead = now;
+    if (polling && now < retraceStart && SimFollowsRealTime()) {
+        SimAdvance(retraceStart - now);
+        now = SimNow();
+        vga.lastStatusRead = now;
+    }
+    uint64_t phase = now - vga.frameStart;
     uint8_t status = 0;
     if (phase >= FramePeriod - RetracePulse) {
         status |= 0x08 | 0x01;
         // A program paced by the retrace runs at the display's 70 Hz in
         // real time too: the first look at each retrace lets the host catch
         // up (which may move the clock on).
-        uint64_t frame = SimNow() / FramePeriod;
+        uint64_t frame = vga.frameStart / FramePeriod;
         if (frame != vga.lastRetraceSeen) {
             vga.lastRetraceSeen = frame;
             SimPaceRealTime();

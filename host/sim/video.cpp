@@ -4,11 +4,11 @@
 #include "host/sim/sim.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 struct Video {
-    std::vector<uint8_t> text = std::vector<uint8_t>(32768);
     std::vector<uint8_t> memory; // empty until a program first uses it
     uint8_t mode = 3;
     uint16_t vesaMode = 0;
@@ -24,6 +24,21 @@ struct Video {
 };
 
 Video video;
+// The text buffer, apart from the rest and kept as the difference from a
+// blank screen (each byte XOR 20h or 07h): all zeros, as the program starts
+// with it, is a blank screen, so the first power-on writes none of it and a
+// command-line run touches only the pages it writes.
+std::array<uint8_t, 32768> textBuffer{};
+bool textWritten = false;
+
+uint8_t BlankTextByte(size_t offset) {
+    return (offset & 1) != 0 ? 0x07 : 0x20;
+}
+
+uint8_t TextAt(size_t offset) {
+    offset &= 0x7FFF;
+    return textBuffer[offset] ^ BlankTextByte(offset);
+}
 
 const uint64_t BiosCallCost = 20; // microseconds
 const size_t DisplayMemory = 512 * 1024;
@@ -48,11 +63,11 @@ uint8_t ValidRows(uint8_t rows) {
     return (rows == 28 || rows == 50) ? rows : 25;
 }
 
+// Blanks in light grey on black.
 void ClearText() {
-    for (size_t i = 0; i < video.text.size(); i += 2) {
-        video.text[i] = 0x20;
-        video.text[i + 1] = 0x07;
-    }
+    if (textWritten)
+        textBuffer.fill(0);
+    textWritten = false;
 }
 
 uint32_t WindowBase() {
@@ -75,18 +90,20 @@ uint8_t SimTextRows() {
     return video.rows;
 }
 uint8_t SimTextByte(uint16_t offset) {
-    return video.text[offset & 0x7FFF];
+    return TextAt(offset);
 }
 void SimSetTextByte(uint16_t offset, uint8_t value) {
-    video.text[offset & 0x7FFF] = value;
+    offset &= 0x7FFF;
+    textBuffer[offset] = value ^ BlankTextByte(offset);
+    textWritten = true;
 }
 
 uint8_t SimCellChar(int column, int row) {
-    return video.text[((row - 1) * 160 + (column - 1) * 2) & 0x7FFF];
+    return TextAt(static_cast<size_t>((row - 1) * 160 + (column - 1) * 2));
 }
 
 uint8_t SimCellAttr(int column, int row) {
-    return video.text[((row - 1) * 160 + (column - 1) * 2 + 1) & 0x7FFF];
+    return TextAt(static_cast<size_t>((row - 1) * 160 + (column - 1) * 2 + 1));
 }
 
 std::string SimRowText(int row, int first, int last) {

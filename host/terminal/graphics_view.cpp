@@ -1,6 +1,7 @@
 #include "host/terminal/graphics_view.h"
 
 #include "host/sim/sim.h"
+#include "host/terminal/cell_writer.h"
 #include "host/terminal/cp437.h"
 
 #include <chafa.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 extern char** environ;
@@ -158,24 +160,6 @@ class ChafaImageView {
     Settings settings{0, 0, 0, 0, ImageProtocol::Symbols};
 };
 
-// Colours are written only where they change; a blank needs no foreground.
-struct Pen {
-    bool known = false;
-    Rgb foreground{0, 0, 0}, background{0, 0, 0};
-
-    void Set(std::string& out, const SymbolCell& cell, ColourMode mode) {
-        bool blank = cell.glyph == U' ';
-        if (!known || (!blank && !(cell.foreground == foreground))) {
-            AppendSgrColour(out, false, cell.foreground, mode);
-            foreground = cell.foreground;
-        }
-        if (!known || !(cell.background == background))
-            AppendSgrColour(out, true, cell.background, mode);
-        known = true;
-        background = cell.background;
-    }
-};
-
 // The message a terminal too small for the picture gets, as long as fits
 // its width whole.
 std::string TooSmallText(int columns) {
@@ -189,11 +173,13 @@ std::string TooSmallText(int columns) {
 }
 
 // Around the picture the terminal is cleared line by line as the picture's
-// rows are drawn (the line of the row, above the first, below the last):
-// never a blank screen in between. Leaves the cursor at the row's start.
-void ClearAroundRow(std::string& out, const Placement& place, int row, Pen& pen) {
-    out += MoveTo(place.left, place.top + row) + (pen.known ? "\x1b[0m" : "");
-    pen.known = false;
+// rows are drawn (the line of the row, above the first, below the last), in
+// the terminal's own colours: never a blank screen in between. Leaves the
+// cursor at the row's start.
+void ClearAroundRow(std::string& out, CellWriter& writer, const Placement& place, int row,
+                    int lines) {
+    writer.MoveTo(out, place.left - 1, place.top - 1 + row, lines);
+    writer.DefaultColours(out);
     if (row == 0)
         out += "\x1b[1J";
     if (row == place.rows - 1)
@@ -201,37 +187,192 @@ void ClearAroundRow(std::string& out, const Placement& place, int row, Pen& pen)
     out += "\x1b[2K";
 }
 
+struct CellForm {
+    SymbolCell cell;
+    bool needForeground, needBackground;
+};
+
+// The two ways of writing a cell: as made, or swapped.
+void FormsOf(const SymbolCell& cell, CellForm forms[2]) {
+    forms[0] = CellForm{cell, cell.glyph != U' ', true};
+    SymbolCell swapped = SwappedSymbol(cell);
+    forms[1] = CellForm{swapped, swapped.glyph != U' ', swapped.glyph != FullBlock};
+}
+
+size_t GlyphBytes(char32_t glyph) {
+    return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3;
+}
+
+// The cheaper way of writing a cell with the colours set now (the cell as
+// made when both cost the same).
+const CellForm& Cheaper(const CellWriter& writer, const CellForm forms[2], size_t& bytes) {
+    size_t cost[2];
+    for (int i = 0; i < 2; ++i)
+        cost[i] = writer.ColourCost(forms[i].cell.foreground, forms[i].cell.background,
+                                    forms[i].needForeground, forms[i].needBackground) +
+                  GlyphBytes(forms[i].cell.glyph);
+    int best = cost[1] < cost[0] ? 1 : 0;
+    bytes = cost[best];
+    return forms[best];
+}
+
+void WriteCell(std::string& out, CellWriter& writer, const SymbolCell& cell, int columns) {
+    CellForm forms[2];
+    FormsOf(cell, forms);
+    size_t bytes;
+    const CellForm& form = Cheaper(writer, forms, bytes);
+    writer.SetColours(out, form.cell.foreground, form.cell.background, form.needForeground,
+                      form.needBackground);
+    writer.Put(out, form.cell.glyph, columns);
+}
+
+// Cells that did not change, between the cursor and the next one that
+// did, are written again when that is shorter than moving over them: a
+// blank or a block in the colours set now costs less than a cursor move.
+bool RewriteGap(std::string& out, CellWriter& writer, const SymbolCell* gap, int count,
+                int columns) {
+    const size_t moveBytes = count == 1 ? 3 : count < 10 ? 4 : 5;
+    size_t bytes = 0;
+    for (int i = 0; i < count && bytes < moveBytes; ++i) {
+        CellForm forms[2];
+        FormsOf(gap[i], forms);
+        size_t cellBytes;
+        const CellForm& form = Cheaper(writer, forms, cellBytes);
+        if (cellBytes != GlyphBytes(form.cell.glyph))
+            return false; // it needs a colour change
+        bytes += cellBytes;
+    }
+    if (bytes >= moveBytes)
+        return false;
+    for (int i = 0; i < count; ++i)
+        WriteCell(out, writer, gap[i], columns);
+    return true;
+}
+
+uint32_t ColourKey(const Rgb& c) {
+    return static_cast<uint32_t>(c.red << 16 | c.green << 8 | c.blue);
+}
+
+// Either way round: a cell and its swapped form share a key.
+uint64_t PairKey(const Rgb& a, const Rgb& b) {
+    uint64_t x = ColourKey(a), y = ColourKey(b);
+    return x < y ? x << 24 | y : y << 24 | x;
+}
+
+// The changed cells of a frame in an order that sets colours seldom: once
+// colours are set, every waiting cell that shows in them (a cell of the
+// same two colours either way round, a blank or a full block of one of
+// them) is written before the next change, in screen order. A cursor move
+// costs a few bytes, a colour change up to 38.
+class ChangeWriter {
+  public:
+    ChangeWriter(std::string& text, CellWriter& cellWriter, const std::vector<SymbolCell>& picture,
+                 const Placement& where, const ViewSize& terminal)
+        : out(text), writer(cellWriter), cells(picture), place(where), size(terminal) {}
+
+    void Add(size_t at) {
+        const SymbolCell& cell = cells[at];
+        int index = static_cast<int>(changes.size());
+        changes.push_back(at);
+        if (cell.foreground == cell.background)
+            singles[ColourKey(cell.background)].push_back(index);
+        else
+            pairs[PairKey(cell.foreground, cell.background)].push_back(index);
+    }
+
+    void WriteAll() {
+        written.assign(changes.size(), false);
+        for (size_t next = 0;; ++next) {
+            DrainShown();
+            while (next < changes.size() && written[next])
+                ++next;
+            if (next == changes.size())
+                return;
+            Write(static_cast<int>(next));
+        }
+    }
+
+  private:
+    void DrainShown() {
+        Rgb fg, bg;
+        bool haveForeground = writer.Foreground(fg), haveBackground = writer.Background(bg);
+        if (haveForeground && haveBackground)
+            Drain(pairs, PairKey(fg, bg));
+        if (haveBackground)
+            Drain(singles, ColourKey(bg));
+        if (haveForeground)
+            Drain(singles, ColourKey(fg));
+    }
+
+    template <typename Map, typename Key> void Drain(Map& map, Key key) {
+        auto found = map.find(key);
+        if (found == map.end())
+            return;
+        for (int index : found->second)
+            if (!written[index])
+                Write(index);
+        map.erase(found);
+    }
+
+    void Write(int index) {
+        const int MaxGap = 4;
+        size_t at = changes[index];
+        int row = static_cast<int>(at) / place.columns;
+        int column = static_cast<int>(at) % place.columns;
+        int line = place.top - 1 + row, x = place.left - 1 + column;
+        int cursor = writer.ColumnIn(line);
+        int gap = x - cursor;
+        bool gapWritten = cursor >= 0 && gap > 0 && gap <= MaxGap &&
+                          RewriteGap(out, writer, &cells[at - gap], gap, size.columns);
+        if (!gapWritten)
+            writer.MoveTo(out, x, line, size.rows);
+        WriteCell(out, writer, cells[at], size.columns);
+        written[index] = true;
+    }
+
+    std::string& out;
+    CellWriter& writer;
+    const std::vector<SymbolCell>& cells;
+    const Placement& place;
+    const ViewSize& size;
+    std::vector<size_t> changes; // in screen order
+    std::vector<bool> written;
+    std::unordered_map<uint64_t, std::vector<int>> pairs;
+    std::unordered_map<uint32_t, std::vector<int>> singles;
+};
+
 } // namespace
 
 std::string SymbolView::Draw(const GraphicsPicture& picture, const ViewSize& size,
                              ColourMode mode) {
     Placement place = Place(size);
-    std::vector<SymbolCell> now = SymbolPicture(picture, place.columns, place.rows);
     bool full = !shown || size.columns != columns || size.rows != rows;
-    std::string out = full ? "\x1b[0m\x1b[?25l" : "";
-    Pen pen;
-    for (int row = 0; row < place.rows; ++row) {
-        int line = place.top + row;
-        bool atCursor = false; // the cursor stands right after the last cell written
-        if (full) {
-            ClearAroundRow(out, place, row, pen);
-            atCursor = true;
-        }
-        for (int column = 0; column < place.columns; ++column) {
-            size_t at = static_cast<size_t>(row) * place.columns + column;
-            if (!full && cells[at] == now[at]) {
-                atCursor = false;
-                continue;
-            }
-            if (!atCursor)
-                out += MoveTo(place.left + column, line);
-            pen.Set(out, now[at], mode);
-            AppendUtf8(out, now[at].glyph);
-            atCursor = true;
-        }
+    // Only the cells whose dots or colours changed are worked out again.
+    std::vector<SymbolCell> now = cells;
+    UpdateSymbolPicture(picture, full ? nullptr : &last, place.columns, place.rows, now);
+    last = picture;
+    std::string out;
+    if (full) {
+        writer.Forget();
+        writer.DefaultColours(out);
+        out += "\x1b[?25l";
     }
-    if (pen.known)
-        out += "\x1b[0m";
+    writer.SetMode(mode);
+    if (full) {
+        // Row by row, each right after its line is cleared.
+        for (int row = 0; row < place.rows; ++row) {
+            ClearAroundRow(out, writer, place, row, size.rows);
+            for (int column = 0; column < place.columns; ++column)
+                WriteCell(out, writer, now[static_cast<size_t>(row) * place.columns + column],
+                          size.columns);
+        }
+    } else {
+        ChangeWriter changes(out, writer, now, place, size);
+        for (size_t at = 0; at < now.size(); ++at)
+            if (!(cells[at] == now[at]))
+                changes.Add(at);
+        changes.WriteAll();
+    }
     cells = std::move(now);
     columns = size.columns;
     rows = size.rows;

@@ -5,6 +5,7 @@
 // place: a frame writes only the cells that changed since the one before.
 #pragma once
 
+#include "host/terminal/cell_writer.h"
 #include "host/terminal/graphics_picture.h"
 #include "host/terminal/screen_renderer.h"
 #include "host/terminal/symbol_picture.h"
@@ -45,7 +46,9 @@ std::string RenderGraphicsView(const GraphicsPicture& picture, const ViewSize& s
 
 // The symbols the terminal shows: each frame is drawn over the one before,
 // cell by cell where they differ; the first one (and the first after a
-// resize or Reset) everything.
+// resize or Reset) everything. A frame leaves its colours set and the
+// cursor where it is: the next one starts from there (CellWriter), so
+// nothing else may write to the terminal in between without a Reset.
 class SymbolView {
   public:
     std::string Draw(const GraphicsPicture& picture, const ViewSize& size, ColourMode mode);
@@ -55,6 +58,8 @@ class SymbolView {
     bool shown = false;
     int columns = 0, rows = 0;
     std::vector<SymbolCell> cells;
+    GraphicsPicture last; // the picture those cells show
+    CellWriter writer;
 };
 
 // Keeps the view at most about 30 frames a second, silent while neither
@@ -63,7 +68,9 @@ class SymbolView {
 // bytes at BytesPerCell a second for each cell of the terminal have gone.
 class GraphicsViewPacer {
   public:
-    static constexpr double BytesPerCell = 20;
+    // 32 KB/s in an 80x50 terminal, 96 KB/s at 200x60: what a light
+    // terminal visualiser costs, which the frames' few bytes make smooth.
+    static constexpr double BytesPerCell = 8;
 
     // Whether the time has come to look at the picture again.
     bool Ready(const ViewSize& size, std::chrono::steady_clock::time_point now) const;

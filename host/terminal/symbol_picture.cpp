@@ -13,6 +13,10 @@ namespace {
 const char32_t QuadrantGlyphs[8] = {U' ',      U'\u2598', U'\u259D', U'\u2580',
                                     U'\u2596', U'\u258C', U'\u259E', U'\u259B'};
 
+// The complements of QuadrantGlyphs, by the same mask.
+const char32_t ComplementGlyphs[8] = {FullBlock, U'\u259F', U'\u2599', U'\u2584',
+                                      U'\u259C', U'\u2590', U'\u259A', U'\u2597'};
+
 struct Palette {
     Rgb rgb[256];
     int luma[256];
@@ -73,6 +77,10 @@ Rgb Mean(const Rgb* colours, unsigned mask, bool inMask) {
 // Four quadrant colours in two: the two that differ most lead, every
 // quadrant joins the nearer, each side shows its mean.
 SymbolCell TwoColours(const Rgb* quadrants) {
+    // Most cells are of one colour: no need to measure them.
+    if (quadrants[0] == quadrants[1] && quadrants[0] == quadrants[2] &&
+        quadrants[0] == quadrants[3])
+        return SymbolCell{U' ', quadrants[0], quadrants[0]};
     int first = 0, second = 0, widest = 0;
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b)
@@ -95,25 +103,89 @@ SymbolCell TwoColours(const Rgb* quadrants) {
 
 } // namespace
 
-std::vector<SymbolCell> SymbolPicture(const GraphicsPicture& picture, int columns, int rows) {
-    std::vector<SymbolCell> cells(static_cast<size_t>(columns) * rows);
-    if (picture.width == 0 || columns <= 0 || rows <= 0)
-        return cells;
-    Palette palette = PaletteOf(picture);
-    std::vector<int> x(2 * columns + 1), y(2 * rows + 1);
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            Rgb quadrants[4];
-            for (int q = 0; q < 4; ++q) {
-                int qx = 2 * column + (q & 1), qy = 2 * row + (q >> 1);
-                uint8_t dot = BrightestDot(
-                    picture, palette, SpanStart(qx, 2 * columns, picture.width),
-                    SpanEnd(qx, 2 * columns, picture.width),
-                    SpanStart(qy, 2 * rows, picture.height), SpanEnd(qy, 2 * rows, picture.height));
-                quadrants[q] = palette.rgb[dot];
-            }
-            cells[static_cast<size_t>(row) * columns + column] = TwoColours(quadrants);
+namespace {
+
+// Each quadrant column's and row's span of dots.
+struct Spans {
+    std::vector<int> x0, x1, y0, y1;
+
+    Spans(const GraphicsPicture& picture, int columns, int rows)
+        : x0(2 * columns), x1(2 * columns), y0(2 * rows), y1(2 * rows) {
+        for (int q = 0; q < 2 * columns; ++q) {
+            x0[q] = SpanStart(q, 2 * columns, picture.width);
+            x1[q] = SpanEnd(q, 2 * columns, picture.width);
+        }
+        for (int q = 0; q < 2 * rows; ++q) {
+            y0[q] = SpanStart(q, 2 * rows, picture.height);
+            y1[q] = SpanEnd(q, 2 * rows, picture.height);
         }
     }
+};
+
+SymbolCell CellAt(const GraphicsPicture& picture, const Palette& palette, const Spans& spans,
+                  int column, int row) {
+    Rgb quadrants[4];
+    for (int q = 0; q < 4; ++q) {
+        int qx = 2 * column + (q & 1), qy = 2 * row + (q >> 1);
+        uint8_t dot =
+            BrightestDot(picture, palette, spans.x0[qx], spans.x1[qx], spans.y0[qy], spans.y1[qy]);
+        quadrants[q] = palette.rgb[dot];
+    }
+    return TwoColours(quadrants);
+}
+
+// Whether any dot of the cell differs from before or shows a DAC entry
+// that changed.
+bool CellChanged(const GraphicsPicture& picture, const GraphicsPicture& before,
+                 const bool* entryChanged, const Spans& spans, int column, int row) {
+    for (int y = spans.y0[2 * row]; y < spans.y1[2 * row + 1]; ++y) {
+        size_t at = static_cast<size_t>(y) * picture.width;
+        for (int x = spans.x0[2 * column]; x < spans.x1[2 * column + 1]; ++x) {
+            uint8_t dot = picture.pixels[at + x];
+            if (dot != before.pixels[at + x] || entryChanged[dot])
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<SymbolCell> SymbolPicture(const GraphicsPicture& picture, int columns, int rows) {
+    std::vector<SymbolCell> cells(static_cast<size_t>(columns) * rows);
+    UpdateSymbolPicture(picture, nullptr, columns, rows, cells);
     return cells;
+}
+
+void UpdateSymbolPicture(const GraphicsPicture& picture, const GraphicsPicture* before, int columns,
+                         int rows, std::vector<SymbolCell>& cells) {
+    size_t count = static_cast<size_t>(columns > 0 && rows > 0 ? columns * rows : 0);
+    bool comparable = before != nullptr && cells.size() == count &&
+                      before->width == picture.width && before->height == picture.height;
+    if (!comparable)
+        cells.assign(count, SymbolCell{});
+    if (picture.width == 0 || count == 0)
+        return;
+    Palette palette = PaletteOf(picture);
+    Spans spans(picture, columns, rows);
+    bool entryChanged[256];
+    for (int i = 0; i < 256; ++i)
+        entryChanged[i] = comparable && (picture.dac[3 * i] != before->dac[3 * i] ||
+                                         picture.dac[3 * i + 1] != before->dac[3 * i + 1] ||
+                                         picture.dac[3 * i + 2] != before->dac[3 * i + 2]);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            if (!comparable || CellChanged(picture, *before, entryChanged, spans, column, row))
+                cells[static_cast<size_t>(row) * columns + column] =
+                    CellAt(picture, palette, spans, column, row);
+}
+
+SymbolCell SwappedSymbol(const SymbolCell& cell) {
+    for (int mask = 0; mask < 8; ++mask) {
+        if (cell.glyph == QuadrantGlyphs[mask])
+            return SymbolCell{ComplementGlyphs[mask], cell.background, cell.foreground};
+        if (cell.glyph == ComplementGlyphs[mask])
+            return SymbolCell{QuadrantGlyphs[mask], cell.background, cell.foreground};
+    }
+    return cell;
 }

@@ -19,3 +19,15 @@ struct SymbolCell {
 // shows the brightest dot it covers, so that one-pixel lines (a trace, a
 // stroke) stay visible however far the picture is scaled down.
 std::vector<SymbolCell> SymbolPicture(const GraphicsPicture& picture, int columns, int rows);
+// The same into cells, which hold the symbols of before at the same size:
+// only cells whose dots or whose dots' DAC entries changed are worked out
+// again. Without before (or at another size) every cell is.
+void UpdateSymbolPicture(const GraphicsPicture& picture, const GraphicsPicture* before, int columns,
+                         int rows, std::vector<SymbolCell>& cells);
+
+// The same cell the other way round: the complement symbol in the
+// background colour over the foreground (a blank is a full block in its
+// colour). A terminal shows both alike; the one whose colours are set
+// already is the cheaper to write.
+SymbolCell SwappedSymbol(const SymbolCell& cell);
+const char32_t FullBlock = U'\u2588';

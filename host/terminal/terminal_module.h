@@ -11,7 +11,10 @@
 // Thrown out of the machine's hooks when the user leaves the host run
 // (Ctrl+\), the terminal hangs up, or a signal asks the run to end (signal:
 // which). Its key function lives in the program, so the module and the
-// program share one type.
+// program share one type. It never crosses the module's edge: the program
+// has a C++ runtime of its own, the module the shared one, and an exception
+// is caught by the runtime that threw it. The module's hooks answer false
+// instead, and the program throws it again.
 struct TerminalQuit {
     explicit TerminalQuit(int endSignal = 0) : signal(endSignal) {}
     virtual ~TerminalQuit();
@@ -25,9 +28,10 @@ struct TerminalModule {
     // Gives the terminal back; safe to call twice.
     void (*stopFrontEnd)();
     // The machine's key-wait and real-time-wait hooks while it runs: they
-    // read the terminal's keys and draw the screen.
-    void (*keyWait)(bool blocking, unsigned emptyPolls);
-    void (*realTimeWait)(uint64_t ahead);
+    // read the terminal's keys and draw the screen. False when the run is
+    // to end (endSignal as in TerminalQuit).
+    bool (*keyWait)(bool blocking, unsigned emptyPolls, int& endSignal);
+    bool (*realTimeWait)(uint64_t ahead, int& endSignal);
     // See png_shot.h.
     bool (*writePngShot)(const std::string& path, int width, int height, const uint8_t* pixels,
                          const uint8_t* dac, std::string& error);

@@ -18,12 +18,24 @@ void StopFrontEnd() {
         frontEnd->Stop();
 }
 
-void KeyWait(bool blocking, unsigned emptyPolls) {
-    frontEnd->OnKeyWait(blocking, emptyPolls);
+// The run's end leaves the module as an answer, not as an exception
+// (terminal_module.h).
+template <typename Hook> bool GoesOn(Hook hook, int& endSignal) {
+    try {
+        hook();
+        return true;
+    } catch (const TerminalQuit& quit) {
+        endSignal = quit.signal;
+        return false;
+    }
 }
 
-void RealTimeWait(uint64_t ahead) {
-    frontEnd->OnRealTimeWait(ahead);
+bool KeyWait(bool blocking, unsigned emptyPolls, int& endSignal) {
+    return GoesOn([&] { frontEnd->OnKeyWait(blocking, emptyPolls); }, endSignal);
+}
+
+bool RealTimeWait(uint64_t ahead, int& endSignal) {
+    return GoesOn([&] { frontEnd->OnRealTimeWait(ahead); }, endSignal);
 }
 
 const TerminalModule Module = {StartFrontEnd, StopFrontEnd, KeyWait, RealTimeWait, WritePngShot};

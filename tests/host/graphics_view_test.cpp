@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 namespace {
 
@@ -96,13 +97,25 @@ TEST_F(GraphicsViewTest, SymbolsFillACentred4To3AreaInTrueColour) {
     std::string out =
         RenderGraphicsView(CurrentGraphicsPicture(), ViewSize{100, 50}, ImageProtocol::Symbols);
     EXPECT_NE(out.find("255;0;0"), std::string::npos);
-    EXPECT_EQ(out.find('\n'), std::string::npos);
-    EXPECT_NE(out.find("\x1b[7;1H"), std::string::npos);  // first row
-    EXPECT_NE(out.find("\x1b[43;1H"), std::string::npos); // last row
-    EXPECT_EQ(out.find("\x1b[44;1H"), std::string::npos);
+    TerminalModel tall(100, 50);
+    tall.Play(out);
+    EXPECT_EQ(tall.Errors(), "");
+    const Rgb red{255, 0, 0};
+    auto looksRed = [&](const TerminalModel& model, int column, int line) {
+        return LookAlike(model.At(column, line), ModelCell{U' ', red, red});
+    };
+    EXPECT_FALSE(looksRed(tall, 0, 5));
+    EXPECT_TRUE(looksRed(tall, 0, 6));   // first row
+    EXPECT_TRUE(looksRed(tall, 99, 42)); // last row
+    EXPECT_FALSE(looksRed(tall, 0, 43));
     // A wide terminal: the height decides, 80 columns wide, 60 empty each side.
     out = RenderGraphicsView(CurrentGraphicsPicture(), ViewSize{200, 30}, ImageProtocol::Symbols);
-    EXPECT_NE(out.find("\x1b[1;61H"), std::string::npos);
+    TerminalModel wide(200, 30);
+    wide.Play(out);
+    EXPECT_FALSE(looksRed(wide, 59, 0));
+    EXPECT_TRUE(looksRed(wide, 60, 0));
+    EXPECT_TRUE(looksRed(wide, 139, 29));
+    EXPECT_FALSE(looksRed(wide, 140, 29));
 }
 
 TEST_F(GraphicsViewTest, TheDacDecidesTheColours) {
@@ -177,10 +190,86 @@ TEST_F(GraphicsViewTest, ADiffedFrameShowsWhatAFullRedrawShows) {
         SymbolView fresh;
         full.Play(fresh.Draw(CurrentGraphicsPicture(), c.size, c.mode));
         EXPECT_EQ(diffed.Errors(), "");
-        EXPECT_TRUE(diffed == full) << c.size.columns << "x" << c.size.rows;
+        EXPECT_TRUE(diffed.LooksLike(full)) << c.size.columns << "x" << c.size.rows;
         EXPECT_EQ(update.find("\x1b[2J"), std::string::npos);
         EXPECT_EQ(update.find("\x1b[2K"), std::string::npos); // nothing erased once drawn
         EXPECT_EQ(view.Draw(CurrentGraphicsPicture(), c.size, c.mode), ""); // nothing changed
+    }
+}
+
+// What the picture's cells should look like in the terminal.
+ModelCell Shown(const SymbolCell& cell) {
+    return ModelCell{cell.glyph, cell.foreground, cell.background};
+}
+
+// Many frames of random change (strokes, dots, colours, a cleared screen),
+// each drawn over the one before with the colours and the cursor carried
+// over: after every frame the terminal shows what a full redraw shows, and
+// every cell of the picture is its symbol.
+TEST_F(GraphicsViewTest, RandomFramesDrawnOverEachOtherLookLikeAFullRedraw) {
+    struct Case {
+        bool vesa;
+        ColourMode mode;
+        ViewSize size;
+    } cases[] = {
+        {false, ColourMode::TrueColour, ViewSize{80, 50}},
+        {false, ColourMode::Colour256, ViewSize{200, 60}},
+        {false, ColourMode::TrueColour, ViewSize{40, 13}}, // the picture as wide as the terminal
+        {true, ColourMode::TrueColour, ViewSize{100, 30}},
+    };
+    std::mt19937 random(2027);
+    for (const Case& c : cases) {
+        SimPowerOn(MachineConfig{});
+        if (c.vesa)
+            VesaSetMode(0x101);
+        else
+            BiosSetVideoMode(0x13);
+        int width = c.vesa ? 640 : 320, height = c.vesa ? 480 : 200;
+        auto poke = [&](int x, int y, uint8_t colour) {
+            uint32_t at = static_cast<uint32_t>(y) * width + x;
+            if (c.vesa)
+                VesaSetBank(static_cast<uint16_t>(at >> 16));
+            VideoPoke(static_cast<uint16_t>(at & 0xFFFF), colour);
+        };
+        SymbolView view;
+        TerminalModel diffed(c.size.columns, c.size.rows);
+        for (int frame = 0; frame < 40; ++frame) {
+            int strokes = frame % 13 == 5 ? 2000 : static_cast<int>(random() % 40);
+            for (int i = 0; i < strokes; ++i) {
+                int x = static_cast<int>(random() % width), y = static_cast<int>(random() % height);
+                int length = static_cast<int>(random() % 60);
+                uint8_t colour = static_cast<uint8_t>(random() % 24);
+                for (int k = 0; k < length && x + k < width; ++k)
+                    poke(x + k, y, colour);
+            }
+            if (frame % 4 == 1)
+                SimSetDacEntry(
+                    static_cast<uint8_t>(random() % 24), static_cast<uint8_t>(random() % 64),
+                    static_cast<uint8_t>(random() % 64), static_cast<uint8_t>(random() % 64));
+            GraphicsPicture picture = CurrentGraphicsPicture();
+            diffed.Play(view.Draw(picture, c.size, c.mode));
+            TerminalModel full(c.size.columns, c.size.rows);
+            SymbolView fresh;
+            full.Play(fresh.Draw(picture, c.size, c.mode));
+            ASSERT_EQ(diffed.Errors(), "") << frame;
+            ASSERT_TRUE(diffed.LooksLike(full))
+                << c.size.columns << "x" << c.size.rows << " frame " << frame;
+        }
+        if (c.mode != ColourMode::TrueColour)
+            continue; // the model keeps 256-colour indices, not the picture's colours
+        // The picture's own cells, where the view places them.
+        int columns = c.size.columns, rows = std::max(1, columns * 10 * 3 / (4 * 20));
+        if (rows > c.size.rows) {
+            rows = c.size.rows;
+            columns = std::max(1, rows * 20 * 4 / (3 * 10));
+        }
+        int left = (c.size.columns - columns) / 2, top = (c.size.rows - rows) / 2;
+        std::vector<SymbolCell> cells = SymbolPicture(CurrentGraphicsPicture(), columns, rows);
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                ASSERT_TRUE(LookAlike(diffed.At(left + column, top + row),
+                                      Shown(cells[static_cast<size_t>(row) * columns + column])))
+                    << column << "," << row;
     }
 }
 
@@ -242,11 +331,11 @@ TEST_F(GraphicsViewTest, TheTooSmallMessageIsKeptWholeAtAnyWidth) {
 TEST_F(GraphicsViewTest, PacerKeepsToTheTerminalsThroughput) {
     BiosSetVideoMode(0x13);
     GraphicsViewPacer pacer;
-    ViewSize size{100, 40}; // 4000 cells: 80 KB a second
+    ViewSize size{100, 40}; // 4000 cells: 32 KB a second
     auto t0 = std::chrono::steady_clock::time_point{} + 1h;
     GraphicsPicture picture = CurrentGraphicsPicture();
     ASSERT_TRUE(pacer.Due(picture, size, t0));
-    pacer.Sent(40000, size); // half a second's worth
+    pacer.Sent(16000, size); // half a second's worth
     picture.pixels[5] = 1;
     EXPECT_FALSE(pacer.Ready(size, t0 + 400ms));
     EXPECT_FALSE(pacer.Due(picture, size, t0 + 400ms));

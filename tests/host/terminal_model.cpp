@@ -22,6 +22,11 @@ void TerminalModel::Play(const std::string& text) {
             i = end + 1;
             continue;
         }
+        if (c == '\r' || c == '\n') {
+            Control(c);
+            ++i;
+            continue;
+        }
         if (c < 0x20) {
             errors += "control " + std::to_string(c) + ";";
             ++i;
@@ -34,6 +39,30 @@ void TerminalModel::Play(const std::string& text) {
         Put(glyph);
         i += length;
     }
+}
+
+// A carriage return goes to the line's start (a wrap waiting or not); a
+// line feed one line down, in the same column, as a terminal without
+// output processing does (with it, a line feed also returns: the writers
+// under test send both together).
+void TerminalModel::Control(char c) {
+    if (c == '\r') {
+        column = 0;
+    } else if (line == lines - 1) {
+        errors += "scrolled;";
+    } else {
+        ++line;
+    }
+    wrapPending = false;
+}
+
+// Moves relative to a cursor that waits to wrap land differently from
+// terminal to terminal: a writer must not send them then.
+void TerminalModel::Relative(int columnsBy, int linesBy) {
+    if (wrapPending)
+        errors += "relative move while waiting to wrap;";
+    column = std::clamp(column + columnsBy, 0, columns - 1);
+    line = std::clamp(line + linesBy, 0, lines - 1);
 }
 
 void TerminalModel::Put(char32_t glyph) {
@@ -90,8 +119,29 @@ void TerminalModel::Sequence(const std::string& parameters, char final) {
         at = end + 1;
     }
     int first = v[0];
+    int count = std::max(first, 1);
+    bool waited = wrapPending;
     wrapPending = wrapPending && final == 'm';
     switch (final) {
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+        wrapPending = waited;
+        Relative(final == 'C'   ? count
+                 : final == 'D' ? -count
+                                : 0,
+                 final == 'B'   ? count
+                 : final == 'A' ? -count
+                                : 0);
+        wrapPending = false;
+        break;
+    case 'G':
+        column = std::clamp(count - 1, 0, columns - 1);
+        break;
+    case 'd':
+        line = std::clamp(count - 1, 0, lines - 1);
+        break;
     case 'H':
         line = std::clamp((first > 0 ? first : 1) - 1, 0, lines - 1);
         column = std::clamp((v.size() > 1 && v[1] > 0 ? v[1] : 1) - 1, 0, columns - 1);
@@ -121,4 +171,44 @@ void TerminalModel::Sequence(const std::string& parameters, char final) {
     default:
         errors += std::string("final ") + final + ";";
     }
+}
+
+namespace {
+
+// The block symbols by the quadrants they fill in the foreground: bit 0
+// upper left, 1 upper right, 2 lower left, 3 lower right.
+const char32_t BlockSymbols[16] = {U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C',
+                                   U'\u259E', U'\u259B', U'\u2597', U'\u259A', U'\u2590', U'\u259C',
+                                   U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
+
+} // namespace
+
+bool QuadrantColours(const ModelCell& cell, Rgb quadrants[4]) {
+    for (unsigned mask = 0; mask < 16; ++mask) {
+        if (cell.glyph != BlockSymbols[mask])
+            continue;
+        for (int q = 0; q < 4; ++q)
+            quadrants[q] = ((mask >> q) & 1) ? cell.foreground : cell.background;
+        return true;
+    }
+    return false;
+}
+
+bool LookAlike(const ModelCell& a, const ModelCell& b) {
+    Rgb qa[4], qb[4];
+    if (!QuadrantColours(a, qa) || !QuadrantColours(b, qb))
+        return a == b;
+    for (int q = 0; q < 4; ++q)
+        if (!(qa[q] == qb[q]))
+            return false;
+    return true;
+}
+
+bool TerminalModel::LooksLike(const TerminalModel& other) const {
+    if (columns != other.columns || lines != other.lines)
+        return false;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (!LookAlike(cells[i], other.cells[i]))
+            return false;
+    return true;
 }

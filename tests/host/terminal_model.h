@@ -19,6 +19,14 @@ struct ModelCell {
     }
 };
 
+// A block symbol's four quadrants (upper left, upper right, lower left,
+// lower right) in the colours a user sees; false for any other glyph.
+bool QuadrantColours(const ModelCell& cell, Rgb quadrants[4]);
+// Whether two cells look alike: the same quadrant colours for block
+// symbols (a symbol and its complement with the colours swapped are one
+// picture), the same cell otherwise.
+bool LookAlike(const ModelCell& a, const ModelCell& b);
+
 class TerminalModel {
   public:
     // A screen full of '?' in unset colours, so that what a full redraw
@@ -27,6 +35,8 @@ class TerminalModel {
     void Play(const std::string& text);
     const ModelCell& At(int x, int y) const { return cells[y * columns + x]; }
     bool operator==(const TerminalModel& other) const { return cells == other.cells; }
+    // Every cell looks alike (LookAlike).
+    bool LooksLike(const TerminalModel& other) const;
     // Text the model did not understand (empty when all of it was).
     const std::string& Errors() const { return errors; }
 
@@ -35,6 +45,8 @@ class TerminalModel {
     void Colours(const std::vector<int>& values);
     void Erase(int fromColumn, int fromLine, int toColumn, int toLine); // inclusive
     void Put(char32_t glyph);
+    void Control(char c);
+    void Relative(int columnsBy, int linesBy);
 
     int columns, lines;
     std::vector<ModelCell> cells;

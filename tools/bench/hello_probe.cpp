@@ -1,5 +1,6 @@
-// The yardstick for a command-line run's start-up: a C++ "hello" built the
-// same way as the launchers (tools/bench/command-line-start).
+// A yardstick for a command-line run's start-up: a C++ "hello" through
+// std::cout, linked as C++ programs are, against the shared C++ runtime
+// (tools/bench/command-line-start).
 #include <iostream>
 
 int main() {

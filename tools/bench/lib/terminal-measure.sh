@@ -64,13 +64,16 @@ measure_terminal() {
     tmux -L "$bench_socket" kill-server 2>/dev/null || true
 }
 
-# Prints a row's figures against its goals and whether they are met.
+# Prints a row's figures against its goals and whether they are met, with
+# the machine's load average (CPU figures on a busy machine run high).
 #   report_row WHAT CPU_GOAL_PERCENT KBYTES_GOAL   (a goal of - is not checked)
 report_row() {
-    awk -v what="$1" -v cg="$2" -v bg="$3" -v c="$cpu_percent" -v b="$kbytes_per_second" 'BEGIN {
+    load=$(cut -d' ' -f1 /proc/loadavg)
+    awk -v what="$1" -v cg="$2" -v bg="$3" -v c="$cpu_percent" -v b="$kbytes_per_second" \
+        -v load="$load" -v cores="$(nproc)" 'BEGIN {
         ok = (cg == "-" || c + 0 <= cg + 0) && (bg == "-" || b + 0 <= bg + 0)
         goal = (cg == "-" ? "" : "<= " cg " % of a core, ") "<= " bg " KB/s"
-        printf "%s: now %s %% of a core, %s KB/s; goal %s: %s\n", what, c, b, goal,
-               ok ? "met" : "NOT met"
+        printf "%s: now %s %% of a core, %s KB/s; goal %s: %s (load %s on %s cores)\n", what, c,
+               b, goal, ok ? "met" : "NOT met", load, cores
     }'
 }
