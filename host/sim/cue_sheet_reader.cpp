@@ -2,7 +2,6 @@
 
 #include "host/files/file_kind.h"
 #include "host/files/file_reading.h"
-#include "host/files/text_split.h"
 
 #include <algorithm>
 #include <cstring>
@@ -135,7 +134,12 @@ class SheetReader {
 
     // Lines end in LF, CR LF or a lone CR (as old Mac tools wrote them).
     std::vector<SheetFile> Read() {
-        for (std::string line : TextLines(text_)) {
+        for (size_t at = 0; at < text_.size();) {
+            size_t end = text_.find_first_of("\r\n", at);
+            if (end == std::string::npos)
+                end = text_.size();
+            std::string line = text_.substr(at, end - at);
+            at = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
             ++number_;
             if (number_ == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
                 line.erase(0, 3);
