@@ -35,6 +35,13 @@ SCENARIOS = ["no-parameters", "layout-twenty-eight-rows", "layout-forty-three-ro
 # The page runs in real time, the host's scripted run in program time:
 # what depends on how many idle passes ran may differ, nothing else.
 ALWAYS_TOLERATED = ["idle-pass-rate"]
+# The page's test lets this much time pass after each key it presses. The
+# host's reference run gets the same pause: the screen a key leaves on the
+# mixer settles after its first idle pass (that pass draws the spinners in
+# the attribute the input line left, the next ones in 1Dh), and a shot
+# right after a drained key buffer (a help page's) would catch that first
+# pass, which the page, in real time, never shows for long.
+KEY_PAUSE_MS = 120
 
 
 def host_run(launcher, folder, arguments, script, parameters, extra=()):
@@ -50,20 +57,40 @@ def host_run(launcher, folder, arguments, script, parameters, extra=()):
     return run.returncode
 
 
+def paced_keys(keys):
+    """The scenario's key script with the page's pause after each key."""
+    steps = []
+    for token in keys.split():
+        steps.append(token)
+        if token != "shot" and not token.startswith("wait:"):
+            steps.append(f"wait:{KEY_PAUSE_MS}")
+    return " ".join(steps)
+
+
 def timing_cells(screen, names, differences):
-    cells = set()
+    """The cells ("row:column", 1-based) the timing differences let differ,
+    each with the characters both screens must show there (the attribute
+    the same). The page's check bounds only `characters` rules: a timing
+    rule of another kind on a page scenario is refused, not let through."""
+    cells = {}
     for name in names:
-        if name in differences and differences[name].get("timing"):
-            referee = differences[name]["referees"][0]
-            cells |= tolerated_cells(screen, [name], differences, referee)
-    return sorted(f"{row}:{column}" for column, row in cells)
+        if name not in differences or not differences[name].get("timing"):
+            continue
+        difference = differences[name]
+        for rule in difference.get("cells", []):
+            if "characters" not in rule:
+                sys.exit(f"FAIL: the page's check cannot bound {name}'s rule {rule}")
+            one = {name: dict(difference, cells=[rule])}
+            for column, row in tolerated_cells(screen, [name], one, difference["referees"][0]):
+                cells[f"{row}:{column}"] = rule["characters"]
+    return dict(sorted(cells.items()))
 
 
 def scenario_case(scenario, launcher, work, differences):
     folder = os.path.join(work, "host", scenario["name"])
     arguments = host_arguments(scenarios.machine_of(scenario))
     keys = scenario.get("keys", "")
-    code = host_run(launcher, folder, arguments, keys, scenario.get("params", ""))
+    code = host_run(launcher, folder, arguments, paced_keys(keys), scenario.get("params", ""))
     shots = []
     for number in range(1, keys.split().count("shot") + 1):
         dump = os.path.join(folder, f"SHOT{number}.SCR")
@@ -162,7 +189,8 @@ def main():
     test = {"scenarios": cases, "sound": sound_cases(args.tavlin, args.work),
             "beep": beep_case(args.tavlin, args.work), "disc": disc_case(args.tavlin, args.work),
             "demo": {"png": os.path.join(demo_folder, "shot-001.png"),
-                     "pic": os.path.join(demo_folder, "SHOT1.PIC")}, "only": args.only}
+                     "pic": os.path.join(demo_folder, "SHOT1.PIC")}, "only": args.only,
+            "keyPause": KEY_PAUSE_MS}
     with open(os.path.join(args.work, "test.json"), "w") as file:
         json.dump(test, file, indent=1)
     with serving(web) as base:

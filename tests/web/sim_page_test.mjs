@@ -47,8 +47,15 @@ async function pageFrame(page) {
   return Uint8Array.from(await page.evaluate(() => window.tavlinPage.frame()));
 }
 
+// A cell as "character/attribute" (hex), for the failure message.
+function shown(character, attribute) {
+  return `${JSON.stringify(String.fromCharCode(character))}/${attribute.toString(16).padStart(2, "0")}`;
+}
+
 // The cells of the page's machine against a host dump: character and
-// attribute, every row the dump holds, but the tolerated cells.
+// attribute, every row the dump holds. A tolerated cell ("row:column",
+// 1-based, with its characters) may show another of those characters than
+// the host's, in the same attribute.
 function cellMismatches(frame, dump, tolerated) {
   const rows = frame[1];
   if (rows !== dump.rows) return [`${rows} rows, not the host's ${dump.rows}`];
@@ -56,9 +63,16 @@ function cellMismatches(frame, dump, tolerated) {
   for (let row = 0; row < rows; ++row)
     for (let column = 0; column < 80; ++column) {
       const i = (row * 80 + column) * 2;
-      if (tolerated.includes(`${row + 1}:${column + 1}`)) continue;
-      if (frame[800 + i] !== dump.cells[i] || frame[800 + i + 1] !== dump.cells[i + 1])
-        found.push(`${row + 1}:${column + 1}`);
+      const name = `${row + 1}:${column + 1}`;
+      const [pageCharacter, pageAttribute] = [frame[800 + i], frame[800 + i + 1]];
+      const [hostCharacter, hostAttribute] = [dump.cells[i], dump.cells[i + 1]];
+      const characters = Object.hasOwn(tolerated, name) ? tolerated[name] : null;
+      const fits = characters === null
+        ? pageCharacter === hostCharacter && pageAttribute === hostAttribute
+        : pageAttribute === hostAttribute && characters.includes(String.fromCharCode(pageCharacter)) &&
+          characters.includes(String.fromCharCode(hostCharacter));
+      if (!fits)
+        found.push(`${name} page ${shown(pageCharacter, pageAttribute)} host ${shown(hostCharacter, hostAttribute)}`);
     }
   return found;
 }
@@ -70,11 +84,11 @@ async function textScreenFits(page, dumpPath, tolerated, what) {
     if (frame[7] & 4) return { done: false, why: "a graphic mode shows" };
     const cells = cellMismatches(frame, dump, tolerated);
     if (cells.length > 0)
-      return { done: false, why: `${cells.length} cells differ (${cells.slice(0, 6).join(" ")}); ` +
+      return { done: false, why: `${cells.length} cells differ (${cells.slice(0, 6).join(", ")}); ` +
                                  `host row 1: ${rowText(dump, 0).trimEnd()}` };
     const picture = await canvasPixels(page);
     const drawn = textPictureMismatches(dump, picture.rgba, picture.width, picture.height)
-      .filter((cell) => !tolerated.includes(cell.split(" ")[0]));
+      .filter((cell) => !Object.hasOwn(tolerated, cell.split(" ")[0]));
     return { done: drawn.length === 0, why: `the canvas differs in ${drawn.length} cells (${drawn.slice(0, 3).join(" ")})` };
   });
 }
@@ -135,14 +149,14 @@ async function scenario(page, c) {
       await sleep(Number(token.slice(5)));
     } else {
       await page.keyboard.press(playwrightKey(token));
-      await sleep(120);
+      await sleep(test.keyPause); // the host's reference run has the same pause
     }
   }
   const end = await ended(page, 20);
   if (end.code !== c.exit) fail(`${c.name}: the page's run ended with ${end.code}, the host's with ${c.exit}`);
   await textScreenFits(page, c.final, c.finalTolerated, `${c.name}'s end`);
   console.log(`ok ${c.name}: ${c.shots.length} shots and the end screen as the host's ` +
-              `(${c.shots.reduce((n, s) => n + s.tolerated.length, 0)} timing cells tolerated, ${Date.now() - started} ms)`);
+              `(${c.shots.reduce((n, s) => n + Object.keys(s.tolerated).length, 0)} timing cells tolerated, ${Date.now() - started} ms)`);
 }
 
 async function part(name, body) {
