@@ -221,7 +221,7 @@ class DeviceOutput : public AudioOutput {
             if (delay > worstDelay_.load())
                 worstDelay_.store(delay);
         }
-        SimAudioMix(scratch_.data(), frames, levels, stereo);
+        SimAudioMix(scratch_.data(), frames, levels, ramp_, stereo);
         if (got < frames && !draining_.load())
             underruns_.fetch_add(1);
         taken_.fetch_add(1);
@@ -234,6 +234,7 @@ class DeviceOutput : public AudioOutput {
     std::atomic<int64_t> changedAt_{0}, sumDelay_{0}, worstDelay_{0};
     std::atomic<uint64_t> changes_{0};
     uint64_t applied_ = 0; // the callback's
+    SimMixRamp ramp_;      // the callback's
     uint64_t restoredAt_ = 0;
     sdl::AudioDeviceId device_ = 0;
     bool paced_;

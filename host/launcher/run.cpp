@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -191,9 +192,7 @@ int RunProgram(const LaunchOptions& options, const char* program, void (*entry)(
     return RunUnattended(program, entry);
 }
 
-} // namespace
-
-int RunLauncher(int argc, const char* const* argv, const char* programName, void (*entry)()) {
+int Launch(int argc, const char* const* argv, const char* programName, void (*entry)()) {
     LaunchOptions options = ParseLaunchOptions(argc, argv);
     if (!options.error.empty()) {
         Warn(programName, options.error + " (see --help)");
@@ -224,4 +223,17 @@ int RunLauncher(int argc, const char* const* argv, const char* programName, void
         Warn(programName, "cannot write " + options.cellDumpPath);
     WriteOut(DumpToCursorRow(ColourModeForStdout()));
     return code;
+}
+
+} // namespace
+
+// Memory that cannot be had (a limit set by ulimit) ends the run with one
+// line, as a bad option does; the terminal is given back on the way out.
+int RunLauncher(int argc, const char* const* argv, const char* programName, void (*entry)()) {
+    try {
+        return Launch(argc, argv, programName, entry);
+    } catch (const std::bad_alloc&) {
+        Warn(programName, "out of memory");
+        return UsageExitCode;
+    }
 }

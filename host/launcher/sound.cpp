@@ -30,7 +30,8 @@ class DeviceOnFirstSound : public AudioOutput {
         if (!tried_) {
             // What the mixer would make of them now.
             mixed_.resize(2 * frames);
-            SimAudioMix(sources, frames, levels_, mixed_.data());
+            SimMixRamp atOnce;
+            SimAudioMix(sources, frames, levels_, atOnce, mixed_.data());
             bool silent = true;
             for (size_t i = 0; i < 2 * frames && silent; ++i)
                 silent = mixed_[i] == 0;

@@ -4,8 +4,10 @@
 // default line in and the microphone carry a built-in test signal, a
 // function of virtual time only, so every run sees the same levels;
 // silence, a recording or the host's recording device can stand in its
-// place. The CD input carries what the drive plays.
+// place. The CD input carries what the drive plays. A recording is heard
+// at its own resolution and channels; only the ADC makes 8 bits of it.
 #include "host/sim/analog_inputs.h"
+#include "host/sim/recording_reader.h"
 
 #include <algorithm>
 
@@ -18,6 +20,7 @@ struct Inputs {
     std::shared_ptr<const SimRecording> recording;
     std::shared_ptr<SimLiveInput> live;
     SimCardModel model = SimCardModel::SbPro;
+    RecordingReader mixerReader, adcReader; // each reads its own part of the file
 };
 
 Inputs inputs;
@@ -82,12 +85,17 @@ SimInputJack SelectedJack() {
     }
 }
 
-uint8_t RecordingSample(const SimRecording& recording, uint64_t micros) {
-    if (recording.samples.empty() || recording.sampleRate == 0)
-        return RestSample;
-    uint64_t frame =
-        micros / 1000000 * recording.sampleRate + micros % 1000000 * recording.sampleRate / 1000000;
-    return recording.samples[frame % recording.samples.size()];
+// The recording's frame at an output frame of the mixer, or at a moment.
+uint64_t RecordingFrameOfOutput(uint64_t frame, uint32_t rate) {
+    return frame / SimAudioRate * rate + frame % SimAudioRate * rate / SimAudioRate;
+}
+
+uint64_t RecordingFrameAt(uint64_t micros, uint32_t rate) {
+    return micros / 1000000 * rate + micros % 1000000 * rate / 1000000;
+}
+
+const SimRecording* Recording() {
+    return inputs.kind == SimInputKind::Recording ? inputs.recording.get() : nullptr;
 }
 
 } // namespace
@@ -108,20 +116,29 @@ uint8_t SimTestSignal(SimInputJack jack, uint64_t micros) {
 
 namespace {
 
-// A line-in or microphone sample as the ADC converts it (no live input).
+// A line-in or microphone sample of the test signal as the ADC converts it.
 uint8_t JackByte(SimInputJack jack, uint64_t micros) {
-    if (jack == SimInputJack::Cd || inputs.kind == SimInputKind::Silence ||
-        inputs.kind == SimInputKind::Live)
+    if (jack == SimInputJack::Cd || inputs.kind != SimInputKind::TestSignal)
         return RestSample;
-    if (inputs.kind == SimInputKind::Recording)
-        return inputs.recording ? RecordingSample(*inputs.recording, micros) : RestSample;
     return SimTestSignal(jack, micros);
+}
+
+float FromByte(uint8_t byte) {
+    return static_cast<float>(byte - RestSample) / 127.0f;
 }
 
 } // namespace
 
-float AnalogJackSample(SimInputJack jack, uint64_t micros) {
-    return static_cast<float>(JackByte(jack, micros) - RestSample) / 127.0f;
+void AnalogJackFrame(uint64_t frame, float& lineLeft, float& lineRight, float& mic) {
+    if (const SimRecording* recording = Recording()) {
+        inputs.mixerReader.Frame(*recording, RecordingFrameOfOutput(frame, recording->sampleRate),
+                                 lineLeft, lineRight);
+        mic = (lineLeft + lineRight) / 2;
+        return;
+    }
+    uint64_t micros = frame * 1000000 / SimAudioRate;
+    lineLeft = lineRight = FromByte(JackByte(SimInputJack::LineIn, micros));
+    mic = FromByte(JackByte(SimInputJack::Microphone, micros));
 }
 
 SimLiveInput* AnalogLiveInput() {
@@ -138,8 +155,13 @@ void JackNow(SimInputJack jack, float& left, float& right) {
         live->Latest(left, right);
         if (jack == SimInputJack::Microphone)
             left = right = (left + right) / 2;
+    } else if (const SimRecording* recording = Recording()) {
+        inputs.adcReader.Frame(*recording, RecordingFrameAt(SimNow(), recording->sampleRate), left,
+                               right);
+        if (jack == SimInputJack::Microphone)
+            left = right = (left + right) / 2;
     } else {
-        left = right = AnalogJackSample(jack, SimNow());
+        left = right = FromByte(JackByte(jack, SimNow()));
     }
 }
 
@@ -174,7 +196,7 @@ uint8_t SimInputSample() {
     if (inputs.model == SimCardModel::Sb16)
         return ToAdc(Sb16AdcInput());
     SimInputJack jack = SelectedJack();
-    if (jack != SimInputJack::Cd && inputs.kind != SimInputKind::Live)
+    if (jack != SimInputJack::Cd && inputs.kind != SimInputKind::Live && !Recording())
         return JackByte(jack, SimNow());
     float left = 0, right = 0;
     JackNow(jack, left, right);
@@ -182,6 +204,6 @@ uint8_t SimInputSample() {
 }
 
 void SimInputReset(const MachineConfig& config) {
-    inputs = Inputs{config.input, config.recording, config.live, config.cardModel};
+    inputs = Inputs{config.input, config.recording, config.live, config.cardModel, {}, {}};
     SimSetAdcSource(SimInputSample);
 }
