@@ -4,6 +4,7 @@
 #include "host/audio/capture_input.h"
 #include "host/sim/sim.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -187,8 +188,11 @@ void SoundFinish(const SoundOptions& options, const char* program) {
     if (options.stats) {
         std::cerr << program << ": audio underruns: " << AudioPumpUnderruns() << "\n";
         std::string stats = AudioPumpStats();
-        if (!stats.empty())
-            std::cerr << program << ": " << stats << "\n";
+        for (size_t at = 0; at < stats.size();) {
+            size_t end = std::min(stats.find('\n', at), stats.size());
+            std::cerr << program << ": " << stats.substr(at, end - at) << "\n";
+            at = end + 1;
+        }
     }
 }
 
