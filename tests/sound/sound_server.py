@@ -27,14 +27,15 @@ class SoundServer:
         del self.env["PULSE_SERVER"]
         self.log = os.path.join(self.folder, "pulse.log")
 
-    def start(self):
+    def start(self, verbose=False):
         for tool in ("pulseaudio", "pactl", "parecord"):
             if shutil.which(tool) is None:
                 raise RuntimeError(tool + " is not installed (tools/install-packages)")
         subprocess.run(["pulseaudio", "-n", "--daemonize=yes", "--exit-idle-time=-1",
                         "--load=module-null-sink sink_name=nul",
                         "--load=module-native-protocol-unix",
-                        "--log-target=file:" + self.log], env=self.env, check=True)
+                        "--log-target=file:" + self.log] + (["-vvvv"] if verbose else []),
+                       env=self.env, check=True)
         deadline = time.time() + 10
         while subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode:
             if time.time() > deadline:

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -90,6 +92,34 @@ TEST_F(SoundListener, LevelChangesAreRampedNotStepped) {
         stepDown = stepDown || std::abs(Peak(r.left, at, at + 441) - 10338) < 30;
     EXPECT_TRUE(stepDown);
     EXPECT_LT(end, r.left.size() - 4410) << "Delete silenced it";
+}
+
+// A BIN's pregap (INDEX 00 to INDEX 01 of track 2) holds a 500 Hz tone
+// between track 1's 1 kHz and track 2's 2 kHz: a play from track 1 goes
+// through it, as a real disc's does.
+TEST_F(SoundListener, TheBinsPregapIsHeardInThePauseBeforeATrack) {
+    std::ofstream bin(dir + "/pregap.bin", std::ios::binary);
+    for (double hz : {1000.0, 500.0, 2000.0})
+        for (size_t n = 0; n < 44100; ++n) {
+            auto v = static_cast<uint16_t>(std::lround(
+                8000 * std::sin(2 * 3.14159265358979 * hz * static_cast<double>(n) / 44100)));
+            const char frame[4] = {char(v & 0xFF), char(v >> 8), char(v & 0xFF), char(v >> 8)};
+            bin.write(frame, 4);
+        }
+    bin.close();
+    std::ofstream(dir + "/pregap.cue") << "FILE \"pregap.bin\" BINARY\n"
+                                          "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                                          "  TRACK 02 AUDIO\n    INDEX 00 00:01:00\n"
+                                          "    INDEX 01 00:02:00\n";
+    Recording r =
+        Record("--cd-image=" + dir + "/pregap.cue" + " --keys=\"P wait:3200 Esc\" /c:15 /v:15 /i");
+    auto [start, end] = SoundingSpan(r.left);
+    ASSERT_GT(end, start + 3 * 44100 - 4410);
+    const double expected[] = {1000, 500, 2000};
+    for (size_t second = 0; second < 3; ++second) {
+        size_t from = start + second * 44100 + 4410, to = from + 44100 - 8820;
+        EXPECT_NEAR(CrossingRate(r.left, from, to, r.rate), expected[second], 5) << second;
+    }
 }
 
 } // namespace
