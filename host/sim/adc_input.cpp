@@ -5,7 +5,8 @@
 // function of virtual time only, so every run sees the same levels;
 // silence, a recording or the host's recording device can stand in its
 // place. The CD input carries what the drive plays. A recording is heard
-// at its own resolution and channels; only the ADC makes 8 bits of it.
+// at its own resolution and channels; only the ADC makes 8 bits of it, in
+// mono, as it always has.
 #include "host/sim/analog_inputs.h"
 #include "host/sim/recording_reader.h"
 
@@ -116,9 +117,30 @@ uint8_t SimTestSignal(SimInputJack jack, uint64_t micros) {
 
 namespace {
 
-// A line-in or microphone sample of the test signal as the ADC converts it.
+// A sample of a file's, in the ADC's 8 bits: an 8-bit one as it is, a
+// 16-bit one's high byte (0 at 128).
+unsigned AdcByteOf(float value, uint16_t bits) {
+    if (bits == 8)
+        return static_cast<unsigned>(std::lround(value * 128 + 128));
+    return static_cast<unsigned>((std::lround(value * 32768) + 32768) >> 8);
+}
+
+// The ADC's 8 bits of a recording at a moment, mono (both sides averaged):
+// what the ADC has always read of a file, so a file of FFh reads FFh.
+uint8_t RecordingByte(const SimRecording& recording, uint64_t micros) {
+    float left = 0, right = 0;
+    inputs.adcReader.Frame(recording, RecordingFrameAt(micros, recording.sampleRate), left, right);
+    return static_cast<uint8_t>(
+        (AdcByteOf(left, recording.bits) + AdcByteOf(right, recording.bits)) / 2);
+}
+
+// A line-in or microphone sample as the ADC converts it (no live input).
 uint8_t JackByte(SimInputJack jack, uint64_t micros) {
-    if (jack == SimInputJack::Cd || inputs.kind != SimInputKind::TestSignal)
+    if (jack == SimInputJack::Cd)
+        return RestSample;
+    if (const SimRecording* recording = Recording())
+        return RecordingByte(*recording, micros);
+    if (inputs.kind != SimInputKind::TestSignal)
         return RestSample;
     return SimTestSignal(jack, micros);
 }
@@ -137,8 +159,9 @@ void AnalogJackFrame(uint64_t frame, float& lineLeft, float& lineRight, float& m
         return;
     }
     uint64_t micros = frame * 1000000 / SimAudioRate;
-    lineLeft = lineRight = FromByte(JackByte(SimInputJack::LineIn, micros));
-    mic = FromByte(JackByte(SimInputJack::Microphone, micros));
+    bool test = inputs.kind == SimInputKind::TestSignal;
+    lineLeft = lineRight = test ? FromByte(SimTestSignal(SimInputJack::LineIn, micros)) : 0;
+    mic = test ? FromByte(SimTestSignal(SimInputJack::Microphone, micros)) : 0;
 }
 
 SimLiveInput* AnalogLiveInput() {
@@ -153,11 +176,6 @@ void JackNow(SimInputJack jack, float& left, float& right) {
         SimCdAudioNow(left, right);
     } else if (SimLiveInput* live = AnalogLiveInput()) {
         live->Latest(left, right);
-        if (jack == SimInputJack::Microphone)
-            left = right = (left + right) / 2;
-    } else if (const SimRecording* recording = Recording()) {
-        inputs.adcReader.Frame(*recording, RecordingFrameAt(SimNow(), recording->sampleRate), left,
-                               right);
         if (jack == SimInputJack::Microphone)
             left = right = (left + right) / 2;
     } else {
@@ -196,7 +214,7 @@ uint8_t SimInputSample() {
     if (inputs.model == SimCardModel::Sb16)
         return ToAdc(Sb16AdcInput());
     SimInputJack jack = SelectedJack();
-    if (jack != SimInputJack::Cd && inputs.kind != SimInputKind::Live && !Recording())
+    if (jack != SimInputJack::Cd && inputs.kind != SimInputKind::Live)
         return JackByte(jack, SimNow());
     float left = 0, right = 0;
     JackNow(jack, left, right);

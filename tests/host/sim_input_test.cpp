@@ -264,6 +264,39 @@ TEST(SimInput, ARecordingPlaysInALoopAtItsRate) {
     EXPECT_EQ(SimInputSample(), 0x7F); // the CD input stays silent
 }
 
+// The ADC reads a file in 8 bits as it always has (the end-to-end runs
+// give QEMU's answer, a file of FFh, this way), on both cards' paths.
+TEST(SimInput, TheAdcReadsAFileInItsEightBits) {
+    struct Case {
+        const char* name;
+        WavLayout layout;
+        uint8_t adc;
+    } cases[] = {
+        {"8-bit FFh", {.data = {0xFF, 0xFF}}, 0xFF},
+        {"8-bit 80h", {.data = {0x80, 0x80}}, 0x80},
+        {"16-bit zero", {.bits = 16, .data = {0, 0, 0, 0}}, 0x80},
+        {"16-bit stereo top and bottom",
+         {.channels = 2, .bits = 16, .data = {0xFF, 0x7F, 0x00, 0x80}},
+         0x7F},
+    };
+    for (const Case& c : cases)
+        for (SimCardModel model : {SimCardModel::SbPro, SimCardModel::Sb16}) {
+            MachineConfig config;
+            config.input = SimInputKind::Recording;
+            config.cardModel = model;
+            auto recording = std::make_shared<SimRecording>();
+            std::string error;
+            ASSERT_TRUE(SimParseWav(MakeWav(c.layout), *recording, error)) << c.name;
+            config.recording = recording;
+            SimPowerOn(config);
+            SelectJack(3);
+            SimSetMixerRegister(0x3D, 0x10); // the SB16's line in, left
+            // The SB16's sum of the sources switched on tops out at FEh.
+            uint8_t expected = model == SimCardModel::Sb16 ? std::min<uint8_t>(c.adc, 0xFE) : c.adc;
+            EXPECT_EQ(SimInputSample(), expected) << c.name << " " << int(model);
+        }
+}
+
 TEST(SimWav, ExtensiblePcmIsRead) {
     WavLayout s;
     s.format = 0xFFFE;

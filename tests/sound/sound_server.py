@@ -2,8 +2,8 @@
 null sink "nul" as the default output (its monitor records what was
 played) and a pipe source "TestMicrophone" that records what feed()
 writes into its pipe at the pace of real time. (A null sink's monitor
-cannot stand in: SDL lists no monitors, and a remapped one delivered at
-an uneven rate when measured.)"""
+could stand in only through capture:monitor, which asks SDL to list
+monitors, and a remapped one delivered at an uneven rate when measured.)"""
 
 import math
 import os
