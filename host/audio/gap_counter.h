@@ -7,11 +7,13 @@
 //
 // So each callback notes its lead, the frames taken before it less the
 // frames the clock says have played; the largest lead of each half
-// second is where the stream stands. Falling by more than Threshold from
-// one half second to the next is a gap of that length; smaller moves are
-// the device's clock drifting from the host's, followed as they come.
+// second is where the stream stands. Falling by more than Threshold for
+// two half seconds running is a gap of that length; a thread late for a
+// whole half second catches up in the next; smaller moves are the
+// device's clock drifting from the host's, followed as they come.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 class GapCounter {
@@ -41,14 +43,28 @@ class GapCounter {
     double MissedSeconds() const { return missedFrames_ / rate_; }
 
   private:
+    // A half second whose lead fell is held until the next one says
+    // whether the stream stayed behind (a gap) or caught up (a thread
+    // late for the whole half second).
     void CloseWindow(int64_t nanos) {
         if (haveWindow_) {
-            if (haveBaseline_ && windowLead_ < baseline_ - ThresholdSeconds * rate_) {
+            double floor = baseline_ - ThresholdSeconds * rate_;
+            if (!haveBaseline_) {
+                baseline_ = windowLead_;
+                haveBaseline_ = true;
+            } else if (windowLead_ >= floor) {
+                baseline_ = windowLead_;
+                suspect_ = false;
+            } else if (suspect_) {
+                double behind = std::max(windowLead_, suspectLead_);
                 ++gaps_;
-                missedFrames_ += baseline_ - windowLead_;
+                missedFrames_ += baseline_ - behind;
+                baseline_ = windowLead_;
+                suspect_ = false;
+            } else {
+                suspect_ = true;
+                suspectLead_ = windowLead_;
             }
-            baseline_ = windowLead_;
-            haveBaseline_ = true;
         }
         haveWindow_ = false;
         while (windowEnd_ <= nanos)
@@ -56,8 +72,8 @@ class GapCounter {
     }
 
     double rate_;
-    bool started_ = false, haveWindow_ = false, haveBaseline_ = false;
+    bool started_ = false, haveWindow_ = false, haveBaseline_ = false, suspect_ = false;
     int64_t start_ = 0, windowEnd_ = 0;
-    double windowLead_ = 0, baseline_ = 0, missedFrames_ = 0;
+    double windowLead_ = 0, baseline_ = 0, missedFrames_ = 0, suspectLead_ = 0;
     uint64_t gaps_ = 0;
 };

@@ -36,6 +36,13 @@ int64_t LateThenCaughtUp(uint64_t n) {
     return n >= 300 && on < late ? late : on;
 }
 
+// A thread starved for 700 ms from call 300, then caught up.
+int64_t StarvedThenCaughtUp(uint64_t n) {
+    int64_t on = int64_t(n) * PeriodNanos;
+    int64_t late = 300 * PeriodNanos + 700000000;
+    return n >= 300 && on < late ? late : on;
+}
+
 // The server ran dry for 26 ms at call 300 and went on from there: every
 // call after it comes 26 ms later.
 int64_t GapOf26Ms(uint64_t n) {
@@ -47,6 +54,7 @@ const GapCase Cases[] = {
     {"jitter_of_5_ms",
      [](uint64_t n) { return int64_t(n) * PeriodNanos + int64_t(n % 7) * 700000; }, 0, 0},
     {"late_thread_covered", LateThenCaughtUp, 0, 0},
+    {"thread_starved_for_700_ms", StarvedThenCaughtUp, 0, 0},
     {"device_clock_100_ppm_slow",
      [](uint64_t n) { return int64_t(double(n) * PeriodNanos * 1.0001); }, 0, 0},
     {"gap_of_26_ms", GapOf26Ms, 1, 26},
