@@ -61,8 +61,10 @@ void OnClock() {
     if (pump.output && pump.mixesAtEnd)
         PublishLevels();
     uint64_t frame = FramesNow();
-    if (pump.output && frame >= pump.rendered + BlockFrames)
+    if (pump.output && frame >= pump.rendered + BlockFrames) {
         RenderUpTo(frame - frame % BlockFrames);
+        pump.output->Rendered();
+    }
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 // lead less a device buffer: a busy terminal, a loaded machine) before the
 // device runs dry. What a longer stall leaves to render afterwards is kept
 // up to RingLead (186 ms), so the queue grows after it; when the device
-// found it short, the lead is put back at once (RestoreLead). A new sound
+// found it short, the lead is put back once the program has rendered what
+// its stall left (Rendered, after the pump's catch-up: that alone often
+// refills it, so no silence need be added to the gap). A new sound
 // (a beep, the CD's play) starts after the ring.
 //
 // The server's own buffer is what a late SDL thread has to live on: SDL
@@ -114,8 +116,6 @@ class DeviceOutput : public AudioOutput {
                 // so a beep that opened the device is heard whole.
                 size_t most = caughtUp_.load() ? RingLead : ring_.Capacity();
                 CheckAlive();
-                RestoreLead(fill);
-                fill = ring_.Fill();
                 if (fill >= most) {
                     cuts_.fetch_add(1); // the listener hears the jump
                     return;
@@ -183,14 +183,16 @@ class DeviceOutput : public AudioOutput {
     // The server asks for frames steadily once it has started the stream.
     bool Streaming() const { return taken_.load() >= StreamingCallbacks; }
 
-    // After the device found the queue short (the program stalled, or the
-    // server skipped ahead after its own underrun and took the lead), the
-    // lead is put back at once: one gap instead of one a period.
-    void RestoreLead(size_t fill) {
+    // After the device found the queue short (the program's thread
+    // stalled), the pump hands over what the stall left at once; if that
+    // leaves less than the lead, silence tops it up: one gap instead of one
+    // a period.
+    void Rendered() override {
         uint64_t underruns = underruns_.load();
-        if (underruns == restoredAt_)
+        if (paced_ || lost_ || underruns == restoredAt_)
             return;
         restoredAt_ = underruns;
+        size_t fill = ring_.Fill();
         if (fill < StartLead) {
             std::vector<float> lead(SimAudioChannels * (StartLead - fill), 0.0f);
             ring_.Push(lead.data(), StartLead - fill);

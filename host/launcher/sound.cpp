@@ -43,6 +43,10 @@ class DeviceOnFirstSound : public AudioOutput {
         if (device_)
             device_->WriteSources(sources, frames);
     }
+    void Rendered() override {
+        if (device_)
+            device_->Rendered();
+    }
     uint64_t Underruns() const override { return device_ ? device_->Underruns() : 0; }
     std::string Stats() const override { return device_ ? device_->Stats() : ""; }
     bool Audible() const override { return device_ && device_->Audible(); }
