@@ -145,5 +145,13 @@ def crossing_rate(samples, rate):
     return crossings * rate / max(1, len(samples))
 
 
+def median_frequency(samples, rate):
+    """The tone's frequency from the median period between rising zero
+    crossings: a gap in the sound does not pull it down."""
+    ups = [i for i, (a, b) in enumerate(zip(samples, samples[1:])) if a < 0 <= b]
+    periods = sorted(b - a for a, b in zip(ups, ups[1:]))
+    return rate / periods[len(periods) // 2] if periods else 0.0
+
+
 def peak(samples):
     return max((abs(v) for v in samples), default=0)

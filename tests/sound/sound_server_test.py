@@ -117,7 +117,7 @@ def capture_monitor_hears_what_is_played(binary, folder, server):
     check(span is not None, "the recording is silent")
     first, last = span
     middle = samples[first + rate // 4: last - rate // 4]
-    hz = ss.crossing_rate(middle, rate)
+    hz = ss.median_frequency(middle, rate)
     check(abs(hz - 660) < 10, "heard %.1f Hz, expected 660" % hz)
     check(abs(ss.peak(middle) - 8000) < 800, "line in peaked at %d" % ss.peak(middle))
     print("the monitor carried %.1f Hz at peak %d for %.2f s" %
