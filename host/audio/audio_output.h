@@ -23,6 +23,9 @@ class AudioOutput {
     virtual bool NeedsMutedSources() const { return true; }
     virtual void WriteSources(const float* sources, size_t frames) { (void)sources, (void)frames; }
     virtual void SetLevels(uint64_t levels) { (void)levels; }
+    // The pump has rendered up to the program's time (after a stall: all
+    // that it left, at once).
+    virtual void Rendered() {}
     // A line for --audio-stats beside the underruns ("" for none).
     virtual std::string Stats() const { return ""; }
     // Times the device found nothing to play (0 for a file).

@@ -76,8 +76,10 @@ void OnClock() {
     }
     if (SimNow() >= pump.nextBlockAt) {
         uint64_t frame = FramesNow();
-        if (pump.output && frame >= pump.rendered + BlockFrames)
+        if (pump.output && frame >= pump.rendered + BlockFrames) {
             RenderUpTo(frame - frame % BlockFrames);
+            pump.output->Rendered();
+        }
         pump.nextBlockAt = TimeOfFrame(pump.rendered + BlockFrames);
     }
     // Until then the clock moves without calling here (the card wakes it

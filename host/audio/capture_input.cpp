@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 namespace {
 
 const uint16_t DeviceFrames = 512;
+const char* const MonitorDevice = "monitor";
+const char* const MonitorPrefix = "Monitor of ";
 const size_t RingLead = 1024;
 const size_t RingFrames = 16384;
 
@@ -22,7 +25,9 @@ class CaptureInput : public SimLiveInput {
             sdl_.CloseAudioDevice(device_);
     }
 
-    bool Open(const std::string& name, std::string& error) {
+    bool Open(std::string name, std::string& error) {
+        if (name == MonitorDevice && !FindMonitor(name, error))
+            return false;
         sdl::AudioSpec want = sdl::StereoS16Spec(static_cast<int>(SimAudioRate), DeviceFrames,
                                                  &CaptureInput::Callback, this);
         sdl::AudioSpec got{};
@@ -61,6 +66,40 @@ class CaptureInput : public SimLiveInput {
     }
 
   private:
+    // The monitor of the default output ("Monitor of NAME", as PulseAudio
+    // and PipeWire describe it), else the first monitor listed.
+    bool FindMonitor(std::string& name, std::string& error) const {
+        std::string output;
+        char* defaultName = nullptr;
+        sdl::AudioSpec spec{};
+        if (sdl_.GetDefaultAudioInfo != nullptr &&
+            sdl_.GetDefaultAudioInfo(&defaultName, &spec, 0) == 0 && defaultName != nullptr) {
+            output = defaultName;
+            sdl_.Free(defaultName);
+        }
+        std::string first;
+        int count = sdl_.GetNumAudioDevices(1);
+        for (int i = 0; i < count; ++i) {
+            const char* n = sdl_.GetAudioDeviceName(i, 1);
+            std::string listed = n ? n : "";
+            if (listed.rfind(MonitorPrefix, 0) != 0)
+                continue;
+            if (!output.empty() && listed == MonitorPrefix + output) {
+                name = listed;
+                return true;
+            }
+            if (first.empty())
+                first = listed;
+        }
+        if (first.empty()) {
+            error = "no monitor of the sound output to record" + Known() +
+                    " (monitors are listed by PulseAudio and PipeWire)";
+            return false;
+        }
+        name = first;
+        return true;
+    }
+
     // SDL's messages end in a full stop; the line goes on after them.
     static std::string Trimmed(std::string text) {
         while (!text.empty() && (text.back() == '.' || text.back() == ' '))
@@ -104,6 +143,10 @@ class CaptureInput : public SimLiveInput {
 } // namespace
 
 std::shared_ptr<SimLiveInput> OpenCaptureInput(const std::string& device, std::string& error) {
+    // SDL lists monitors only when asked before its audio starts (its
+    // hints fall back to the environment); a value the user set is kept.
+    if (device == MonitorDevice)
+        setenv("SDL_AUDIO_INCLUDE_MONITORS", "1", 0);
     const sdl::Library* library = sdl::Load(error);
     if (library == nullptr)
         return nullptr;

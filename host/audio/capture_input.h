@@ -8,5 +8,7 @@
 #include <string>
 
 // DEVICE is a name as the sound system lists it; empty: the default
-// device. nullptr with the reason when there is none.
+// device; "monitor": what the computer plays (the monitor of the default
+// output, on PulseAudio and PipeWire). nullptr with the reason when there
+// is none.
 std::shared_ptr<SimLiveInput> OpenCaptureInput(const std::string& device, std::string& error);

@@ -5,19 +5,25 @@
 //
 // As the levels are applied at the device's end, the ring can be long
 // without delaying a fader: an interactive run starts with StartLead
-// (93 ms) queued, so the program's thread may stall for about 75 ms (the
+// (93 ms) queued, so the program's thread may stall for about 80 ms (the
 // lead less a device buffer: a busy terminal, a loaded machine) before the
 // device runs dry. What a longer stall leaves to render afterwards is kept
 // up to RingLead (186 ms), so the queue grows after it; when the device
-// found it short, the lead is put back at once (RestoreLead). A new sound
-// (a beep, the CD's play) starts after the ring; a level change is heard
-// after at most one device period (the callback that takes it) and the
-// server's buffering.
+// found it short, the lead is put back once the program has rendered what
+// its stall left (Rendered, after the pump's catch-up: that alone often
+// refills it, so no silence need be added to the gap). A new sound
+// (a beep, the CD's play) starts after the ring.
 //
-// DeviceFrames of 768 (17 ms) wakes SDL's thread and the server two thirds
-// as often as 512 did, and keeps a level change within 50 ms: in the
-// output at most 17 ms after the program writes it (--audio-stats prints
-// the figure), and the server holds about one such buffer.
+// The server's own buffer is what a late SDL thread has to live on: SDL
+// asks PulseAudio (and PipeWire's server for it) for one device buffer,
+// which a loaded machine ran dry. ServerLatencyMs (35 ms) is asked for
+// instead, through libpulse's PULSE_LATENCY_MSEC (a value the user set is
+// kept), with DeviceFrames of 512 (11.6 ms): a level change reaches the
+// output within a period and that buffer, 47 ms, under the goal of 50.
+// What the listener still misses is counted two ways: callbacks that
+// found the ring short, and gaps in the server's play, which show as the
+// frames taken falling behind the clock (GapCounter).
+//
 // An interactive run, whose clock follows real time already, never waits
 // for the device and drops what does not fit; a paced output (a --keys
 // run) waits for room, so the run goes at the pace of the sound. A device
@@ -25,6 +31,7 @@
 // the run goes on silently.
 #include "host/audio/audio_output.h"
 #include "host/audio/frame_ring.h"
+#include "host/audio/gap_counter.h"
 #include "host/audio/sdl_library.h"
 #include "host/sim/sim.h"
 
@@ -32,16 +39,26 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace {
 
-const uint16_t DeviceFrames = 768;
+const uint16_t DeviceFrames = 512;
+const char* const ServerLatencyMs = "35";
+// The server's start-up (its prebuffering) is not a gap: frames taken
+// before this much sound are not held against the clock.
+const uint64_t GapsCountedAfter = 2 * SimAudioRate;
 const size_t StartLead = 4096;
 const size_t RingLead = 8192;
 const size_t PacedLead = 1536; // a --keys run: latency does not matter
-const size_t RingFrames = 16384;
+// Room for what comes while the server starts the stream (0.6 s).
+const size_t RingFrames = 65536;
 const auto DeviceLost = std::chrono::milliseconds(500);
+// The first callbacks fill the server's buffer, then wait for the stream
+// to start: more than a buffer's worth taken means it plays.
+const uint64_t StreamingCallbacks = 8;
+const size_t CatchUpFadeFrames = 132; // 3 ms
 // A server takes a while to start a new stream (0.6 s measured with
 // PulseAudio) after the first callback.
 const auto DeviceStarting = std::chrono::milliseconds(3000);
@@ -54,6 +71,7 @@ class DeviceOutput : public AudioOutput {
     ~DeviceOutput() override { Close(); }
 
     bool Open(std::string& error) {
+        setenv("PULSE_LATENCY_MSEC", ServerLatencyMs, 0);
         sdl::AudioSpec want = sdl::StereoS16Spec(static_cast<int>(SimAudioRate), DeviceFrames,
                                                  &DeviceOutput::Callback, this);
         sdl::AudioSpec got{};
@@ -93,14 +111,15 @@ class DeviceOutput : public AudioOutput {
             size_t fill = ring_.Fill();
             if (!paced_) {
                 // Never waits: frames that do not fit are dropped. Until
-                // the server has started the stream everything is kept, so
-                // a beep that opened the device is heard whole.
-                size_t most = Streaming() ? RingLead : ring_.Capacity();
+                // the server has started the stream, and the callback has
+                // caught up with what came meanwhile, everything is kept,
+                // so a beep that opened the device is heard whole.
+                size_t most = caughtUp_.load() ? RingLead : ring_.Capacity();
                 CheckAlive();
-                RestoreLead(fill);
-                fill = ring_.Fill();
-                if (fill >= most)
+                if (fill >= most) {
+                    cuts_.fetch_add(1); // the listener hears the jump
                     return;
+                }
                 size_t n = ring_.Push(stereo, std::min(frames, most - fill));
                 stereo += SimAudioChannels * n;
                 frames -= n;
@@ -115,11 +134,23 @@ class DeviceOutput : public AudioOutput {
         }
     }
 
-    uint64_t Underruns() const override { return underruns_.load(); }
+    // Every gap a listener heard: the ring found short, frames dropped
+    // that did not fit, or a gap in the server's play.
+    uint64_t Underruns() const override {
+        return underruns_.load() + cuts_.load() + serverGaps_.load();
+    }
     std::string Stats() const override {
+        char gaps[200];
+        std::snprintf(gaps, sizeof gaps,
+                      "audio gaps: %llu with the program's queue short, %llu cut where it was "
+                      "full, %llu in the server's play (%.1f ms in all)",
+                      static_cast<unsigned long long>(underruns_.load()),
+                      static_cast<unsigned long long>(cuts_.load()),
+                      static_cast<unsigned long long>(serverGaps_.load()),
+                      static_cast<double>(missedMicros_.load()) / 1e3);
         uint64_t changes = changes_.load();
         if (changes == 0)
-            return "audio level changes: 0";
+            return std::string(gaps) + "\naudio level changes: 0";
         char line[240];
         std::snprintf(line, sizeof line,
                       "audio level changes: %llu, in the output %.1f ms after the program wrote "
@@ -127,7 +158,7 @@ class DeviceOutput : public AudioOutput {
                       static_cast<unsigned long long>(changes),
                       static_cast<double>(worstDelay_.load()) / 1e6,
                       static_cast<double>(sumDelay_.load()) / static_cast<double>(changes) / 1e6);
-        return line;
+        return std::string(gaps) + "\n" + line;
     }
     bool Audible() const override { return device_ != 0 && !lost_; }
 
@@ -150,16 +181,18 @@ class DeviceOutput : public AudioOutput {
 
   private:
     // The server asks for frames steadily once it has started the stream.
-    bool Streaming() const { return taken_.load() >= 2; }
+    bool Streaming() const { return taken_.load() >= StreamingCallbacks; }
 
-    // After the device found the queue short (the program stalled, or the
-    // server skipped ahead after its own underrun and took the lead), the
-    // lead is put back at once: one gap instead of one a period.
-    void RestoreLead(size_t fill) {
+    // After the device found the queue short (the program's thread
+    // stalled), the pump hands over what the stall left at once; if that
+    // leaves less than the lead, silence tops it up: one gap instead of one
+    // a period.
+    void Rendered() override {
         uint64_t underruns = underruns_.load();
-        if (underruns == restoredAt_)
+        if (paced_ || lost_ || underruns == restoredAt_)
             return;
         restoredAt_ = underruns;
+        size_t fill = ring_.Fill();
         if (fill < StartLead) {
             std::vector<float> lead(SimAudioChannels * (StartLead - fill), 0.0f);
             ring_.Push(lead.data(), StartLead - fill);
@@ -188,7 +221,8 @@ class DeviceOutput : public AudioOutput {
             lastStatusCheck_ = now;
             stopped = sdl_.GetAudioDeviceStatus(device_) == sdl::AudioStopped;
         }
-        if (stopped || now - lastTaken_ > (taken < 2 ? DeviceStarting : DeviceLost)) {
+        if (stopped ||
+            now - lastTaken_ > (taken < StreamingCallbacks ? DeviceStarting : DeviceLost)) {
             lost_ = true;
             SimAudioWarn("the sound output stopped taking sound; the run goes on silently");
         }
@@ -205,7 +239,48 @@ class DeviceOutput : public AudioOutput {
             .count();
     }
 
+    // The frames taken so far against the clock, once the stream runs.
+    void CountGaps() {
+        if (framesTaken_ < GapsCountedAfter || draining_.load())
+            return;
+        gapCounter_.Taken(framesTaken_, Nanoseconds());
+        serverGaps_.store(gapCounter_.Gaps());
+        missedMicros_.store(static_cast<uint64_t>(gapCounter_.MissedSeconds() * 1e6));
+    }
+
+    // Once the stream plays, what the ring gathered while the server
+    // started it (up to 0.6 s) is skipped, once, down to StartLead: this
+    // callback fades out and the next fades in, so the jump does not click.
+    void CatchUp(int16_t* stereo, size_t frames) {
+        if (fadeIn_) {
+            Fade(stereo, frames, false);
+            fadeIn_ = false;
+        }
+        if (caughtUp_.load() || !Streaming())
+            return;
+        if (ring_.Fill() > StartLead) {
+            Fade(stereo, frames, true);
+            ring_.DropTo(StartLead);
+            fadeIn_ = true;
+        }
+        caughtUp_.store(true);
+    }
+
+    static void Fade(int16_t* stereo, size_t frames, bool out) {
+        size_t length = std::min(frames, CatchUpFadeFrames);
+        size_t from = out ? frames - length : 0;
+        for (size_t i = 0; i < length; ++i) {
+            float step = static_cast<float>(i + 1) / static_cast<float>(length + 1);
+            float gain = out ? 1.0f - step : step;
+            for (size_t c = 0; c < 2; ++c)
+                stereo[2 * (from + i) + c] =
+                    static_cast<int16_t>(static_cast<float>(stereo[2 * (from + i) + c]) * gain);
+        }
+    }
+
     void Play(int16_t* stereo, size_t asked) {
+        CountGaps();
+        framesTaken_ += asked;
         size_t frames = std::min(asked, scratch_.size() / SimAudioChannels);
         std::fill(stereo + 2 * frames, stereo + 2 * asked, int16_t{0});
         size_t got = ring_.Pop(scratch_.data(), frames);
@@ -221,7 +296,8 @@ class DeviceOutput : public AudioOutput {
             if (delay > worstDelay_.load())
                 worstDelay_.store(delay);
         }
-        SimAudioMix(scratch_.data(), frames, levels, stereo);
+        SimAudioMix(scratch_.data(), frames, levels, ramp_, stereo);
+        CatchUp(stereo, frames);
         if (got < frames && !draining_.load())
             underruns_.fetch_add(1);
         taken_.fetch_add(1);
@@ -234,12 +310,17 @@ class DeviceOutput : public AudioOutput {
     std::atomic<int64_t> changedAt_{0}, sumDelay_{0}, worstDelay_{0};
     std::atomic<uint64_t> changes_{0};
     uint64_t applied_ = 0; // the callback's
+    SimMixRamp ramp_;      // the callback's
+    GapCounter gapCounter_{SimAudioRate};
+    uint64_t framesTaken_ = 0; // by the callback
+    std::atomic<uint64_t> serverGaps_{0}, missedMicros_{0}, cuts_{0};
     uint64_t restoredAt_ = 0;
     sdl::AudioDeviceId device_ = 0;
     bool paced_;
     bool started_ = false, lost_ = false;
     std::atomic<uint64_t> underruns_{0}, taken_{0};
-    std::atomic<bool> draining_{false};
+    std::atomic<bool> draining_{false}, caughtUp_{false};
+    bool fadeIn_ = false; // the callback's
     uint64_t lastTakenCount_ = 0;
     std::chrono::steady_clock::time_point lastTaken_, lastStatusCheck_;
 };

@@ -72,7 +72,9 @@ bool Resolve(void* handle, Library& l) {
            Find(handle, "SDL_OpenAudioDevice", l.OpenAudioDevice) &&
            Find(handle, "SDL_PauseAudioDevice", l.PauseAudioDevice) &&
            Find(handle, "SDL_GetAudioDeviceStatus", l.GetAudioDeviceStatus) &&
-           Find(handle, "SDL_CloseAudioDevice", l.CloseAudioDevice);
+           Find(handle, "SDL_CloseAudioDevice", l.CloseAudioDevice) &&
+           Find(handle, "SDL_free", l.Free) &&
+           (Find(handle, "SDL_GetDefaultAudioInfo", l.GetDefaultAudioInfo) || true);
 }
 
 Library Quieted(const Library& l) {

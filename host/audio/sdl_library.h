@@ -54,6 +54,9 @@ struct Library {
     void (*PauseAudioDevice)(AudioDeviceId device, int pause);
     int (*GetAudioDeviceStatus)(AudioDeviceId device);
     void (*CloseAudioDevice)(AudioDeviceId device);
+    // SDL 2.24 and later; nullptr before.
+    int (*GetDefaultAudioInfo)(char** name, AudioSpec* spec, int capture);
+    void (*Free)(void* memory);
 };
 
 // Loads the library and starts its audio subsystem once; nullptr with the

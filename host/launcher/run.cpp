@@ -14,6 +14,7 @@
 #include "host/terminal/terminal_module.h"
 
 #include <cstdio>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -225,8 +226,8 @@ std::string ShownName(const char* argv0, const char* installName) {
     return plain ? name : installName;
 }
 
-int RunNamed(int argc, const char* const* argv, const char* programName,
-             const LaunchedProgram& launched, void (*entry)()) {
+int LaunchNamed(int argc, const char* const* argv, const char* programName,
+                const LaunchedProgram& launched, void (*entry)()) {
     GuardStandardStreams();
     LaunchOptions options = ParseLaunchOptions(argc, argv);
     if (options.error.empty() && !launched.takesDosParameters && !options.dosParameters.empty())
@@ -267,6 +268,18 @@ int RunNamed(int argc, const char* const* argv, const char* programName,
         Warn(programName, "cannot write " + options.cellDumpPath);
     WriteStandardOutput(DumpToCursorRow(ColourModeForStdout()));
     return CheckOutput(programName, code);
+}
+
+// Memory that cannot be had (a limit set by ulimit) ends the run with one
+// line, as a bad option does; the terminal is given back on the way out.
+int RunNamed(int argc, const char* const* argv, const char* programName,
+             const LaunchedProgram& launched, void (*entry)()) {
+    try {
+        return LaunchNamed(argc, argv, programName, launched, entry);
+    } catch (const std::bad_alloc&) {
+        Warn(programName, "out of memory");
+        return UsageExitCode;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "host/messages/outside_text.h"
 #include "host/sim/sim.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,7 +34,8 @@ class DeviceOnFirstSound : public AudioOutput {
         if (!tried_) {
             // What the mixer would make of them now.
             mixed_.resize(2 * frames);
-            SimAudioMix(sources, frames, levels_, mixed_.data());
+            SimMixRamp atOnce;
+            SimAudioMix(sources, frames, levels_, atOnce, mixed_.data());
             bool silent = true;
             for (size_t i = 0; i < 2 * frames && silent; ++i)
                 silent = mixed_[i] == 0;
@@ -43,6 +45,10 @@ class DeviceOnFirstSound : public AudioOutput {
         }
         if (device_)
             device_->WriteSources(sources, frames);
+    }
+    void Rendered() override {
+        if (device_)
+            device_->Rendered();
     }
     uint64_t Underruns() const override { return device_ ? device_->Underruns() : 0; }
     std::string Stats() const override { return device_ ? device_->Stats() : ""; }
@@ -173,8 +179,11 @@ void SoundFinish(const SoundOptions& options, const char* program) {
     if (options.stats) {
         PrintMessage(program, "audio underruns: " + std::to_string(AudioPumpUnderruns()));
         std::string stats = AudioPumpStats();
-        if (!stats.empty())
-            PrintMessage(program, stats);
+        for (size_t at = 0; at < stats.size();) {
+            size_t end = std::min(stats.find('\n', at), stats.size());
+            PrintMessage(program, stats.substr(at, end - at));
+            at = end + 1;
+        }
     }
 }
 

@@ -4,9 +4,12 @@
 // default line in and the microphone carry a built-in test signal, a
 // function of virtual time only, so every run sees the same levels;
 // silence, a recording or the host's recording device can stand in its
-// place. The CD input carries what the drive plays.
+// place. The CD input carries what the drive plays. A recording is heard
+// at its own resolution and channels; only the ADC makes 8 bits of it, in
+// mono, as it always has.
 #include "host/sim/analog_inputs.h"
 #include "host/sim/periodic_wave.h"
+#include "host/sim/recording_reader.h"
 
 #include <algorithm>
 
@@ -19,6 +22,7 @@ struct Inputs {
     std::shared_ptr<const SimRecording> recording;
     std::shared_ptr<SimLiveInput> live;
     SimCardModel model = SimCardModel::SbPro;
+    RecordingReader mixerReader, adcReader; // each reads its own part of the file
 };
 
 Inputs inputs;
@@ -94,12 +98,17 @@ SimInputJack SelectedJack() {
     }
 }
 
-uint8_t RecordingSample(const SimRecording& recording, uint64_t micros) {
-    if (recording.samples.empty() || recording.sampleRate == 0)
-        return RestSample;
-    uint64_t frame =
-        micros / 1000000 * recording.sampleRate + micros % 1000000 * recording.sampleRate / 1000000;
-    return recording.samples[frame % recording.samples.size()];
+// The recording's frame at an output frame of the mixer, or at a moment.
+uint64_t RecordingFrameOfOutput(uint64_t frame, uint32_t rate) {
+    return frame / SimAudioRate * rate + frame % SimAudioRate * rate / SimAudioRate;
+}
+
+uint64_t RecordingFrameAt(uint64_t micros, uint32_t rate) {
+    return micros / 1000000 * rate + micros % 1000000 * rate / 1000000;
+}
+
+const SimRecording* Recording() {
+    return inputs.kind == SimInputKind::Recording ? inputs.recording.get() : nullptr;
 }
 
 } // namespace
@@ -119,20 +128,51 @@ uint8_t SimTestSignal(SimInputJack jack, uint64_t micros) {
 
 namespace {
 
+// A sample of a file's, in the ADC's 8 bits: an 8-bit one as it is, a
+// 16-bit one's high byte (0 at 128).
+unsigned AdcByteOf(float value, uint16_t bits) {
+    if (bits == 8)
+        return static_cast<unsigned>(std::lround(value * 128 + 128));
+    return static_cast<unsigned>((std::lround(value * 32768) + 32768) >> 8);
+}
+
+// The ADC's 8 bits of a recording at a moment, mono (both sides averaged):
+// what the ADC has always read of a file, so a file of FFh reads FFh.
+uint8_t RecordingByte(const SimRecording& recording, uint64_t micros) {
+    float left = 0, right = 0;
+    inputs.adcReader.Frame(recording, RecordingFrameAt(micros, recording.sampleRate), left, right);
+    return static_cast<uint8_t>(
+        (AdcByteOf(left, recording.bits) + AdcByteOf(right, recording.bits)) / 2);
+}
+
 // A line-in or microphone sample as the ADC converts it (no live input).
 uint8_t JackByte(SimInputJack jack, uint64_t micros) {
-    if (jack == SimInputJack::Cd || inputs.kind == SimInputKind::Silence ||
-        inputs.kind == SimInputKind::Live)
+    if (jack == SimInputJack::Cd)
         return RestSample;
-    if (inputs.kind == SimInputKind::Recording)
-        return inputs.recording ? RecordingSample(*inputs.recording, micros) : RestSample;
+    if (const SimRecording* recording = Recording())
+        return RecordingByte(*recording, micros);
+    if (inputs.kind != SimInputKind::TestSignal)
+        return RestSample;
     return SimTestSignal(jack, micros);
+}
+
+float FromByte(uint8_t byte) {
+    return static_cast<float>(byte - RestSample) / 127.0f;
 }
 
 } // namespace
 
-float AnalogJackSample(SimInputJack jack, uint64_t micros) {
-    return static_cast<float>(JackByte(jack, micros) - RestSample) / 127.0f;
+void AnalogJackFrame(uint64_t frame, float& lineLeft, float& lineRight, float& mic) {
+    if (const SimRecording* recording = Recording()) {
+        inputs.mixerReader.Frame(*recording, RecordingFrameOfOutput(frame, recording->sampleRate),
+                                 lineLeft, lineRight);
+        mic = (lineLeft + lineRight) / 2;
+        return;
+    }
+    uint64_t micros = frame * 1000000 / SimAudioRate;
+    bool test = inputs.kind == SimInputKind::TestSignal;
+    lineLeft = lineRight = test ? FromByte(SimTestSignal(SimInputJack::LineIn, micros)) : 0;
+    mic = test ? FromByte(SimTestSignal(SimInputJack::Microphone, micros)) : 0;
 }
 
 SimLiveInput* AnalogLiveInput() {
@@ -150,7 +190,7 @@ void JackNow(SimInputJack jack, float& left, float& right) {
         if (jack == SimInputJack::Microphone)
             left = right = (left + right) / 2;
     } else {
-        left = right = AnalogJackSample(jack, SimNow());
+        left = right = FromByte(JackByte(jack, SimNow()));
     }
 }
 
@@ -193,6 +233,6 @@ uint8_t SimInputSample() {
 }
 
 void SimInputReset(const MachineConfig& config) {
-    inputs = Inputs{config.input, config.recording, config.live, config.cardModel};
+    inputs = Inputs{config.input, config.recording, config.live, config.cardModel, {}, {}};
     SimSetAdcSource(SimInputSample);
 }

@@ -4,8 +4,9 @@
 
 #include "host/sim/sim.h"
 
-// A jack's signal at a moment, mono, -1..1 (the CD jack: silent here, the
-// drive feeds the mixer itself). Not for live input.
-float AnalogJackSample(SimInputJack jack, uint64_t micros);
+// Line in (left, right) and the microphone (mono) at an output frame of
+// the mixer, -1..1: the test signal, silence or the recording (the CD:
+// the drive feeds the mixer itself). Not for live input.
+void AnalogJackFrame(uint64_t frame, float& lineLeft, float& lineRight, float& mic);
 // The host's recording device when the inputs carry it, else nullptr.
 SimLiveInput* AnalogLiveInput();

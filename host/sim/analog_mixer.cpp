@@ -42,6 +42,7 @@ struct Heard {
 
 struct Mixer {
     SimCardModel model = SimCardModel::SbPro;
+    SimMixRamp ramp;      // the recorded output's
     size_t toneIndex = 0; // the first logged tone that may still sound
     std::vector<float> sources, live;
 };
@@ -91,16 +92,21 @@ uint64_t FrameTime(uint64_t frame) {
     return frame * 1000000 / SimAudioRate;
 }
 
-// Line in (stereo: the same on both sides) and the microphone (mono) from
-// the test signal or a recording.
+// Line in (stereo) and the microphone (mono) from the test signal or a
+// recording; nothing is read when neither is heard.
 void AddJacks(const Heard& heard, uint64_t first, size_t count, float* sources) {
+    if (!heard.line && !heard.mic)
+        return;
     for (size_t i = 0; i < count; ++i) {
         float* frame = sources + SimAudioChannels * i;
-        if (heard.line)
-            frame[LineLeft] = frame[LineRight] =
-                AnalogJackSample(SimInputJack::LineIn, FrameTime(first + i));
+        float left = 0, right = 0, mic = 0;
+        AnalogJackFrame(first + i, left, right, mic);
+        if (heard.line) {
+            frame[LineLeft] = left;
+            frame[LineRight] = right;
+        }
         if (heard.mic)
-            frame[Mic] = AnalogJackSample(SimInputJack::Microphone, FrameTime(first + i));
+            frame[Mic] = mic;
     }
 }
 
@@ -153,6 +159,33 @@ void AddSpeaker(uint64_t first, size_t count, float* sources) {
         AddTone(current, true, first, count, sources);
 }
 
+// A new set of levels: the gains move there over SimLevelRampFrames from
+// where they stand (a ramp under way turns from its present gains).
+void Retarget(SimMixRamp& ramp, uint64_t levels) {
+    Levels l = Unpack(levels);
+    Gains cd = CdGains(l), line = LineGains(l), mic = MicGains(l);
+    const float target[6] = {cd.left, cd.right, line.left, line.right, mic.left, mic.right};
+    for (size_t g = 0; g < 6; ++g) {
+        ramp.target[g] = target[g];
+        if (!ramp.started)
+            ramp.gains[g] = target[g];
+        ramp.step[g] = (target[g] - ramp.gains[g]) / SimLevelRampFrames;
+    }
+    ramp.left = ramp.started ? SimLevelRampFrames : 0;
+    ramp.levels = levels;
+    ramp.started = true;
+}
+
+void StepRamp(SimMixRamp& ramp) {
+    --ramp.left;
+    for (size_t g = 0; g < 6; ++g)
+        ramp.gains[g] = ramp.left == 0 ? ramp.target[g] : ramp.gains[g] + ramp.step[g];
+}
+
+int16_t ToSample(float value) {
+    return static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 32767 / 32768.0f) * 32768));
+}
+
 // Sources nobody hears need not be read (a muted CD reads no BIN).
 Heard HeardAt(const Levels& l) {
     return Heard{!CdGains(l).Silent(), !LineGains(l).Silent(), !MicGains(l).Silent()};
@@ -199,31 +232,33 @@ void SimAudioRenderHeardSources(uint64_t first, size_t count, uint64_t levels, f
     RenderSources(HeardAt(Unpack(levels)), first, count, sources);
 }
 
-void SimAudioMix(const float* sources, size_t count, uint64_t levels, int16_t* stereo) {
-    Levels l = Unpack(levels);
-    Gains cd = CdGains(l), line = LineGains(l), mic = MicGains(l);
+void SimAudioMix(const float* sources, size_t count, uint64_t levels, SimMixRamp& ramp,
+                 int16_t* stereo) {
+    if (!ramp.started || levels != ramp.levels)
+        Retarget(ramp, levels);
     for (size_t i = 0; i < count; ++i) {
+        if (ramp.left > 0)
+            StepRamp(ramp);
         const float* f = sources + SimAudioChannels * i;
-        float left = 0.0f + f[CdLeft] * cd.left, right = 0.0f + f[CdRight] * cd.right;
-        left += f[LineLeft] * line.left;
-        right += f[LineRight] * line.right;
-        left += f[Mic] * mic.left;
-        right += f[Mic] * mic.right;
-        left += f[Speaker];
-        right += f[Speaker];
-        stereo[2 * i] =
-            static_cast<int16_t>(std::lround(std::clamp(left, -1.0f, 32767 / 32768.0f) * 32768));
-        stereo[2 * i + 1] =
-            static_cast<int16_t>(std::lround(std::clamp(right, -1.0f, 32767 / 32768.0f) * 32768));
+        const float* g = ramp.gains;
+        float left = f[CdLeft] * g[0] + f[LineLeft] * g[2] + f[Mic] * g[4] + f[Speaker];
+        float right = f[CdRight] * g[1] + f[LineRight] * g[3] + f[Mic] * g[5] + f[Speaker];
+        stereo[2 * i] = ToSample(left);
+        stereo[2 * i + 1] = ToSample(right);
     }
 }
 
 void SimAudioRender(uint64_t first, size_t count, int16_t* stereo) {
     uint64_t levels = SimAudioLevels();
-    Heard heard = HeardAt(Unpack(levels));
+    Levels l = Unpack(levels);
+    // A source being faded out is still heard.
+    const float* g = mixer.ramp.gains;
+    Heard heard{!CdGains(l).Silent() || g[0] != 0 || g[1] != 0,
+                !LineGains(l).Silent() || g[2] != 0 || g[3] != 0,
+                !MicGains(l).Silent() || g[4] != 0 || g[5] != 0};
     mixer.sources.resize(SimAudioChannels * count);
     RenderSources(heard, first, count, mixer.sources.data());
-    SimAudioMix(mixer.sources.data(), count, levels, stereo);
+    SimAudioMix(mixer.sources.data(), count, levels, mixer.ramp, stereo);
 }
 
 void SimSetAudioWarning(SimAudioWarning w) {

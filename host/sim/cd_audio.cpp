@@ -1,7 +1,9 @@
 // The CD-ROM drives' analogue output. A disc of a CUE sheet plays its BIN's
 // samples from the head's position; any other disc (the built-in one) plays
 // a quiet tone, a different one per track, so a user hears the player work.
-// Pauses before tracks are silent.
+// Pauses before tracks are silent. A cut in the sound (a seek, a stop, the
+// tray) fades: the old play fades out over FadeFrames while the new one
+// fades in, so it neither clicks nor leaves a gap.
 #include "host/sim/cd_audio.h"
 
 #include "host/sim/bin_reader.h"
@@ -16,20 +18,35 @@ const double Pi = 3.14159265358979323846;
 const double ToneLevel = 0.1; // -20 dB of full scale
 const double FirstToneHz = 220.0;
 
+const size_t FadeFrames = 132; // 3 ms
+
 // Where one drive's play stands in the rendered output.
 struct PlayCursor {
     bool valid = false;
     uint64_t playSince = 0;
     uint32_t playFrom = 0;
     uint64_t nextDiscFrame = 0;
+    uint64_t endFrame = 0; // the first disc frame not to play
+    size_t played = 0;     // frames since the play started, up to FadeFrames
+    CdDisc disc;
+};
+
+// A play that was cut, fading out where it stood; or one that ran to its
+// end before its last frames were rendered, playing them out.
+struct FadeOut {
+    PlayCursor from;
+    size_t left = 0; // frames of the fade to go
+    bool toEnd = false;
 };
 
 struct CdOutput {
     std::vector<std::shared_ptr<const CdImage>> images;
     std::vector<PlayCursor> cursors; // one per unit, by index
+    std::vector<FadeOut> fades;      // likewise
     BinReader renderReader, adcReader;
     std::set<std::string> reported; // each problem once
     std::vector<int16_t> scratch;
+    std::vector<float> faded;
 };
 
 CdOutput cd;
@@ -109,6 +126,81 @@ void AddDiscFrames(const CdDisc& disc, BinReader& reader, uint64_t discFrame, si
         stereo[i] += static_cast<float>(cd.scratch[i]) / 32768.0f;
 }
 
+// Disc frames of a play, each scaled by gain(i) for its place i in the
+// block, added into stereo.
+template <typename Gain>
+void AddScaled(const PlayCursor& play, size_t count, float* stereo, Gain gain) {
+    cd.faded.assign(2 * count, 0.0f);
+    AddDiscFrames(play.disc, cd.renderReader, play.nextDiscFrame, count, cd.faded.data());
+    for (size_t i = 0; i < count; ++i) {
+        stereo[2 * i] += cd.faded[2 * i] * gain(i);
+        stereo[2 * i + 1] += cd.faded[2 * i + 1] * gain(i);
+    }
+}
+
+// The frames of a play that fit before its end.
+size_t FramesBeforeEnd(const PlayCursor& play, size_t count) {
+    if (play.nextDiscFrame >= play.endFrame)
+        return 0;
+    return static_cast<size_t>(std::min<uint64_t>(count, play.endFrame - play.nextDiscFrame));
+}
+
+void RenderFadeOut(FadeOut& fade, size_t count, float* stereo) {
+    size_t frames = FramesBeforeEnd(fade.from, std::min(count, fade.left));
+    if (stereo != nullptr && frames > 0 && fade.toEnd) {
+        AddDiscFrames(fade.from.disc, cd.renderReader, fade.from.nextDiscFrame, frames, stereo);
+    } else if (stereo != nullptr && frames > 0) {
+        size_t left = fade.left;
+        AddScaled(fade.from, frames, stereo, [left](size_t i) {
+            return static_cast<float>(left - i) / static_cast<float>(FadeFrames + 1);
+        });
+    }
+    fade.from.nextDiscFrame += frames;
+    fade.left = frames == 0 ? 0 : fade.left - frames;
+}
+
+// A playing drive's frames, the first FadeFrames of a play faded in.
+void RenderPlay(PlayCursor& play, size_t count, float* stereo) {
+    size_t frames = FramesBeforeEnd(play, count);
+    if (stereo != nullptr && frames > 0) {
+        if (play.played >= FadeFrames) {
+            AddDiscFrames(play.disc, cd.renderReader, play.nextDiscFrame, frames, stereo);
+        } else {
+            size_t played = play.played;
+            AddScaled(play, frames, stereo, [played](size_t i) {
+                return std::min(1.0f, static_cast<float>(played + i + 1) /
+                                          static_cast<float>(FadeFrames + 1));
+            });
+        }
+    }
+    play.nextDiscFrame += count;
+    play.played = std::min(FadeFrames, play.played + count);
+}
+
+bool SamePlay(const PlayCursor& cursor, const CdUnit& unit) {
+    return cursor.valid && unit.state.audio == CdAudio::Playing &&
+           cursor.playSince == unit.playSince && cursor.playFrom == unit.playFrom;
+}
+
+// A new play starts where the drive says; a running one goes on frame by
+// frame, so the rounding of times never skips a sample. Answers the
+// frames of the block before the play starts.
+size_t StartPlay(PlayCursor& cursor, const CdUnit& unit, uint64_t first, size_t count) {
+    uint64_t startFrame = FrameAt(unit.playSince);
+    size_t skip =
+        startFrame > first ? static_cast<size_t>(std::min<uint64_t>(startFrame - first, count)) : 0;
+    uint64_t since = FrameTime(first + skip) - std::min(FrameTime(first + skip), unit.playSince);
+    cursor =
+        PlayCursor{true,
+                   unit.playSince,
+                   unit.playFrom,
+                   uint64_t(unit.playFrom) * CdFramesPerSector + since * SimAudioRate / 1000000,
+                   uint64_t(unit.state.end) * CdFramesPerSector,
+                   0,
+                   unit.state.disc};
+    return skip;
+}
+
 } // namespace
 
 void CdAudioReset(const MachineConfig& config) {
@@ -122,38 +214,26 @@ void CdAudioReset(const MachineConfig& config) {
 void CdAudioRender(uint64_t first, size_t count, float* stereo) {
     std::vector<CdUnit>& units = CdUnits();
     cd.cursors.resize(units.size());
+    cd.fades.resize(units.size());
     for (size_t u = 0; u < units.size(); ++u) {
         const CdUnit& unit = units[u];
         PlayCursor& cursor = cd.cursors[u];
-        if (unit.state.audio != CdAudio::Playing) {
+        if (cursor.valid && !SamePlay(cursor, unit)) {
+            bool ranOut = unit.state.audio == CdAudio::Stopped &&
+                          cursor.playSince == unit.playSince &&
+                          uint64_t(unit.state.position) * CdFramesPerSector == cursor.endFrame;
+            size_t rest = FramesBeforeEnd(cursor, SIZE_MAX);
+            cd.fades[u] = ranOut ? FadeOut{cursor, rest, true} : FadeOut{cursor, FadeFrames, false};
             cursor.valid = false;
+        }
+        if (cd.fades[u].left > 0)
+            RenderFadeOut(cd.fades[u], count, stereo);
+        if (unit.state.audio != CdAudio::Playing)
             continue;
-        }
-        // A new play starts where the drive says; a running one goes on
-        // frame by frame, so the rounding of times never skips a sample.
-        size_t skip = 0;
-        if (!cursor.valid || cursor.playSince != unit.playSince ||
-            cursor.playFrom != unit.playFrom) {
-            uint64_t startFrame = FrameAt(unit.playSince);
-            skip = startFrame > first
-                       ? static_cast<size_t>(std::min<uint64_t>(startFrame - first, count))
-                       : 0;
-            uint64_t since =
-                FrameTime(first + skip) - std::min(FrameTime(first + skip), unit.playSince);
-            cursor = PlayCursor{true, unit.playSince, unit.playFrom,
-                                uint64_t(unit.playFrom) * CdFramesPerSector +
-                                    since * SimAudioRate / 1000000};
-        }
-        uint64_t endFrame = uint64_t(unit.state.end) * CdFramesPerSector;
-        size_t frames = count - skip;
-        if (cursor.nextDiscFrame + frames > endFrame)
-            frames = cursor.nextDiscFrame < endFrame
-                         ? static_cast<size_t>(endFrame - cursor.nextDiscFrame)
-                         : 0;
-        if (stereo != nullptr)
-            AddDiscFrames(unit.state.disc, cd.renderReader, cursor.nextDiscFrame, frames,
-                          stereo + 2 * skip);
-        cursor.nextDiscFrame += count - skip;
+        size_t skip = cursor.valid ? 0 : StartPlay(cursor, unit, first, count);
+        // The drive's end may have moved (a play's end is the state's).
+        cursor.endFrame = uint64_t(unit.state.end) * CdFramesPerSector;
+        RenderPlay(cursor, count - skip, stereo != nullptr ? stereo + 2 * skip : nullptr);
     }
 }
 

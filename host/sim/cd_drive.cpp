@@ -181,13 +181,15 @@ uint8_t CdResume(CdUnit& unit) {
     return 0;
 }
 
+// The play stops when the door command comes, as a drive's does, not
+// when the tray is out.
 uint8_t CdEject(CdUnit& unit) {
     if (SimProfile().ejectKeepsDisc)
         return 0;
+    Halt(unit);
     if (!unit.state.trayOpen)
         SimAdvance(CdTrayMicros);
     unit.state.trayOpen = true;
-    Halt(unit);
     return 0;
 }
 

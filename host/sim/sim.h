@@ -54,10 +54,25 @@ struct CdImage {
 // --- Machine set-up ------------------------------------------------------------
 // What the line-in and microphone inputs carry.
 enum class SimInputKind { TestSignal, Silence, Recording, Live };
-// A recording as the ADC sees it: 8-bit unsigned mono, 128 at rest.
+// Where a recording's bytes are: the file, read as it plays (a recording of
+// any length costs a few kilobytes), or memory.
+struct SimPcmSource {
+    virtual ~SimPcmSource() = default;
+    // Fills out with bytes [offset, offset + bytes); false where it cannot.
+    virtual bool Read(uint64_t offset, size_t bytes, uint8_t* out, std::string& error) const = 0;
+};
+// A WAV recording for line in and the microphone, at its own rate,
+// channels and resolution: its frames as the file holds them (8-bit
+// unsigned or 16-bit signed little-endian PCM, one or two channels).
 struct SimRecording {
     uint32_t sampleRate = 0;
-    std::vector<uint8_t> samples;
+    uint16_t channels = 0;
+    uint16_t bits = 0;
+    uint64_t frames = 0;
+    uint64_t dataOffset = 0; // of the first frame in source
+    std::string name;        // for messages
+    std::shared_ptr<const SimPcmSource> source;
+    size_t FrameBytes() const { return size_t(channels) * bits / 8; }
 };
 
 // Sound the host records (a capture device), read as it comes: frames in
@@ -188,9 +203,11 @@ enum class SimInputJack { Microphone, Cd, LineIn };
 // and quiet passages, repeating every SimTestSignalPeriod microseconds.
 uint8_t SimTestSignal(SimInputJack jack, uint64_t micros);
 const uint64_t SimTestSignalPeriod = 10000000;
-// Reads an 8- or 16-bit PCM WAV file, mono or stereo, into a recording.
-// Answers false with a one-line reason for anything else.
+// Opens an 8- or 16-bit PCM WAV file, mono or stereo, as a recording that
+// reads its frames from the file as they play. Answers false with a
+// one-line reason for anything else.
 bool SimReadWavFile(const std::string& path, SimRecording& recording, std::string& error);
+// The same for a file held in memory (the recording keeps a copy).
 bool SimParseWav(const std::vector<uint8_t>& bytes, SimRecording& recording, std::string& error);
 
 void SimVgaReset();
@@ -313,8 +330,23 @@ void SimAudioRenderSources(uint64_t first, size_t count, float* sources);
 // The same with the sources that levels mute left silent (not worked out).
 void SimAudioRenderHeardSources(uint64_t first, size_t count, uint64_t levels, float* sources);
 uint64_t SimAudioLevels();
-// Mixes sources at levels into stereo; uses no machine state (any thread).
-void SimAudioMix(const float* sources, size_t count, uint64_t levels, int16_t* stereo);
+// What a mix carries from one call to the next: the gains it applies, so
+// a level change is ramped over SimLevelRampFrames instead of stepping
+// (no click). The first levels a fresh ramp sees apply at once.
+struct SimMixRamp {
+    float gains[6] = {};  // CD, line in, microphone: left and right
+    float step[6] = {};   // a frame's change while ramping
+    float target[6] = {}; // where the ramp ends
+    size_t left = 0;      // frames of the ramp still to go
+    uint64_t levels = 0;
+    bool started = false;
+};
+const size_t SimLevelRampFrames = 220; // 5 ms
+// Mixes sources at levels into stereo, ramping from the levels ramp last
+// had; uses no machine state (any thread). The one mix of the card: the
+// sound device and the WAV file both hear it.
+void SimAudioMix(const float* sources, size_t count, uint64_t levels, SimMixRamp& ramp,
+                 int16_t* stereo);
 // A level register's gain for one side (4-bit SB Pro level 0..15): 0 is
 // silence, 15 is 0 dB, each step down 4 dB (the SB16's 2 dB per step on
 // the 5-bit level 2n+1 it keeps for an SB Pro level n).

@@ -1,5 +1,7 @@
 // libFuzzer target: any bytes as a WAV file. It is either refused with a
-// message or gives a recording the ADC can play: a rate and samples.
+// message or gives a recording line in can play: a rate and frames that
+// lie inside the file, each readable.
+#include "host/sim/recording_reader.h"
 #include "host/sim/sim.h"
 
 #include <cstdlib>
@@ -9,10 +11,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SimRecording recording;
     std::string error;
     bool ok = SimParseWav(bytes, recording, error);
-    if (ok &&
-        (recording.sampleRate == 0 || recording.samples.empty() || recording.samples.size() > size))
-        std::abort();
     if (!ok && error.empty())
         std::abort();
+    if (!ok)
+        return 0;
+    if (recording.sampleRate == 0 || recording.frames == 0 ||
+        recording.dataOffset + recording.frames * recording.FrameBytes() > size)
+        std::abort();
+    RecordingReader reader;
+    float left = 0, right = 0;
+    for (uint64_t n : {uint64_t{0}, recording.frames - 1, recording.frames}) {
+        reader.Frame(recording, n, left, right);
+        if (left < -1.0f || left >= 1.0f || right < -1.0f || right >= 1.0f)
+            std::abort();
+    }
     return 0;
 }

@@ -52,7 +52,8 @@ TEST_P(AudioMix, TheDevicesMixIsTheRecordedOutput) {
     std::vector<float> sources(SimAudioChannels * Frames);
     SimAudioRenderSources(first, Frames, sources.data());
     std::vector<int16_t> mixed(2 * Frames);
-    SimAudioMix(sources.data(), Frames, SimAudioLevels(), mixed.data());
+    SimMixRamp ramp;
+    SimAudioMix(sources.data(), Frames, SimAudioLevels(), ramp, mixed.data());
 
     EXPECT_EQ(mixed, recorded);
     int loudest = 0;
@@ -84,7 +85,8 @@ TEST(AudioMix, NewLevelsApplyToSourcesAlreadyRendered) {
     SimAudioRenderSources(first, Frames, sources.data());
     SimSetMixerRegister(0x28, 0x99);
     std::vector<int16_t> mixed(2 * Frames);
-    SimAudioMix(sources.data(), Frames, SimAudioLevels(), mixed.data());
+    SimMixRamp ramp;
+    SimAudioMix(sources.data(), Frames, SimAudioLevels(), ramp, mixed.data());
     EXPECT_EQ(mixed, recorded);
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ class InputFilesTest : public ::testing::Test {
         char pattern[] = "/tmp/tavlin-inputs-XXXXXX";
         dir = mkdtemp(pattern);
         ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-        // Larger than any recording is let be, without taking the room.
+        // Larger than a recording was once let be, without taking the room.
         fs::resize_file(Touch("huge.wav"), 321u << 20);
         std::ofstream(dir / "fifo.cue") << "FILE \"fifo\" BINARY\n  TRACK 01 AUDIO\n"
                                            "    INDEX 01 00:00:00\n";
@@ -44,7 +45,8 @@ TEST_F(InputFilesTest, WhatIsNoRegularFileIsRefusedBeforeItIsRead) {
         {"--input=" + d, "cannot read " + d + ": a folder, not a file"},
         {"--input=/dev/zero", "cannot read /dev/zero: a device, not a regular file"},
         {"--input=" + d + "/fifo", "cannot read " + d + "/fifo: a FIFO, not a regular file"},
-        {"--input=" + d + "/huge.wav", "cannot read " + d + "/huge.wav: larger than"},
+        {"--input=" + d + "/huge.wav", d + "/huge.wav: not a RIFF WAVE file"},
+        {"--input=/proc/self/pagemap", "/proc/self/pagemap: not a RIFF WAVE file"},
         {"--cd-image=" + d + "/fifo", "CUE sheet " + d + "/fifo: cannot open it: a FIFO"},
         {"--cd-image=/dev/zero", "CUE sheet /dev/zero: cannot open it: a device"},
         {"--cd-image=" + d + "/fifo.cue", "cannot read BIN file " + d + "/fifo"},
@@ -54,6 +56,39 @@ TEST_F(InputFilesTest, WhatIsNoRegularFileIsRefusedBeforeItIsRead) {
         EXPECT_NE(error.find(reason), std::string::npos) << option << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+// A recording is read as it plays: a valid 300 MiB WAV costs no more
+// memory than a small one, and is accepted.
+TEST_F(InputFilesTest, ALargeWavIsNotLoaded) {
+    fs::path wav = dir / "large.wav";
+    const uint32_t dataBytes = 300u << 20;
+    {
+        std::ofstream out(wav, std::ios::binary);
+        auto put32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                out.put(static_cast<char>(v >> (8 * i)));
+        };
+        const uint8_t fmt[16] = {1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0};
+        out << "RIFF";
+        put32(36 + dataBytes);
+        out << "WAVEfmt ";
+        put32(16);
+        out.write(reinterpret_cast<const char*>(fmt), sizeof fmt);
+        out << "data";
+        put32(dataBytes);
+    }
+    fs::resize_file(wav, 44 + uint64_t(dataBytes)); // sparse: no room taken
+    struct rusage before, after;
+    getrusage(RUSAGE_SELF, &before);
+    std::string argument = "--input=" + wav.string();
+    const char* argv[] = {"tavlin", argument.c_str()};
+    LaunchOptions options = ParseLaunchOptions(2, argv);
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(options.error, "");
+    ASSERT_TRUE(options.machine.recording);
+    EXPECT_EQ(options.machine.recording->frames, dataBytes / 4);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes";
 }
 
 } // namespace

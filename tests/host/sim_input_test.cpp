@@ -1,4 +1,5 @@
 #include "host/launcher/options.h"
+#include "host/sim/recording_reader.h"
 #include "host/sim/sim.h"
 
 #include <gtest/gtest.h>
@@ -127,30 +128,6 @@ TEST(SimInput, SilenceGivesTheRestValueOnEveryJack) {
     }
 }
 
-TEST(SimInput, ARecordingPlaysInALoopAtItsRate) {
-    MachineConfig config;
-    config.input = SimInputKind::Recording;
-    auto recording = std::make_shared<SimRecording>();
-    recording->sampleRate = 1000;
-    recording->samples = {10, 20, 30};
-    config.recording = recording;
-    SimPowerOn(config);
-    SelectJack(3);
-    struct Case {
-        uint64_t at;
-        uint8_t sample;
-    } cases[] = {{0, 10}, {999, 10}, {1000, 20}, {2500, 30}, {3000, 10}, {1000004000, 30}};
-    for (const Case& c : cases) {
-        SimPowerOn(config);
-        SelectJack(0);
-        SimAdvance(c.at);
-        EXPECT_EQ(SimInputSample(), c.sample) << c.at;
-    }
-    SimPowerOn(config);
-    SelectJack(1);
-    EXPECT_EQ(SimInputSample(), 0x7F); // the CD input stays silent
-}
-
 // --- WAV files --------------------------------------------------------------
 
 void PutWord(std::vector<uint8_t>& b, uint16_t v) {
@@ -222,27 +199,102 @@ std::vector<uint8_t> MakeWav(const WavLayout& s) {
     return file;
 }
 
-TEST(SimWav, EightBitMonoIsTakenAsItIs) {
+struct Frame {
+    float left, right;
+    bool operator==(const Frame&) const = default;
+};
+
+std::vector<Frame> Frames(const SimRecording& r) {
+    RecordingReader reader;
+    std::vector<Frame> frames;
+    for (uint64_t n = 0; n < r.frames; ++n) {
+        Frame f{};
+        reader.Frame(r, n, f.left, f.right);
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+TEST(SimWav, EightBitMonoIsHeardAroundItsMiddleOnBothSides) {
     SimRecording r;
     std::string error;
     ASSERT_TRUE(SimParseWav(MakeWav(WavLayout{}), r, error)) << error;
     EXPECT_EQ(r.sampleRate, 8000u);
-    EXPECT_EQ(r.samples, (std::vector<uint8_t>{0x80, 0xFF, 0x00}));
+    EXPECT_EQ(Frames(r), (std::vector<Frame>{{0, 0}, {127 / 128.0f, 127 / 128.0f}, {-1, -1}}));
 }
 
-TEST(SimWav, SixteenBitStereoIsMixedToEightBitMono) {
+TEST(SimWav, SixteenBitStereoKeepsItsResolutionAndSides) {
     WavLayout s;
     s.channels = 2;
     s.bits = 16;
     s.rate = 44100;
-    // Frames: (0, 0), (32767, 32767), (-32768, -32768), (32767, -32768).
-    s.data = {0x00, 0x00, 0x00, 0x00, 0xFF, 0x7F, 0xFF, 0x7F,
-              0x00, 0x80, 0x00, 0x80, 0xFF, 0x7F, 0x00, 0x80};
+    // Frames: (0, 0), (32767, 1), (-32768, -1), (32767, -32768).
+    s.data = {0x00, 0x00, 0x00, 0x00, 0xFF, 0x7F, 0x01, 0x00,
+              0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x80};
     SimRecording r;
     std::string error;
     ASSERT_TRUE(SimParseWav(MakeWav(s), r, error)) << error;
     EXPECT_EQ(r.sampleRate, 44100u);
-    EXPECT_EQ(r.samples, (std::vector<uint8_t>{128, 255, 0, 127}));
+    const float top = 32767 / 32768.0f, lsb = 1 / 32768.0f;
+    EXPECT_EQ(Frames(r), (std::vector<Frame>{{0, 0}, {top, lsb}, {-1, -lsb}, {top, -1}}));
+}
+
+// The ADC makes 8 bits of what it hears: an 8-bit file comes back as it is.
+TEST(SimInput, ARecordingPlaysInALoopAtItsRate) {
+    MachineConfig config;
+    config.input = SimInputKind::Recording;
+    auto recording = std::make_shared<SimRecording>();
+    std::string error;
+    ASSERT_TRUE(SimParseWav(MakeWav({.rate = 1000, .data = {10, 20, 30}}), *recording, error));
+    config.recording = recording;
+    SimPowerOn(config);
+    SelectJack(3);
+    struct Case {
+        uint64_t at;
+        uint8_t sample;
+    } cases[] = {{0, 10}, {999, 10}, {1000, 20}, {2500, 30}, {3000, 10}, {1000004000, 30}};
+    for (const Case& c : cases) {
+        SimPowerOn(config);
+        SelectJack(0);
+        SimAdvance(c.at);
+        EXPECT_EQ(SimInputSample(), c.sample) << c.at;
+    }
+    SimPowerOn(config);
+    SelectJack(1);
+    EXPECT_EQ(SimInputSample(), 0x7F); // the CD input stays silent
+}
+
+// The ADC reads a file in 8 bits as it always has (the end-to-end runs
+// give QEMU's answer, a file of FFh, this way), on both cards' paths.
+TEST(SimInput, TheAdcReadsAFileInItsEightBits) {
+    struct Case {
+        const char* name;
+        WavLayout layout;
+        uint8_t adc;
+    } cases[] = {
+        {"8-bit FFh", {.data = {0xFF, 0xFF}}, 0xFF},
+        {"8-bit 80h", {.data = {0x80, 0x80}}, 0x80},
+        {"16-bit zero", {.bits = 16, .data = {0, 0, 0, 0}}, 0x80},
+        {"16-bit stereo top and bottom",
+         {.channels = 2, .bits = 16, .data = {0xFF, 0x7F, 0x00, 0x80}},
+         0x7F},
+    };
+    for (const Case& c : cases)
+        for (SimCardModel model : {SimCardModel::SbPro, SimCardModel::Sb16}) {
+            MachineConfig config;
+            config.input = SimInputKind::Recording;
+            config.cardModel = model;
+            auto recording = std::make_shared<SimRecording>();
+            std::string error;
+            ASSERT_TRUE(SimParseWav(MakeWav(c.layout), *recording, error)) << c.name;
+            config.recording = recording;
+            SimPowerOn(config);
+            SelectJack(3);
+            SimSetMixerRegister(0x3D, 0x10); // the SB16's line in, left
+            // The SB16's sum of the sources switched on tops out at FEh.
+            uint8_t expected = model == SimCardModel::Sb16 ? std::min<uint8_t>(c.adc, 0xFE) : c.adc;
+            EXPECT_EQ(SimInputSample(), expected) << c.name << " " << int(model);
+        }
 }
 
 TEST(SimWav, ExtensiblePcmIsRead) {
@@ -256,7 +308,7 @@ TEST(SimWav, ExtensiblePcmIsRead) {
     SimRecording r;
     std::string error;
     EXPECT_TRUE(SimParseWav(file, r, error)) << error;
-    EXPECT_EQ(r.samples.size(), 3u);
+    EXPECT_EQ(r.frames, 3u);
 }
 
 TEST(SimWav, MalformedFilesAreRejectedWithTheirReason) {
@@ -322,7 +374,7 @@ TEST(SimWav, TheLauncherOptionReadsTheFileOrSaysWhy) {
     EXPECT_EQ(options.error, "");
     EXPECT_EQ(options.machine.input, SimInputKind::Recording);
     ASSERT_TRUE(options.machine.recording);
-    EXPECT_EQ(options.machine.recording->samples.size(), 3u);
+    EXPECT_EQ(options.machine.recording->frames, 3u);
     EXPECT_EQ(options.dosParameters, std::vector<std::string>{"/i"});
 
     std::string badArgument = "--input=" + bad;

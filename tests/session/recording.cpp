@@ -1,5 +1,7 @@
 #include "tests/session/recording.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -57,4 +59,63 @@ std::pair<size_t, size_t> SoundingSpan(const std::vector<int16_t>& samples) {
     while (last > first && samples[last - 1] == 0)
         --last;
     return first < last ? std::make_pair(first, last) : std::make_pair(size_t{0}, size_t{0});
+}
+
+namespace {
+
+const double Pi = 3.14159265358979323846;
+
+void Put(std::ofstream& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.put(static_cast<char>(v >> (8 * i)));
+}
+
+int16_t ToneSample(double hertz, size_t n, uint32_t rate, int amplitude) {
+    return static_cast<int16_t>(
+        std::lround(amplitude * std::sin(2 * Pi * hertz * static_cast<double>(n) / rate)));
+}
+
+} // namespace
+
+std::string WriteToneDisc(const std::string& dir, int seconds, int amplitude) {
+    std::ofstream bin(dir + "/tone.bin", std::ios::binary);
+    size_t frames = static_cast<size_t>(seconds) * 44100;
+    for (size_t n = 0; n < frames; ++n) {
+        auto v = static_cast<uint16_t>(ToneSample(1000.0, n, 44100, amplitude));
+        Put(bin, v, 2);
+        Put(bin, v, 2);
+    }
+    std::ofstream(dir + "/tone.cue")
+        << "FILE \"tone.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
+    return dir + "/tone.cue";
+}
+
+void WriteToneWav(const std::string& path, int seconds, uint32_t rate,
+                  const std::vector<double>& hertz, int amplitude) {
+    std::ofstream out(path, std::ios::binary);
+    uint32_t channels = static_cast<uint32_t>(hertz.size());
+    uint32_t frames = static_cast<uint32_t>(seconds) * rate;
+    uint32_t dataBytes = frames * channels * 2;
+    out << "RIFF";
+    Put(out, 36 + dataBytes, 4);
+    out << "WAVEfmt ";
+    Put(out, 16, 4);
+    Put(out, 1, 2);
+    Put(out, channels, 2);
+    Put(out, rate, 4);
+    Put(out, rate * channels * 2, 4);
+    Put(out, channels * 2, 2);
+    Put(out, 16, 2);
+    out << "data";
+    Put(out, dataBytes, 4);
+    for (size_t n = 0; n < frames; ++n)
+        for (double h : hertz)
+            Put(out, static_cast<uint16_t>(ToneSample(h, n, rate, amplitude)), 2);
+}
+
+int LargestStep(const std::vector<int16_t>& samples, size_t first, size_t last) {
+    int largest = 0;
+    for (size_t n = std::max<size_t>(first, 1); n < last && n < samples.size(); ++n)
+        largest = std::max(largest, std::abs(int(samples[n]) - int(samples[n - 1])));
+    return largest;
 }

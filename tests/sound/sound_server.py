@@ -2,8 +2,8 @@
 null sink "nul" as the default output (its monitor records what was
 played) and a pipe source "TestMicrophone" that records what feed()
 writes into its pipe at the pace of real time. (A null sink's monitor
-cannot stand in: SDL lists no monitors, and a remapped one delivered at
-an uneven rate when measured.)"""
+could stand in only through capture:monitor, which asks SDL to list
+monitors, and a remapped one delivered at an uneven rate when measured.)"""
 
 import math
 import os
@@ -27,14 +27,15 @@ class SoundServer:
         del self.env["PULSE_SERVER"]
         self.log = os.path.join(self.folder, "pulse.log")
 
-    def start(self):
+    def start(self, verbose=False):
         for tool in ("pulseaudio", "pactl", "parecord"):
             if shutil.which(tool) is None:
                 raise RuntimeError(tool + " is not installed (tools/install-packages --tests)")
         subprocess.run(["pulseaudio", "-n", "--daemonize=yes", "--exit-idle-time=-1",
                         "--load=module-null-sink sink_name=nul",
                         "--load=module-native-protocol-unix",
-                        "--log-target=file:" + self.log], env=self.env, check=True)
+                        "--log-target=file:" + self.log] + (["-vvvv"] if verbose else []),
+                       env=self.env, check=True)
         deadline = time.time() + 10
         while subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode:
             if time.time() > deadline:
@@ -142,6 +143,14 @@ def sounding(samples, threshold=200):
 def crossing_rate(samples, rate):
     crossings = sum(1 for a, b in zip(samples, samples[1:]) if a < 0 <= b)
     return crossings * rate / max(1, len(samples))
+
+
+def median_frequency(samples, rate):
+    """The tone's frequency from the median period between rising zero
+    crossings: a gap in the sound does not pull it down."""
+    ups = [i for i, (a, b) in enumerate(zip(samples, samples[1:])) if a < 0 <= b]
+    periods = sorted(b - a for a, b in zip(ups, ups[1:]))
+    return rate / periods[len(periods) // 2] if periods else 0.0
 
 
 def peak(samples):

@@ -96,6 +96,34 @@ def capture_feeds_line_in(binary, folder, server):
           (hz, ss.peak(middle), (last - first) / rate))
 
 
+def capture_monitor_hears_what_is_played(binary, folder, server):
+    """--input=capture:monitor: a 660 Hz tone another program plays comes
+    back through line in, here into a WAV file (not the sink it hears)."""
+    tone = os.path.join(folder, "e660.wav")
+    ss.write_tone_wav(tone, 660, 10, 8000)
+    player = subprocess.Popen(["paplay", "-d", "nul", tone], env=server.env)
+    try:
+        time.sleep(1)
+        out = os.path.join(folder, "heard.wav")
+        run = tavlin(["--input=capture:monitor", "--audio=" + out,
+                      "--keys=wait:3000 Esc", "/l:15", "/v:15", "/i"], server, binary)
+    finally:
+        player.kill()
+        player.wait()
+    check(run.returncode == 0, "tavlin failed: " + run.stderr)
+    check(run.stderr == "", "unexpected messages: " + run.stderr)
+    samples, rate = ss.read_left(out)
+    span = ss.sounding(samples)
+    check(span is not None, "the recording is silent")
+    first, last = span
+    middle = samples[first + rate // 4: last - rate // 4]
+    hz = ss.median_frequency(middle, rate)
+    check(abs(hz - 660) < 10, "heard %.1f Hz, expected 660" % hz)
+    check(abs(ss.peak(middle) - 8000) < 800, "line in peaked at %d" % ss.peak(middle))
+    print("the monitor carried %.1f Hz at peak %d for %.2f s" %
+          (hz, ss.peak(middle), (last - first) / rate))
+
+
 def beep_is_heard_not_rung(binary, folder, server):
     """In a terminal, the error beep goes to the sound server, not the bell:
     what is heard is the tone the speaker log lists, 99 ms (the front end
@@ -206,7 +234,7 @@ def no_sound_system_is_one_line(binary, folder, server):
 
 
 CASES = {f.__name__: f for f in (cd_plays_through_the_server, capture_feeds_line_in,
-                                 beep_is_heard_not_rung,
+                                 beep_is_heard_not_rung, capture_monitor_hears_what_is_played,
                                  unknown_capture_device_is_one_line, lost_server_mid_run,
                                  no_server_is_one_line, no_sound_system_is_one_line)}
 

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <pty.h>
@@ -30,20 +31,8 @@ std::string TempDir() {
     return mkdtemp(pattern);
 }
 
-// A one-track disc of seconds of a 1 kHz tone, left and right alike.
 std::string WriteToneDisc(const std::string& dir, int seconds) {
-    std::ofstream bin(dir + "/tone.bin", std::ios::binary);
-    size_t frames = static_cast<size_t>(seconds) * 44100;
-    for (size_t n = 0; n < frames; ++n) {
-        auto v = static_cast<int16_t>(std::lround(
-            ToneAmplitude * std::sin(2 * Pi * 1000.0 * static_cast<double>(n) / 44100)));
-        char frame[4] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8),
-                         static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-        bin.write(frame, 4);
-    }
-    std::ofstream(dir + "/tone.cue")
-        << "FILE \"tone.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
-    return dir + "/tone.cue";
+    return ::WriteToneDisc(dir, seconds, ToneAmplitude);
 }
 
 // A run as a user makes it, with no machine state kept between the cases.
@@ -339,6 +328,46 @@ void PlayDrive() {
     playing.position = 0;
     playing.end = playing.disc.leadOut;
     ASSERT_TRUE(SimCdSetDrive('D', playing));
+}
+
+// The drive's door command (IOCTL output, eject) as MSCDEX passes it on.
+void OpenTheDoor() {
+    static uint8_t packet[0x1A], block[1];
+    std::memset(packet, 0, sizeof packet);
+    packet[0] = sizeof packet;
+    packet[2] = 0x0C;
+    block[0] = 0x00;
+    uint32_t far = SimFarAddressOf(block);
+    for (int i = 0; i < 4; ++i)
+        packet[14 + i] = static_cast<uint8_t>(far >> (8 * i));
+    packet[18] = 1;
+    SimMultiplex r{0x1510, 0, 'D' - 'A', 0};
+    SimMultiplexCall(r, packet);
+    ASSERT_EQ(packet[3] | packet[4] << 8, 0x0100);
+}
+
+// A drive stops playing when the door command comes, not when the tray
+// is out 1.2 s later.
+TEST_F(SoundRecording, TheDiscFallsSilentWhenTheDoorOpens) {
+    std::string wav = dir + "/tray.wav";
+    SimPowerOn(WithToneImage(cue, SimCardModel::SbPro));
+    std::string error;
+    AudioPumpStart(OpenWavOutput(wav, false, error));
+    ASSERT_EQ(error, "");
+    SimSetMixerRegister(0x22, 0xFF);
+    SimSetMixerRegister(0x28, 0xFF);
+    PlayDrive();
+    SimAdvance(500000);
+    size_t door = static_cast<size_t>(SimNow() * SimAudioRate / 1000000);
+    OpenTheDoor();
+    EXPECT_TRUE(SimCdDrive('D').trayOpen);
+    SimAdvance(300000);
+    AudioPumpFinish();
+    Recording r = ReadRecording(wav);
+    ASSERT_TRUE(r.ok);
+    ASSERT_GT(r.left.size(), door + 44100);
+    EXPECT_GT(Peak(r.left, door - 441 * 10, door - 441 * 6), ToneAmplitude * 99 / 100);
+    EXPECT_EQ(Peak(r.left, door + 441 * 2, r.left.size()), 0) << "20 ms after the door command";
 }
 
 // The lowest and highest of many ADC conversions, 37 µs apart.
