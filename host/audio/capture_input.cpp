@@ -71,9 +71,9 @@ class CaptureInput : public SimLiveInput {
     bool FindMonitor(std::string& name, std::string& error) const {
         std::string output;
         char* defaultName = nullptr;
-        sdl::AudioSpec spec{};
+        sdl::AudioSpec format{};
         if (sdl_.GetDefaultAudioInfo != nullptr &&
-            sdl_.GetDefaultAudioInfo(&defaultName, &spec, 0) == 0 && defaultName != nullptr) {
+            sdl_.GetDefaultAudioInfo(&defaultName, &format, 0) == 0 && defaultName != nullptr) {
             output = defaultName;
             sdl_.Free(defaultName);
         }

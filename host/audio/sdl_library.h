@@ -31,14 +31,14 @@ const uint16_t AudioS16Lsb = 0x8010;
 // What both ends ask of a device: 16-bit stereo at the card's rate, in
 // periods of the given frames, through the callback.
 inline AudioSpec StereoS16Spec(int rate, uint16_t frames, AudioCallback callback, void* userdata) {
-    AudioSpec spec{};
-    spec.freq = rate;
-    spec.format = AudioS16Lsb;
-    spec.channels = 2;
-    spec.samples = frames;
-    spec.callback = callback;
-    spec.userdata = userdata;
-    return spec;
+    AudioSpec format{};
+    format.freq = rate;
+    format.format = AudioS16Lsb;
+    format.channels = 2;
+    format.samples = frames;
+    format.callback = callback;
+    format.userdata = userdata;
+    return format;
 }
 const uint32_t InitAudio = 0x00000010;
 const int AudioStopped = 0;
@@ -55,7 +55,7 @@ struct Library {
     int (*GetAudioDeviceStatus)(AudioDeviceId device);
     void (*CloseAudioDevice)(AudioDeviceId device);
     // SDL 2.24 and later; nullptr before.
-    int (*GetDefaultAudioInfo)(char** name, AudioSpec* spec, int capture);
+    int (*GetDefaultAudioInfo)(char** name, AudioSpec* format, int capture);
     void (*Free)(void* memory);
 };
 
