@@ -76,7 +76,7 @@ uint8_t InputStatus() {
     // would spin the host through every microsecond of the frame. In an
     // interactive run the clock goes straight to the retrace instead, which
     // the host then waits for in real time; the program sees the same. The
-    // read that finds the retrace over still answers "display": a program
+    // read that finds the retrace over still shows bit 3 clear: a program
     // waiting for the end of a retrace must see it end.
     bool polling = now == vga.lastStatusRead + 1 && vga.lastStatusRead >= vga.frameStart;
     vga.lastStatusRead = now;
