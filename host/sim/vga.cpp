@@ -75,8 +75,10 @@ uint8_t InputStatus() {
     // Polling for the retrace (reads one access apart, nothing between)
     // would spin the host through every microsecond of the frame. In an
     // interactive run the clock goes straight to the retrace instead, which
-    // the host then waits for in real time; the program sees the same.
-    bool polling = now == vga.lastStatusRead + 1;
+    // the host then waits for in real time; the program sees the same. The
+    // read that finds the retrace over still shows bit 3 clear: a program
+    // waiting for the end of a retrace must see it end.
+    bool polling = now == vga.lastStatusRead + 1 && vga.lastStatusRead >= vga.frameStart;
     vga.lastStatusRead = now;
     if (polling && now < retraceStart && SimFollowsRealTime()) {
         SimAdvance(retraceStart - now);

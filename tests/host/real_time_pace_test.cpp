@@ -70,6 +70,32 @@ TEST_F(RetracePaceTest, TheRetraceAndTheBankSwitchLetTheHostCatchUp) {
     }
 }
 
+// The palette's retrace wait (the retrace's end, then its start) on a clock
+// that follows real time: the end is seen, the start is reached without
+// reading through the frame, and each pass takes one frame.
+TEST_F(RetracePaceTest, AnInteractiveRetraceWaitSeesEachRetraceEndAndTheNextBegin) {
+    const uint64_t FramePeriod = 14286;
+    const int ReadLimit = 1000; // a frame read through would be 14,000
+    SimFollowRealTime(true);
+    while ((PortIn(0x3DA) & 0x08) == 0) {
+    }
+    uint64_t start = SimNow();
+    const int Frames = 5;
+    for (int frame = 0; frame < Frames; ++frame) {
+        int reads = 0;
+        while ((PortIn(0x3DA) & 0x08) != 0 && reads < ReadLimit)
+            ++reads;
+        ASSERT_LT(reads, ReadLimit) << "the retrace never ended, frame " << frame;
+        reads = 0;
+        while ((PortIn(0x3DA) & 0x08) == 0 && reads < ReadLimit)
+            ++reads;
+        ASSERT_LT(reads, ReadLimit) << "the retrace never began, frame " << frame;
+    }
+    uint64_t elapsed = SimNow() - start;
+    EXPECT_GE(elapsed, Frames * FramePeriod - 100);
+    EXPECT_LE(elapsed, Frames * FramePeriod + 100);
+}
+
 TEST_F(RetracePaceTest, AVirtualClockRunsThroughRetracesWithoutWaiting) {
     for (int frame = 0; frame < 5; ++frame) {
         while ((PortIn(0x3DA) & 0x08) != 0) {
