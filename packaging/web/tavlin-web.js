@@ -9,7 +9,6 @@ const Programs = {
   tavlin: { script: "tavlin.js", factory: "TavlinModule", title: "Tavlin" },
   demo: { script: "demo.js", factory: "DemoModule", title: "The demo" },
 };
-const AudioPullMs = 40;
 const StateSaveMs = 2000;
 
 const page = {
@@ -35,6 +34,10 @@ const held = new Map(); // event.code -> { make, since } held at port 60h
 const ShortestHoldMs = 100;
 
 function setStatus(text) { page.status.textContent = text; }
+
+// The run sleeps while its clock is ahead of real time; what the page hands
+// it (a key, a stop) wakes it at once.
+function wake(module) { if (module.webWake) module.webWake(); }
 
 function loadScript(src) {
   return new Promise((resolve, reject) => {
@@ -91,6 +94,7 @@ async function stopProgram() {
   if (current === null) return;
   const running = current;
   running.module._WebStop();
+  wake(running.module);
   await running.done;
 }
 
@@ -112,6 +116,7 @@ async function startProgram(name, options = {}) {
   for (const button of document.querySelectorAll("button[data-program]"))
     button.setAttribute("aria-pressed", String(button.dataset.program === name));
   const module = await loadProgram(name);
+  module.onNap = napped;
   const tail = parameters === "" ? "" : " " + parameters;
   const machineOptions = [...(options.machine || [])];
   if (discFiles !== null && !machineOptions.some((o) => /^--(cd-image|no-cd)/.test(o)))
@@ -147,21 +152,34 @@ async function startProgram(name, options = {}) {
 
 // --- The screen -------------------------------------------------------------------------------
 
-// Text screens are drawn every TextFrameMs (their meters still look
-// alive, and a page that asks for no animation frame costs the browser
-// little); graphic screens every frame the browser paints.
-const TextFrameMs = 50;
+// Text screens are drawn when the running program sleeps, at most every
+// NapFrameMs (the program sleeps every 40 ms or sooner, so its meters look
+// alive), and the sound is taken then too: one wake-up of the page for
+// all three. Without a program that sleeps they are drawn every
+// TextFrameMs; graphic screens every frame the browser paints.
+const NapFrameMs = 30;
+const TextFrameMs = 200;
+let lastTick = 0;
+let graphicsShown = false;
+
+function tick() {
+  lastTick = performance.now();
+  pullSound();
+  if (shown === null || screen === null) return;
+  const module = shown;
+  const pointer = module._WebFrame();
+  const frame = module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize());
+  graphicsShown = (frame[7] & 4) !== 0;
+  screen.draw(frame, lastTick);
+}
+
+function napped() {
+  if (performance.now() - lastTick >= NapFrameMs) tick();
+}
 
 function drawLoop() {
-  let graphics = false;
-  if (shown !== null && screen !== null) {
-    const module = shown;
-    const pointer = module._WebFrame();
-    const frame = module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize());
-    graphics = (frame[7] & 4) !== 0;
-    screen.draw(frame, performance.now());
-  }
-  if (graphics) requestAnimationFrame(drawLoop);
+  if (graphicsShown || performance.now() - lastTick >= NapFrameMs) tick();
+  if (graphicsShown) requestAnimationFrame(drawLoop);
   else setTimeout(drawLoop, TextFrameMs);
 }
 
@@ -176,6 +194,7 @@ function typeName(name) {
   const typed = standIns.take(name);
   if (typed === "") return true;
   withString(current.module, typed, (pointer) => current.module._WebTypeKey(pointer));
+  wake(current.module);
   return true;
 }
 
@@ -186,6 +205,7 @@ function keyDown(event) {
   let handled = false;
   if (event.ctrlKey && event.code === "KeyC") {
     module._WebCtrlBreak();
+    wake(module);
     handled = true;
   } else {
     handled = typeName(biosKeyName(event.key, event.code, modifiersOf(event)));
@@ -198,6 +218,7 @@ function keyDown(event) {
     if (!event.repeat || !held.has(event.code))
       held.set(event.code, { make, since: performance.now() });
     module._WebPressScan(make);
+    wake(module);
     handled = true;
   }
   if (handled) event.preventDefault();
@@ -211,7 +232,11 @@ function keyUp(event) {
   if (key !== undefined) {
     held.delete(event.code);
     const left = ShortestHoldMs - (performance.now() - key.since);
-    const release = () => { if (!held.has(event.code)) module._WebReleaseScan(key.make); };
+    const release = () => {
+      if (held.has(event.code)) return;
+      module._WebReleaseScan(key.make);
+      wake(module);
+    };
     if (left > 0) setTimeout(release, left);
     else release();
     event.preventDefault();
@@ -237,8 +262,10 @@ function setUpKeyBar() {
       }
       const key = button.dataset.key;
       const prefix = modifiers.ctrl ? "Ctrl+" : modifiers.alt ? "Alt+" : modifiers.shift ? "Shift+" : "";
-      if (current !== null)
+      if (current !== null) {
         withString(current.module, prefix + key, (p) => current.module._WebTypeKey(p));
+        wake(current.module);
+      }
       startSound();
     });
   }
@@ -250,7 +277,7 @@ async function startSound() {
   if (audio !== null) return audio.ready;
   audio = { stats: { underruns: 0, queued: 0, played: 0 } };
   audio.ready = (async () => {
-    const context = new AudioContext({ sampleRate: 44100, latencyHint: "interactive" });
+    const context = new AudioContext({ sampleRate: 44100, latencyHint: "playback" });
     await context.audioWorklet.addModule("audio-worklet.js");
     const node = new AudioWorkletNode(context, "tavlin-output", { outputChannelCount: [2] });
     node.port.onmessage = (event) => {
@@ -261,7 +288,6 @@ async function startSound() {
     audio.context = context;
     audio.node = node;
     if (context.state !== "running") await context.resume();
-    setInterval(pullSound, AudioPullMs);
   })();
   return audio.ready;
 }
@@ -384,7 +410,10 @@ async function main() {
     useTheMicrophone().catch((error) => setStatus(`No microphone: ${error.message}`)));
   document.addEventListener("visibilitychange", () => {
     const hidden = document.visibilityState === "hidden";
-    if (current !== null) current.module._WebPause(hidden ? 1 : 0);
+    if (current !== null) {
+      current.module._WebPause(hidden ? 1 : 0);
+      wake(current.module);
+    }
     if (audio && audio.context) hidden ? audio.context.suspend() : audio.context.resume();
     if (hidden) saveState();
   });
