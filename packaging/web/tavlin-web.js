@@ -23,7 +23,7 @@ let current = null;   // { name, module, done } while a program runs
 let shown = null;     // the module whose screen the canvas shows (the last one run)
 let lastExit = null;  // the exit code of the last program that ended
 let screen = null;
-let audio = null;     // { context, node, stats }
+let audio = null;     // { context, next, underruns, scheduled, tap }
 let capture = null;   // the microphone's nodes while in use
 let useMicrophone = false;
 let discFiles = null; // the files of a dropped CD image, for each module that runs
@@ -273,40 +273,71 @@ function setUpKeyBar() {
 
 // --- Sound --------------------------------------------------------------------------------------
 
+// The card's output is played by buffer sources the page schedules back
+// to back on the audio clock: the browser mixes them without a script on
+// its audio thread (a worklet cost that thread as much again). Prebuffer
+// seconds are gathered before the sound starts, and again after it ran
+// dry (an underrun); at most MostAhead seconds are scheduled ahead.
+const Prebuffer = 0.1;
+const MostAhead = 1;
+const SoundRate = 44100;
+
 async function startSound() {
   if (audio !== null) return audio.ready;
-  audio = { stats: { underruns: 0, queued: 0, played: 0 } };
+  audio = { next: 0, underruns: 0, scheduled: 0, tap: null };
   audio.ready = (async () => {
-    const context = new AudioContext({ sampleRate: 44100, latencyHint: "playback" });
-    await context.audioWorklet.addModule("audio-worklet.js");
-    const node = new AudioWorkletNode(context, "tavlin-output", { outputChannelCount: [2] });
-    node.port.onmessage = (event) => {
-      if (event.data.underruns !== undefined) audio.stats = event.data;
-      else if (event.data.tap !== undefined && audio.onTap) audio.onTap(event.data.tap);
-    };
-    node.connect(context.destination);
-    audio.context = context;
-    audio.node = node;
+    const context = new AudioContext({ sampleRate: SoundRate, latencyHint: "playback" });
     if (context.state !== "running") await context.resume();
+    audio.context = context;
   })();
   return audio.ready;
 }
 
+function playSound(samples) {
+  const context = audio.context;
+  const frames = samples.length / 2;
+  const now = context.currentTime;
+  if (audio.next - now > MostAhead) return; // a clock that stands (a suspended context)
+  if (audio.next < now) {
+    if (audio.scheduled > 0) ++audio.underruns;
+    audio.next = now + Prebuffer;
+  }
+  const buffer = context.createBuffer(2, frames, SoundRate);
+  const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+  for (let i = 0; i < frames; ++i) { left[i] = samples[2 * i]; right[i] = samples[2 * i + 1]; }
+  const source = context.createBufferSource();
+  source.buffer = buffer;
+  source.connect(context.destination);
+  source.start(audio.next);
+  audio.next += frames / SoundRate;
+  audio.scheduled += frames;
+  if (audio.tap !== null && audio.tap.frames < audio.tap.limit) {
+    audio.tap.chunks.push(samples);
+    audio.tap.frames += frames;
+  }
+}
+
+function soundStats() {
+  if (audio === null) return null;
+  const queued = audio.context ? Math.round(Math.max(0, audio.next - audio.context.currentTime) * SoundRate) : 0;
+  return { underruns: audio.underruns, queued, played: Math.max(0, audio.scheduled - queued) };
+}
+
 function pullSound() {
   // What a program left queued when it ended still plays.
-  if (shown === null || audio === null || audio.node === undefined) return;
+  if (shown === null || audio === null || audio.context === undefined) return;
   const module = shown;
   const pointer = module._WebAudioTake(8192);
   const frames = module._WebAudioTaken();
   if (frames === 0) return;
-  const samples = new Float32Array(module.HEAPF32.buffer, pointer, frames * 2).slice();
-  audio.node.port.postMessage({ frames: samples }, [samples.buffer]);
+  playSound(new Float32Array(module.HEAPF32.buffer, pointer, frames * 2).slice());
 }
 
 // The microphone as line in and microphone: the program restarts on the
 // machine with the visitor's voice at the ADC (its state kept).
 async function useTheMicrophone() {
   await startSound();
+  await audio.context.audioWorklet.addModule("audio-worklet.js");
   const stream = await navigator.mediaDevices.getUserMedia({ audio: true });
   const source = audio.context.createMediaStreamSource(stream);
   const node = new AudioWorkletNode(audio.context, "tavlin-capture");
@@ -441,17 +472,16 @@ window.tavlinPage = {
   },
   type: (name) => typeName(name),
   saveState,
-  audioStats: () => (audio ? audio.stats : null),
+  audioStats: soundStats,
   programTime: () => (current ? current.module._WebProgramTime() : 0),
   startSound,
-  tapSound: (frames) => new Promise((resolve) => {
-    audio.onTap = resolve;
-    audio.node.port.postMessage({ tap: frames });
-  }),
-  takeTap: () => new Promise((resolve) => {
-    audio.onTap = resolve;
-    audio.node.port.postMessage({ takeTap: true });
-  }),
+  // Keeps up to FRAMES of what is played from now on, for takeTap.
+  tapSound: async (frames) => { audio.tap = { chunks: [], frames: 0, limit: frames }; },
+  takeTap: async () => {
+    const chunks = audio.tap ? audio.tap.chunks : [];
+    audio.tap = null;
+    return chunks;
+  },
   screen: () => screen,
   ready: null,
 };
