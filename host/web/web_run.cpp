@@ -1,11 +1,12 @@
 // The run on the page: the machine powered on with the page's settings, the
 // program run to its end while the page's event loop goes on. The program
 // never knows: where it waits (a key, real time to catch up) the run
-// sleeps through emscripten_sleep, which hands the browser back its thread
-// (Asyncify) and resumes the program where it stood.
+// sleeps, which hands the browser back its thread (Asyncify) and resumes
+// the program where it stood.
 #include "host/launcher/machine_state.h"
 #include "host/launcher/options.h"
 #include "host/sim/sim.h"
+#include "host/terminal/graphics_picture.h"
 #include "host/web/web_exports.h"
 
 #include <chrono>
@@ -37,15 +38,33 @@ WebRun run;
 // stays responsive and frames are drawn while the program works.
 const std::chrono::milliseconds YieldInterval(8);
 const uint64_t YieldCheckMicros = 2000;
-const int BlockingSleepMs = 10;
+// A key typed wakes the wait at once.
+const int BlockingSleepMs = 40;
 // After this many empty key tests in a row the program is idle.
 const unsigned IdlePolls = 4;
 // Program time between two key tests that counts as a wait of the
 // program's own (its delays are whole milliseconds).
 const uint64_t MinimumPacingWait = 1000;
-const int SleepSliceMs = 20;
+// A stop or a key typed wakes a sleep at once, so its slices may be long.
+const int SleepSliceMs = 100;
 
 struct StopRun {};
+
+// Sleeps on the page (Asyncify) until the time is up or the page wakes the
+// run early through Module.webWake (a key typed, a stop, the tab shown
+// again): a long sleep costs one timer and still answers a key at once.
+// Once the program's stack is unwound the page's Module.onNap runs (it
+// draws the screen and takes the sound then, in the same wake-up).
+// clang-format off
+EM_ASYNC_JS(void, WebNap, (int milliseconds), {
+    await null;
+    if (Module.onNap) Module.onNap();
+    await new Promise(function(resolve) {
+        var timer = setTimeout(function() { Module.webWake = null; resolve(); }, milliseconds);
+        Module.webWake = function() { clearTimeout(timer); Module.webWake = null; resolve(); };
+    });
+});
+// clang-format on
 
 // Sleeps on the page, in slices so that a stop is taken at once; a
 // background tab sleeps until it is back, and the program's clock does not
@@ -53,11 +72,11 @@ struct StopRun {};
 void Sleep(int milliseconds) {
     do {
         int slice = milliseconds < SleepSliceMs ? milliseconds : SleepSliceMs;
-        emscripten_sleep(static_cast<unsigned>(slice));
+        WebNap(slice);
         milliseconds -= slice;
         if (run.paused) {
             while (run.paused && !run.stopRequested)
-                emscripten_sleep(100);
+                WebNap(SleepSliceMs);
             SimFollowRealTime(true);
         }
         if (run.stopRequested)
@@ -103,12 +122,16 @@ void KeyWait(bool blocking, unsigned emptyPolls) {
 
 // A program that waits a millisecond a pass (the mixer's idle loop) would
 // wake the page a few hundred times a second; its clock may run this far
-// ahead of real time before it sleeps the whole lead off (less than a
-// frame, so nobody sees it).
-const uint64_t PageSlack = 16000;
+// ahead of real time before it sleeps the whole lead off, one wake-up of
+// the page a batch (the page draws the screen and takes the sound in it).
+// A key typed meanwhile wakes it at once. A text screen shows each batch's
+// end, still more than 20 times a second; a graphic one is drawn every
+// frame the browser paints, so its batches stay shorter than a frame.
+const uint64_t TextPageSlack = 40000;
+const uint64_t GraphicPageSlack = 16000;
 
 void WaitForRealTime(uint64_t ahead) {
-    if (ahead >= PageSlack)
+    if (ahead >= (InGraphicsMode() ? GraphicPageSlack : TextPageSlack))
         Sleep(static_cast<int>(ahead / 1000));
 }
 

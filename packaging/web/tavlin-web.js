@@ -9,7 +9,6 @@ const Programs = {
   tavlin: { script: "tavlin.js", factory: "TavlinModule", title: "Tavlin" },
   demo: { script: "demo.js", factory: "DemoModule", title: "The demo" },
 };
-const AudioPullMs = 40;
 const StateSaveMs = 2000;
 
 const page = {
@@ -24,7 +23,7 @@ let current = null;   // { name, module, done } while a program runs
 let shown = null;     // the module whose screen the canvas shows (the last one run)
 let lastExit = null;  // the exit code of the last program that ended
 let screen = null;
-let audio = null;     // { context, node, stats }
+let audio = null;     // { context, next, underruns, scheduled, tap }
 let capture = null;   // the microphone's nodes while in use
 let useMicrophone = false;
 let discFiles = null; // the files of a dropped CD image, for each module that runs
@@ -35,6 +34,10 @@ const held = new Map(); // event.code -> { make, since } held at port 60h
 const ShortestHoldMs = 100;
 
 function setStatus(text) { page.status.textContent = text; }
+
+// The run sleeps while its clock is ahead of real time; what the page hands
+// it (a key, a stop) wakes it at once.
+function wake(module) { if (module.webWake) module.webWake(); }
 
 function loadScript(src) {
   return new Promise((resolve, reject) => {
@@ -91,6 +94,7 @@ async function stopProgram() {
   if (current === null) return;
   const running = current;
   running.module._WebStop();
+  wake(running.module);
   await running.done;
 }
 
@@ -112,6 +116,7 @@ async function startProgram(name, options = {}) {
   for (const button of document.querySelectorAll("button[data-program]"))
     button.setAttribute("aria-pressed", String(button.dataset.program === name));
   const module = await loadProgram(name);
+  module.onNap = napped;
   const tail = parameters === "" ? "" : " " + parameters;
   const machineOptions = [...(options.machine || [])];
   if (discFiles !== null && !machineOptions.some((o) => /^--(cd-image|no-cd)/.test(o)))
@@ -147,21 +152,34 @@ async function startProgram(name, options = {}) {
 
 // --- The screen -------------------------------------------------------------------------------
 
-// Text screens are drawn every TextFrameMs (their meters still look
-// alive, and a page that asks for no animation frame costs the browser
-// little); graphic screens every frame the browser paints.
-const TextFrameMs = 50;
+// Text screens are drawn when the running program sleeps, at most every
+// NapFrameMs (the program sleeps every 40 ms or sooner, so its meters look
+// alive), and the sound is taken then too: one wake-up of the page for
+// all three. Without a program that sleeps they are drawn every
+// TextFrameMs; graphic screens every frame the browser paints.
+const NapFrameMs = 30;
+const TextFrameMs = 200;
+let lastTick = 0;
+let graphicsShown = false;
+
+function tick() {
+  lastTick = performance.now();
+  pullSound();
+  if (shown === null || screen === null) return;
+  const module = shown;
+  const pointer = module._WebFrame();
+  const frame = module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize());
+  graphicsShown = (frame[7] & 4) !== 0;
+  screen.draw(frame, lastTick);
+}
+
+function napped() {
+  if (performance.now() - lastTick >= NapFrameMs) tick();
+}
 
 function drawLoop() {
-  let graphics = false;
-  if (shown !== null && screen !== null) {
-    const module = shown;
-    const pointer = module._WebFrame();
-    const frame = module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize());
-    graphics = (frame[7] & 4) !== 0;
-    screen.draw(frame, performance.now());
-  }
-  if (graphics) requestAnimationFrame(drawLoop);
+  if (graphicsShown || performance.now() - lastTick >= NapFrameMs) tick();
+  if (graphicsShown) requestAnimationFrame(drawLoop);
   else setTimeout(drawLoop, TextFrameMs);
 }
 
@@ -176,6 +194,7 @@ function typeName(name) {
   const typed = standIns.take(name);
   if (typed === "") return true;
   withString(current.module, typed, (pointer) => current.module._WebTypeKey(pointer));
+  wake(current.module);
   return true;
 }
 
@@ -186,6 +205,7 @@ function keyDown(event) {
   let handled = false;
   if (event.ctrlKey && event.code === "KeyC") {
     module._WebCtrlBreak();
+    wake(module);
     handled = true;
   } else {
     handled = typeName(biosKeyName(event.key, event.code, modifiersOf(event)));
@@ -198,6 +218,7 @@ function keyDown(event) {
     if (!event.repeat || !held.has(event.code))
       held.set(event.code, { make, since: performance.now() });
     module._WebPressScan(make);
+    wake(module);
     handled = true;
   }
   if (handled) event.preventDefault();
@@ -211,7 +232,11 @@ function keyUp(event) {
   if (key !== undefined) {
     held.delete(event.code);
     const left = ShortestHoldMs - (performance.now() - key.since);
-    const release = () => { if (!held.has(event.code)) module._WebReleaseScan(key.make); };
+    const release = () => {
+      if (held.has(event.code)) return;
+      module._WebReleaseScan(key.make);
+      wake(module);
+    };
     if (left > 0) setTimeout(release, left);
     else release();
     event.preventDefault();
@@ -237,8 +262,10 @@ function setUpKeyBar() {
       }
       const key = button.dataset.key;
       const prefix = modifiers.ctrl ? "Ctrl+" : modifiers.alt ? "Alt+" : modifiers.shift ? "Shift+" : "";
-      if (current !== null)
+      if (current !== null) {
         withString(current.module, prefix + key, (p) => current.module._WebTypeKey(p));
+        wake(current.module);
+      }
       startSound();
     });
   }
@@ -246,41 +273,71 @@ function setUpKeyBar() {
 
 // --- Sound --------------------------------------------------------------------------------------
 
+// The card's output is played by buffer sources the page schedules back
+// to back on the audio clock: the browser mixes them without a script on
+// its audio thread (a worklet cost that thread as much again). Prebuffer
+// seconds are gathered before the sound starts, and again after it ran
+// dry (an underrun); at most MostAhead seconds are scheduled ahead.
+const Prebuffer = 0.1;
+const MostAhead = 1;
+const SoundRate = 44100;
+
 async function startSound() {
   if (audio !== null) return audio.ready;
-  audio = { stats: { underruns: 0, queued: 0, played: 0 } };
+  audio = { next: 0, underruns: 0, scheduled: 0, tap: null };
   audio.ready = (async () => {
-    const context = new AudioContext({ sampleRate: 44100, latencyHint: "interactive" });
-    await context.audioWorklet.addModule("audio-worklet.js");
-    const node = new AudioWorkletNode(context, "tavlin-output", { outputChannelCount: [2] });
-    node.port.onmessage = (event) => {
-      if (event.data.underruns !== undefined) audio.stats = event.data;
-      else if (event.data.tap !== undefined && audio.onTap) audio.onTap(event.data.tap);
-    };
-    node.connect(context.destination);
-    audio.context = context;
-    audio.node = node;
+    const context = new AudioContext({ sampleRate: SoundRate, latencyHint: "playback" });
     if (context.state !== "running") await context.resume();
-    setInterval(pullSound, AudioPullMs);
+    audio.context = context;
   })();
   return audio.ready;
 }
 
+function playSound(samples) {
+  const context = audio.context;
+  const frames = samples.length / 2;
+  const now = context.currentTime;
+  if (audio.next - now > MostAhead) return; // a clock that stands (a suspended context)
+  if (audio.next < now) {
+    if (audio.scheduled > 0) ++audio.underruns;
+    audio.next = now + Prebuffer;
+  }
+  const buffer = context.createBuffer(2, frames, SoundRate);
+  const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+  for (let i = 0; i < frames; ++i) { left[i] = samples[2 * i]; right[i] = samples[2 * i + 1]; }
+  const source = context.createBufferSource();
+  source.buffer = buffer;
+  source.connect(context.destination);
+  source.start(audio.next);
+  audio.next += frames / SoundRate;
+  audio.scheduled += frames;
+  if (audio.tap !== null && audio.tap.frames < audio.tap.limit) {
+    audio.tap.chunks.push(samples);
+    audio.tap.frames += frames;
+  }
+}
+
+function soundStats() {
+  if (audio === null) return null;
+  const queued = audio.context ? Math.round(Math.max(0, audio.next - audio.context.currentTime) * SoundRate) : 0;
+  return { underruns: audio.underruns, queued, played: Math.max(0, audio.scheduled - queued) };
+}
+
 function pullSound() {
   // What a program left queued when it ended still plays.
-  if (shown === null || audio === null || audio.node === undefined) return;
+  if (shown === null || audio === null || audio.context === undefined) return;
   const module = shown;
   const pointer = module._WebAudioTake(8192);
   const frames = module._WebAudioTaken();
   if (frames === 0) return;
-  const samples = new Float32Array(module.HEAPF32.buffer, pointer, frames * 2).slice();
-  audio.node.port.postMessage({ frames: samples }, [samples.buffer]);
+  playSound(new Float32Array(module.HEAPF32.buffer, pointer, frames * 2).slice());
 }
 
 // The microphone as line in and microphone: the program restarts on the
 // machine with the visitor's voice at the ADC (its state kept).
 async function useTheMicrophone() {
   await startSound();
+  await audio.context.audioWorklet.addModule("audio-worklet.js");
   const stream = await navigator.mediaDevices.getUserMedia({ audio: true });
   const source = audio.context.createMediaStreamSource(stream);
   const node = new AudioWorkletNode(audio.context, "tavlin-capture");
@@ -384,7 +441,10 @@ async function main() {
     useTheMicrophone().catch((error) => setStatus(`No microphone: ${error.message}`)));
   document.addEventListener("visibilitychange", () => {
     const hidden = document.visibilityState === "hidden";
-    if (current !== null) current.module._WebPause(hidden ? 1 : 0);
+    if (current !== null) {
+      current.module._WebPause(hidden ? 1 : 0);
+      wake(current.module);
+    }
     if (audio && audio.context) hidden ? audio.context.suspend() : audio.context.resume();
     if (hidden) saveState();
   });
@@ -412,17 +472,16 @@ window.tavlinPage = {
   },
   type: (name) => typeName(name),
   saveState,
-  audioStats: () => (audio ? audio.stats : null),
+  audioStats: soundStats,
   programTime: () => (current ? current.module._WebProgramTime() : 0),
   startSound,
-  tapSound: (frames) => new Promise((resolve) => {
-    audio.onTap = resolve;
-    audio.node.port.postMessage({ tap: frames });
-  }),
-  takeTap: () => new Promise((resolve) => {
-    audio.onTap = resolve;
-    audio.node.port.postMessage({ takeTap: true });
-  }),
+  // Keeps up to FRAMES of what is played from now on, for takeTap.
+  tapSound: async (frames) => { audio.tap = { chunks: [], frames: 0, limit: frames }; },
+  takeTap: async () => {
+    const chunks = audio.tap ? audio.tap.chunks : [];
+    audio.tap = null;
+    return chunks;
+  },
   screen: () => screen,
   ready: null,
 };

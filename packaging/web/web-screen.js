@@ -14,7 +14,10 @@ class Screen {
   constructor(canvas, frameElement, font) {
     this.canvas = canvas;
     this.frameElement = frameElement;
-    this.context = canvas.getContext("2d");
+    // A low-latency canvas is shown as it is drawn, without a commit of
+    // the page's compositor each time: that commit cost more than the
+    // drawing while the meters move.
+    this.context = canvas.getContext("2d", { desynchronized: true });
     this.fonts = {};
     let at = 0;
     for (const height of FontHeights) {
@@ -77,8 +80,8 @@ class Screen {
   }
 
   // Redraws the cells that changed since the last text frame (all of them
-  // after a change of rows, palette, DAC or blink phase) and puts only the
-  // rows that hold them.
+  // after a change of rows, palette or DAC; the blinking ones after a change
+  // of blink phase) and puts only the rectangle that holds them.
   drawText(frame, dac, blinkOn, cursorOn) {
     const rows = frame[Frame.rows];
     const cellHeight = rows === 25 ? 16 : rows === 28 ? 14 : 8;
@@ -86,12 +89,14 @@ class Screen {
     const pixels = this.sized(640, rows * cellHeight);
     const previous = this.textShown;
     const full = previous === undefined || previous.length !== frame.length ||
-      previous[Frame.flags] !== frame[Frame.flags] || this.blinkShown !== blinkOn ||
+      previous[Frame.flags] !== frame[Frame.flags] ||
       !sameRange(previous, frame, Frame.palette, Frame.body);
     const colours = palette32(dac);
     const attributeColour = [];
     for (let i = 0; i < 16; ++i) attributeColour.push(colours[frame[Frame.palette + i] & 0x3f]);
     const blinking = (frame[Frame.flags] & 1) !== 0;
+    // A change of blink phase redraws the blinking cells only.
+    const blinkMoved = blinking && this.blinkShown !== blinkOn;
     const body = frame.subarray(Frame.body);
     const old = full ? null : previous.subarray(Frame.body);
     // The cursor's cells, old and new, are drawn again whatever they hold.
@@ -105,7 +110,7 @@ class Screen {
         const character = body[cell * 2];
         const attribute = body[cell * 2 + 1];
         if (old !== null && old[cell * 2] === character && old[cell * 2 + 1] === attribute &&
-            !cursorCells.has(cell))
+            !cursorCells.has(cell) && !(blinkMoved && (attribute & 0x80)))
           continue;
         if (dirty[row] === undefined) dirty[row] = [column, column];
         else dirty[row][1] = column;
@@ -123,9 +128,16 @@ class Screen {
     this.textShown = frame.slice();
     this.blinkShown = blinkOn;
     this.drawCursor(frame, pixels, attributeColour, cellHeight, cursorOn);
-    dirty.forEach(([first, last], row) =>
-      this.context.putImageData(this.image, 0, 0, first * 8, row * cellHeight,
-                                (last - first + 1) * 8, cellHeight));
+    // One rectangle around every changed cell: each put is an upload of
+    // its own, and a few rows of meters change together.
+    let top = rows, bottom = -1, left = 80, right = -1;
+    dirty.forEach(([first, last], row) => {
+      top = Math.min(top, row); bottom = row;
+      left = Math.min(left, first); right = Math.max(right, last);
+    });
+    if (bottom >= 0)
+      this.context.putImageData(this.image, 0, 0, left * 8, top * cellHeight,
+                                (right - left + 1) * 8, (bottom - top + 1) * cellHeight);
   }
 
   // The cursor's lines in the cell's foreground colour. The BIOS shape is
