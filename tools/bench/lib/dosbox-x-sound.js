@@ -11,25 +11,10 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
+const { filesOf, sleep } = require("../../e2e/harness/dosbox_x_files");
 
 const POLL_MS = 100;
 const ENTER = 257; // GLFW's key code, as js-dos sends keys
-
-function sleep(ms) {
-    return new Promise((resolve) => setTimeout(resolve, ms));
-}
-
-function filesOf(folder, prefix = "") {
-    const files = [];
-    for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
-        const full = path.join(folder, entry.name);
-        if (entry.isDirectory())
-            files.push(...filesOf(full, prefix + entry.name + "/"));
-        else
-            files.push({ path: prefix + entry.name, contents: new Uint8Array(fs.readFileSync(full)) });
-    }
-    return files;
-}
 
 async function exists(ci, name) {
     const tree = await ci.fsTree();

@@ -14,25 +14,9 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
+const { filesOf, sleep } = require("./dosbox_x_files");
 
 const POLL_MS = 200;
-
-function sleep(ms) {
-    return new Promise((resolve) => setTimeout(resolve, ms));
-}
-
-function filesOf(folder, prefix = "") {
-    const files = [];
-    for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
-        const full = path.join(folder, entry.name);
-        const name = prefix + entry.name;
-        if (entry.isDirectory())
-            files.push(...filesOf(full, name + "/"));
-        else
-            files.push({ path: name, contents: new Uint8Array(fs.readFileSync(full)) });
-    }
-    return files;
-}
 
 async function rootNames(ci) {
     const tree = await ci.fsTree();
