@@ -47,10 +47,3 @@ void AppendUtf8(std::string& out, char32_t c) {
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
 }
-
-std::string Cp437ToUtf8(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
-    return out;
-}

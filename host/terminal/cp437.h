@@ -6,4 +6,3 @@
 
 char32_t Cp437ToUnicode(uint8_t code);
 void AppendUtf8(std::string& out, char32_t c);
-std::string Cp437ToUtf8(const std::string& text);

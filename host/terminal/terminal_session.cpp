@@ -272,10 +272,6 @@ void TerminalSessionStop() {
     Leave();
 }
 
-bool TerminalSessionActive() {
-    return active != 0;
-}
-
 void TerminalSize(int& columns, int& lines) {
     struct winsize size = {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {

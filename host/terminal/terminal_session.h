@@ -13,7 +13,6 @@
 // message when the terminal cannot be set up.
 bool TerminalSessionStart(std::string& error);
 void TerminalSessionStop();
-bool TerminalSessionActive();
 
 // Columns and lines of the terminal now.
 void TerminalSize(int& columns, int& lines);
