@@ -155,7 +155,7 @@ void TerminalFrontEnd::DrawIfDue() {
     lastFrame = now;
     bool full = TerminalNeedsFullRedraw();
     if (full || terminal.columns == 0)
-        TerminalSize(terminal.columns, terminal.lines);
+        terminal = TerminalSize();
     uint8_t mode = SimVideoMode();
     if (!renderer || !SameRenderer(mode, rendererMode)) {
         renderer = RendererForVideoMode(mode);

@@ -272,15 +272,16 @@ void TerminalSessionStop() {
     Leave();
 }
 
-void TerminalSize(int& columns, int& lines) {
+TerminalGeometry TerminalSize() {
     struct winsize size = {};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
-        columns = 80;
-        lines = 25;
-        return;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return TerminalGeometry{80, 25};
+    TerminalGeometry terminal{size.ws_col, size.ws_row};
+    if (size.ws_row > 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0) {
+        terminal.cellWidth = size.ws_xpixel / size.ws_col;
+        terminal.cellHeight = size.ws_ypixel / size.ws_row;
     }
-    columns = size.ws_col;
-    lines = size.ws_row;
+    return terminal;
 }
 
 bool TerminalNeedsFullRedraw() {

@@ -6,6 +6,8 @@
 // front end, which ends the run the normal way.
 #pragma once
 
+#include "host/terminal/terminal_geometry.h"
+
 #include <chrono>
 #include <string>
 
@@ -14,8 +16,8 @@
 bool TerminalSessionStart(std::string& error);
 void TerminalSessionStop();
 
-// Columns and lines of the terminal now.
-void TerminalSize(int& columns, int& lines);
+// The terminal on standard output now: 80x25 where it does not say.
+TerminalGeometry TerminalSize();
 // True once after the terminal was resized, or came back from a stop
 // (Ctrl+Z from outside, then fg): the screen must be drawn anew.
 bool TerminalNeedsFullRedraw();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/terminal/sgr_colour.h"
+#include "host/terminal/terminal_geometry.h"
 
 #include <string>
 #include <vector>
@@ -31,11 +32,6 @@ struct TextFrame {
 // switched off (sequencer screen-off bit, or a VESA power state other than
 // on), with a small note in the middle when the monitor sleeps.
 TextFrame CaptureTextFrame();
-
-struct TerminalGeometry {
-    int columns, lines;
-    bool operator==(const TerminalGeometry&) const = default;
-};
 
 // Escape text that turns the terminal from before into now, the screen
 // centred with the border colour around it. Without before (a full

@@ -1,10 +1,11 @@
-// The terminal given back when a sanitizer stops the run: the report comes
-// after the terminal's leave sequence, so it stays on the screen.
+// The terminal as the front end borrows it: its size, and the terminal
+// given back when a sanitizer stops the run.
 #include "host/terminal/terminal_session.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <dlfcn.h>
 #include <poll.h>
 #include <pty.h>
@@ -25,6 +26,44 @@ std::string ReadAll(int fd) {
             return output;
         output.append(buffer, static_cast<size_t>(n));
     }
+}
+
+// The size of the terminal on standard output while it is the given one.
+TerminalGeometry SizeOn(int fd) {
+    fflush(stdout);
+    int saved = dup(STDOUT_FILENO);
+    dup2(fd, STDOUT_FILENO);
+    TerminalGeometry terminal = TerminalSize();
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    return terminal;
+}
+
+// Cells and their pixels as the terminal says; 80x25 where it does not.
+TEST(TerminalSession, TheSizeIsWhatTheTerminalSays) {
+    struct Case {
+        struct winsize size;
+        TerminalGeometry expected;
+    } cases[] = {
+        {{40, 100, 1000, 800}, {100, 40, 10, 20}},
+        {{50, 80, 0, 0}, {80, 50, 0, 0}},
+        {{60, 200, 1800, 0}, {200, 60, 0, 0}}, // half the pixels: none
+        {{0, 0, 0, 0}, {80, 25, 0, 0}},
+    };
+    for (Case& c : cases) {
+        int master = -1, slave = -1;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &c.size), 0);
+        TerminalGeometry got = SizeOn(slave);
+        EXPECT_EQ(got, c.expected) << got.columns << "x" << got.lines << " cells " << got.cellWidth
+                                   << "x" << got.cellHeight;
+        close(slave);
+        close(master);
+    }
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    EXPECT_EQ(SizeOn(pipeEnds[1]), (TerminalGeometry{80, 25}));
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
 }
 
 TEST(TerminalSession, ASanitizerStopGivesTheTerminalBackBeforeItsReport) {
