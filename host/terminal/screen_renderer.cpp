@@ -1,7 +1,8 @@
 #include "host/terminal/screen_renderer.h"
 
 #include "host/sim/sim.h"
-#include "host/terminal/graphics_view.h"
+#include "host/terminal/graphics_picture.h"
+#include "host/terminal/graphics_renderer.h"
 
 #include <cstdio>
 

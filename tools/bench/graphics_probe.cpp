@@ -6,7 +6,7 @@
 //   graphics_probe [SECONDS]
 #include "console/console.h"
 #include "host/sim/sim.h"
-#include "host/terminal/graphics_view.h"
+#include "host/terminal/screen_renderer.h"
 #include "mixer/graphics/db_meter.h"
 #include "mixer/graphics/oscilloscope.h"
 #include "mixer/sound/dsp.h"
@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -58,12 +59,15 @@ Run Measure(void (*screen)(), double seconds) {
         run.hostSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         run.polls = polls;
         run.virtualMicroseconds = SimNow() - virtualStart;
-        GraphicsPicture picture = CurrentGraphicsPicture();
+        // A full frame in symbols as the front end draws it on a resize.
+        setenv("TAVLIN_GRAPHICS", "symbols", 1);
+        std::unique_ptr<ScreenRenderer> renderer = RendererForVideoMode(SimVideoMode());
         Clock::time_point renderStart = Clock::now();
         const int renders = 20;
         size_t bytes = 0;
         for (int i = 0; i < renders; ++i)
-            bytes += RenderGraphicsView(picture, ViewSize{100, 30}, ImageProtocol::Symbols).size();
+            bytes +=
+                renderer->Update(TerminalGeometry{100, 30}, ColourMode::TrueColour, true).size();
         run.renderMilliseconds =
             std::chrono::duration<double, std::milli>(Clock::now() - renderStart).count() / renders;
         std::printf("  terminal frame (100x30 symbols): %.2f ms, %zu bytes\n",
@@ -80,12 +84,12 @@ Run Measure(void (*screen)(), double seconds) {
 int main(int argc, char** argv) {
     double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
     std::printf("oscilloscope:\n");
-    Run scope = Measure(OscilloscopeScreen, seconds);
-    double steps = scope.polls * 255.0;
-    std::printf("  sweep steps per second (host): %.0f\n", steps / scope.hostSeconds);
-    std::printf("  sweeps per second (host): %.0f\n", scope.polls / scope.hostSeconds);
+    Run sweep = Measure(OscilloscopeScreen, seconds);
+    double steps = sweep.polls * 255.0;
+    std::printf("  sweep steps per second (host): %.0f\n", steps / sweep.hostSeconds);
+    std::printf("  sweeps per second (host): %.0f\n", sweep.polls / sweep.hostSeconds);
     std::printf("  virtual microseconds per step: %.2f\n",
-                static_cast<double>(scope.virtualMicroseconds) / steps);
+                static_cast<double>(sweep.virtualMicroseconds) / steps);
     std::printf("dB meter:\n");
     Run meter = Measure(DbMeterScreen, seconds);
     std::printf("  frames per second (host, unpaced): %.0f\n",
