@@ -19,9 +19,9 @@ class AudioOutput {
     // Each new set of levels (SimAudioLevels) as the program writes it;
     // the first before any sources.
     virtual void SetLevels(uint64_t levels) = 0;
-    // Whether the output needs the sources its levels mute now too (a
-    // level may rise while they are queued, or a muted one still fades
-    // out); one that only listens for the first sound does not.
+    // Whether the next block needs the sources its levels mute now too: a
+    // device's (a level may rise while they are queued) and a ramping
+    // mix's (a muted source still fades out); else they stay silent.
     virtual bool NeedsMutedSources() const { return true; }
     // The pump has rendered up to the program's time (after a stall: all
     // that it left, at once).

@@ -11,6 +11,11 @@
 class ProgramMix {
   public:
     void SetLevels(uint64_t levels) { levels_ = levels; }
+    // Whether the next block ramps (a change under way, or new levels not
+    // yet mixed): then the sources being faded out are heard too. Else
+    // the sources the levels mute are silent and need not be read (a
+    // muted CD reads no BIN).
+    bool Ramping() const { return ramp_.started && (ramp_.left > 0 || ramp_.levels != levels_); }
     // 2 * frames samples (left, right), kept until the next call.
     const int16_t* Mix(const float* sources, size_t frames) {
         stereo_.resize(2 * frames);

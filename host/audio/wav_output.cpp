@@ -66,6 +66,7 @@ class WavOutput : public AudioOutput {
     }
 
     void SetLevels(uint64_t levels) override { mix_.SetLevels(levels); }
+    bool NeedsMutedSources() const override { return mix_.Ramping(); }
 
     void WriteSources(const float* sources, size_t frames) override {
         if (!file_.Open() || failed_)

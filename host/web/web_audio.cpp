@@ -25,6 +25,7 @@ bool pumping = false;
 class PageOutput : public AudioOutput {
   public:
     void SetLevels(uint64_t levels) override { mix_.SetLevels(levels); }
+    bool NeedsMutedSources() const override { return mix_.Ramping(); }
     void WriteSources(const float* sources, size_t frames) override {
         const int16_t* stereo = mix_.Mix(sources, frames);
         queued.insert(queued.end(), stereo, stereo + 2 * frames);
