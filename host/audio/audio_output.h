@@ -1,5 +1,8 @@
 // Where the simulated card's output goes: a sound device, a WAV file or
-// nowhere. The program's thread writes frames in program time.
+// nowhere. The program's thread writes the card's sources in program time
+// and each output mixes them (SimAudioMix, the card's one mix) at the
+// levels the program last wrote: a sound device at its own end, so a level
+// change is heard at once however much is queued; a file as they come.
 #pragma once
 
 #include <cstddef>
@@ -10,19 +13,16 @@
 class AudioOutput {
   public:
     virtual ~AudioOutput() = default;
-    // 44.1 kHz 16-bit stereo frames, in order.
-    virtual void Write(const int16_t* stereo, size_t frames) { (void)stereo, (void)frames; }
-    // An output that mixes at its own end (a sound device, so a level
-    // change is heard at once however much is queued) takes the sources
-    // before the mixer's levels instead (SimAudioRenderSources) and each
-    // new set of levels as the program writes it (SimAudioLevels).
-    virtual bool MixesAtItsEnd() const { return false; }
-    // Whether such an output needs the sources its levels mute now too (a
-    // level may rise while they are queued); one that only listens for the
-    // first sound does not.
+    // The sources before the mixer's levels (SimAudioRenderSources:
+    // SimAudioChannels floats a frame), frame after frame.
+    virtual void WriteSources(const float* sources, size_t frames) = 0;
+    // Each new set of levels (SimAudioLevels) as the program writes it;
+    // the first before any sources.
+    virtual void SetLevels(uint64_t levels) = 0;
+    // Whether the next block needs the sources its levels mute now too: a
+    // device's (a level may rise while they are queued) and a ramping
+    // mix's (a muted source still fades out); else they stay silent.
     virtual bool NeedsMutedSources() const { return true; }
-    virtual void WriteSources(const float* sources, size_t frames) { (void)sources, (void)frames; }
-    virtual void SetLevels(uint64_t levels) { (void)levels; }
     // The pump has rendered up to the program's time (after a stall: all
     // that it left, at once).
     virtual void Rendered() {}

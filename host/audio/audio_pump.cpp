@@ -14,13 +14,10 @@ const uint64_t BlockFrames = 256;
 struct Pump {
     std::unique_ptr<AudioOutput> output;
     uint64_t rendered = 0; // frames handed to the output
-    std::vector<int16_t> buffer;
     std::vector<float> sources;
-    bool mixesAtEnd = false;
-    uint64_t levels = 0;
+    uint64_t levels = 0; // the last handed to the output
     uint64_t underruns = 0;
     std::string stats;
-    bool audible = false;
     uint64_t nextBlockAt = 0;  // program time when a block is due
     uint32_t mixerChanges = 0; // SimMixerChanges() when the levels were last looked at
 };
@@ -39,28 +36,8 @@ uint64_t TimeOfFrame(uint64_t frame) {
     return frame / SimAudioRate * 1000000 + (rest * 1000000 + SimAudioRate - 1) / SimAudioRate;
 }
 
-void RenderUpTo(uint64_t frame) {
-    while (pump.rendered < frame) {
-        size_t count = static_cast<size_t>(std::min(frame - pump.rendered, BlockFrames));
-        if (pump.mixesAtEnd) {
-            pump.sources.resize(SimAudioChannels * count);
-            if (pump.output->NeedsMutedSources())
-                SimAudioRenderSources(pump.rendered, count, pump.sources.data());
-            else
-                SimAudioRenderHeardSources(pump.rendered, count, pump.levels, pump.sources.data());
-            pump.rendered += count;
-            pump.output->WriteSources(pump.sources.data(), count);
-            continue;
-        }
-        pump.buffer.resize(2 * count);
-        SimAudioRender(pump.rendered, count, pump.buffer.data());
-        pump.rendered += count;
-        pump.output->Write(pump.buffer.data(), count);
-    }
-}
-
-// The levels go to an output that mixes at its end as soon as the program
-// writes them, not with the next block.
+// The levels go to the output as soon as the program writes them, not
+// with the next block (a device applies them at its end).
 void PublishLevels() {
     uint64_t levels = SimAudioLevels();
     if (levels != pump.levels) {
@@ -69,8 +46,24 @@ void PublishLevels() {
     }
 }
 
+// Each block of sources goes out with the levels the registers hold when
+// it is rendered.
+void RenderUpTo(uint64_t frame) {
+    PublishLevels();
+    while (pump.rendered < frame) {
+        size_t count = static_cast<size_t>(std::min(frame - pump.rendered, BlockFrames));
+        pump.sources.resize(SimAudioChannels * count);
+        if (pump.output->NeedsMutedSources())
+            SimAudioRenderSources(pump.rendered, count, pump.sources.data());
+        else
+            SimAudioRenderHeardSources(pump.rendered, count, pump.levels, pump.sources.data());
+        pump.rendered += count;
+        pump.output->WriteSources(pump.sources.data(), count);
+    }
+}
+
 void OnClock() {
-    if (pump.output && pump.mixesAtEnd && SimMixerChanges() != pump.mixerChanges) {
+    if (pump.output && SimMixerChanges() != pump.mixerChanges) {
         pump.mixerChanges = SimMixerChanges();
         PublishLevels();
     }
@@ -93,9 +86,7 @@ void AudioPumpStart(std::unique_ptr<AudioOutput> output) {
     pump = Pump{};
     pump.output = std::move(output);
     pump.rendered = FramesNow();
-    pump.audible = pump.output && pump.output->Audible();
-    pump.mixesAtEnd = pump.output && pump.output->MixesAtItsEnd();
-    if (pump.mixesAtEnd) {
+    if (pump.output) {
         pump.mixerChanges = SimMixerChanges();
         pump.levels = SimAudioLevels();
         pump.output->SetLevels(pump.levels);
@@ -112,7 +103,6 @@ void AudioPumpFinish() {
     pump.output->Close();
     pump.underruns = pump.output->Underruns();
     pump.stats = pump.output->Stats();
-    pump.audible = pump.output->Audible();
     pump.output.reset();
 }
 
@@ -122,8 +112,4 @@ uint64_t AudioPumpUnderruns() {
 
 std::string AudioPumpStats() {
     return pump.output ? pump.output->Stats() : pump.stats;
-}
-
-bool AudioPumpAudible() {
-    return pump.output ? pump.output->Audible() : pump.audible;
 }

@@ -12,4 +12,3 @@ void AudioPumpStart(std::unique_ptr<AudioOutput> output);
 void AudioPumpFinish();
 uint64_t AudioPumpUnderruns();
 std::string AudioPumpStats();
-bool AudioPumpAudible();

@@ -85,8 +85,6 @@ class DeviceOutput : public AudioOutput {
         return true;
     }
 
-    bool MixesAtItsEnd() const override { return true; }
-
     // The callback mixes at the newest levels; the moment they came is
     // kept to measure how soon they reach the output.
     void SetLevels(uint64_t levels) override {

@@ -3,16 +3,14 @@
 // end, so another name of the old file (a hard link) keeps what it held; a
 // link or anything but a regular file in its place is refused.
 #include "host/audio/audio_output.h"
+#include "host/audio/program_mix.h"
 #include "host/files/file_replacing.h"
 #include "host/sim/sim.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -46,19 +44,40 @@ void Header(uint8_t* h, uint32_t dataBytes) {
 
 class WavOutput : public AudioOutput {
   public:
-    WavOutput(int fd, std::string path, std::string temporary, bool paced)
-        : fd_(fd), path_(std::move(path)), temporary_(std::move(temporary)), paced_(paced),
-          start_(std::chrono::steady_clock::now()) {}
+    WavOutput(std::string path, bool paced)
+        : path_(std::move(path)), paced_(paced), start_(std::chrono::steady_clock::now()) {}
     ~WavOutput() override { Close(); }
-    void Write(const int16_t* stereo, size_t frames) override {
-        if (fd_ < 0 || failed_)
+
+    // The header with no sizes yet: a file cut short by a crash still
+    // reads as a WAV file.
+    bool Open(std::string& error) {
+        std::string why;
+        FileWrite begun = file_.Begin(path_, 0644, why);
+        uint8_t header[HeaderBytes];
+        Header(header, 0);
+        if (begun == FileWrite::Done && !file_.Append(header, HeaderBytes)) {
+            why = std::strerror(errno);
+            file_.Abandon();
+            begun = FileWrite::Failed;
+        }
+        if (begun != FileWrite::Done)
+            error = CannotWrite(path_, begun, why);
+        return begun == FileWrite::Done;
+    }
+
+    void SetLevels(uint64_t levels) override { mix_.SetLevels(levels); }
+    bool NeedsMutedSources() const override { return mix_.Ramping(); }
+
+    void WriteSources(const float* sources, size_t frames) override {
+        if (!file_.Open() || failed_)
             return;
+        const int16_t* stereo = mix_.Mix(sources, frames);
         size_t bytes = frames * 4;
         if (dataBytes_ + bytes > MostDataBytes) {
             Fail("the recording is full (4 GB)");
             return;
         }
-        if (!WriteAll(reinterpret_cast<const uint8_t*>(stereo), bytes))
+        if (!file_.Append(stereo, bytes))
             Fail(std::string("cannot write: ") + std::strerror(errno));
         else
             dataBytes_ += bytes;
@@ -66,38 +85,28 @@ class WavOutput : public AudioOutput {
             std::this_thread::sleep_until(
                 start_ + std::chrono::microseconds(dataBytes_ / 4 * 1000000 / SimAudioRate));
     }
+
     void Close() override {
-        if (fd_ < 0)
+        if (!file_.Open())
             return;
         uint8_t header[HeaderBytes];
         Header(header, static_cast<uint32_t>(dataBytes_));
         // What was recorded before a failure is kept: its header is right.
-        bool headed = pwrite(fd_, header, HeaderBytes, 0) == HeaderBytes;
+        bool headed = file_.WriteAt(header, HeaderBytes, 0);
         std::string error;
-        if (!FinishReplacement(fd_, headed, temporary_, path_, error))
-            SimAudioWarn(CannotWrite(path_, error) + "; nothing is recorded");
-        fd_ = -1;
+        FileWrite finished = file_.Finish(headed, error);
+        if (finished != FileWrite::Done)
+            SimAudioWarn(CannotWrite(path_, finished, error) + "; nothing is recorded");
     }
 
   private:
-    bool WriteAll(const uint8_t* data, size_t bytes) {
-        while (bytes > 0) {
-            ssize_t n = write(fd_, data, bytes);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            data += n;
-            bytes -= static_cast<size_t>(n);
-        }
-        return true;
-    }
     void Fail(const std::string& why) {
         failed_ = true;
         SimAudioWarn("--audio=" + path_ + ": " + why + "; the rest is not recorded");
     }
-    int fd_;
-    std::string path_, temporary_;
+    std::string path_;
+    FileReplacement file_;
+    ProgramMix mix_;
     uint64_t dataBytes_ = 0;
     bool failed_ = false;
     bool paced_;
@@ -108,19 +117,8 @@ class WavOutput : public AudioOutput {
 
 std::unique_ptr<AudioOutput> OpenWavOutput(const std::string& path, bool paced,
                                            std::string& error) {
-    std::string temporary, why;
-    int fd = BeginReplacement(path, 0644, temporary, why);
-    uint8_t header[HeaderBytes];
-    Header(header, 0);
-    if (fd >= 0 && write(fd, header, HeaderBytes) != HeaderBytes) {
-        why = std::strerror(errno);
-        close(fd);
-        unlink(temporary.c_str());
-        fd = -1;
-    }
-    if (fd < 0) {
-        error = CannotWrite(path, why);
+    auto output = std::make_unique<WavOutput>(path, paced);
+    if (!output->Open(error))
         return nullptr;
-    }
-    return std::make_unique<WavOutput>(fd, path, temporary, paced);
+    return output;
 }

@@ -1,6 +1,7 @@
 #include "host/files/file_replacing.h"
 
 #include "host/files/file_kind.h"
+#include "host/files/file_writing.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,19 +29,6 @@ int CreateTemporary(const std::string& path, mode_t mode, std::string& temporary
     }
     errno = EEXIST;
     return -1;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // The process id in a temporary's name "NAME.tmpPID-N", or 0 when the
@@ -79,61 +67,80 @@ void RemoveStaleTemporaries(const std::string& path) {
     closedir(entries);
 }
 
-bool ReplaceableTarget(const std::string& path, std::string& error) {
+FileWrite ReplaceableTarget(const std::string& path, std::string& error) {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT)
-            return true;
+            return FileWrite::Done;
         error = std::strerror(errno);
-        return false;
+        return FileWrite::Failed;
     }
     if (S_ISREG(info.st_mode))
-        return true;
+        return FileWrite::Done;
     error = FileKindOf(info.st_mode);
-    return false;
+    return FileWrite::Refused;
 }
 
-int BeginReplacement(const std::string& path, mode_t mode, std::string& temporary,
-                     std::string& error) {
-    if (!ReplaceableTarget(path, error))
-        return -1;
-    int fd = CreateTemporary(path, mode, temporary);
-    if (fd < 0)
+FileWrite FileReplacement::Begin(const std::string& path, mode_t mode, std::string& error) {
+    Abandon();
+    FileWrite target = ReplaceableTarget(path, error);
+    if (target != FileWrite::Done)
+        return target;
+    fd_ = CreateTemporary(path, mode, temporary_);
+    if (fd_ < 0) {
         error = std::strerror(errno);
-    return fd;
+        return FileWrite::Failed;
+    }
+    path_ = path;
+    return FileWrite::Done;
 }
 
-bool FinishReplacement(int fd, bool written, const std::string& temporary, const std::string& path,
-                       std::string& error) {
+bool FileReplacement::Append(const void* data, size_t bytes) {
+    return fd_ >= 0 && WriteAll(fd_, data, bytes);
+}
+
+bool FileReplacement::WriteAt(const void* data, size_t bytes, off_t offset) {
+    return fd_ >= 0 && pwrite(fd_, data, bytes, offset) == static_cast<ssize_t>(bytes);
+}
+
+FileWrite FileReplacement::Finish(bool written, std::string& error) {
     int saved = errno;
-    bool ok = fsync(fd) == 0 && written;
-    ok = close(fd) == 0 && ok;
+    bool ok = fsync(fd_) == 0 && written;
+    ok = close(fd_) == 0 && ok;
+    fd_ = -1;
     // Checked again just before the rename: the path may have changed
     // while the file was written.
-    if (ok && !ReplaceableTarget(path, error)) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
+    FileWrite result = ok ? ReplaceableTarget(path_, error) : FileWrite::Done;
+    if (result == FileWrite::Done && (!ok || rename(temporary_.c_str(), path_.c_str()) != 0)) {
         error = std::strerror(written ? errno : saved);
-        unlink(temporary.c_str());
-        return false;
+        result = FileWrite::Failed;
     }
-    return true;
+    if (result != FileWrite::Done)
+        unlink(temporary_.c_str());
+    return result;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode,
-                 std::string& error) {
-    std::string temporary;
-    int fd = BeginReplacement(path, mode, temporary, error);
-    if (fd < 0)
-        return false;
-    bool written = WriteAll(fd, bytes);
-    return FinishReplacement(fd, written, temporary, path, error);
+void FileReplacement::Abandon() {
+    if (fd_ < 0)
+        return;
+    close(fd_);
+    fd_ = -1;
+    unlink(temporary_.c_str());
 }
 
-std::string CannotWrite(const std::string& path, const std::string& error) {
-    std::string reason = AsReason(error);
-    return "cannot write " + path + ": " + reason +
-           (reason != error ? "; name a new file or a regular file to replace" : "");
+FileWrite ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode,
+                      std::string& error) {
+    FileReplacement file;
+    FileWrite begun = file.Begin(path, mode, error);
+    if (begun != FileWrite::Done)
+        return begun;
+    bool written = file.Append(bytes.data(), bytes.size());
+    return file.Finish(written, error);
+}
+
+std::string CannotWrite(const std::string& path, FileWrite result, const std::string& error) {
+    if (result == FileWrite::Refused)
+        return "cannot write " + path + ": it is " + error +
+               "; name a new file or a regular file to replace";
+    return "cannot write " + path + ": " + error;
 }

@@ -41,7 +41,7 @@ std::string CellDump() {
 // Replaced whole, never written through a link at the path.
 bool WriteCellDump(const std::string& path) {
     std::string error;
-    return ReplaceFile(path, CellDump(), 0666, error);
+    return ReplaceFile(path, CellDump(), 0666, error) == FileWrite::Done;
 }
 
 namespace {
@@ -75,5 +75,5 @@ bool WritePictureDump(const std::string& path) {
     }
     VesaSetBank(bank);
     std::string error;
-    return ReplaceFile(path, picture, 0666, error);
+    return ReplaceFile(path, picture, 0666, error) == FileWrite::Done;
 }

@@ -252,7 +252,7 @@ bool SaveMachineState(const std::string& path, std::string& message) {
     if (!MakeStateFolder(path, message))
         return false;
     std::string why;
-    if (!ReplaceFile(path, SerializeMachineState(), 0600, why)) {
+    if (ReplaceFile(path, SerializeMachineState(), 0600, why) != FileWrite::Done) {
         message = "cannot write " + path + ": " + why;
         return false;
     }

@@ -8,11 +8,6 @@
 #include "host/sim/sim.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,7 +18,6 @@ namespace {
 class DeviceOnFirstSound : public AudioOutput {
   public:
     explicit DeviceOnFirstSound(bool paced) : paced_(paced) {}
-    bool MixesAtItsEnd() const override { return true; }
     bool NeedsMutedSources() const override { return device_ != nullptr; }
     void SetLevels(uint64_t levels) override {
         levels_ = levels;
@@ -172,10 +166,13 @@ void SoundFinish(const SoundOptions& options, const char* program) {
     SimSetSpeakerObserver(nullptr);
     AudioPumpFinish();
     session.device = nullptr;
-    std::string error;
     // Written whole and renamed into place, as the recording is.
-    if (!options.speakerLog.empty() && !ReplaceFile(options.speakerLog, SpeakerLog(), 0644, error))
-        Warn(CannotWrite(options.speakerLog, error));
+    if (!options.speakerLog.empty()) {
+        std::string error;
+        FileWrite written = ReplaceFile(options.speakerLog, SpeakerLog(), 0644, error);
+        if (written != FileWrite::Done)
+            Warn(CannotWrite(options.speakerLog, written, error));
+    }
     if (options.stats) {
         PrintMessage(program, "audio underruns: " + std::to_string(AudioPumpUnderruns()));
         std::string stats = AudioPumpStats();

@@ -1,6 +1,5 @@
 #include "host/launcher/state_keeping.h"
 
-#include "host/files/file_kind.h"
 #include "host/files/file_replacing.h"
 #include "host/launcher/machine_state.h"
 #include "host/launcher/state_place.h"
@@ -41,9 +40,9 @@ bool BeginKeeping(const LaunchOptions& options, bool interactive, StateKeeping& 
         return true;
     }
     std::string why;
-    if (!ReplaceableTarget(path, why)) {
-        std::string reason = AsReason(why);
-        error = "the machine state " + path + (reason != why ? " is " + why : ": " + why) +
+    FileWrite target = ReplaceableTarget(path, why);
+    if (target != FileWrite::Done) {
+        error = "the machine state " + path + (target == FileWrite::Refused ? " is " : ": ") + why +
                 "; use --state=none to keep nothing";
         return false;
     }

@@ -42,9 +42,8 @@ struct Heard {
 
 struct Mixer {
     SimCardModel model = SimCardModel::SbPro;
-    SimMixRamp ramp;      // the recorded output's
     size_t toneIndex = 0; // the first logged tone that may still sound
-    std::vector<float> sources, live;
+    std::vector<float> live;
 };
 
 Mixer mixer;
@@ -246,19 +245,6 @@ void SimAudioMix(const float* sources, size_t count, uint64_t levels, SimMixRamp
         stereo[2 * i] = ToSample(left);
         stereo[2 * i + 1] = ToSample(right);
     }
-}
-
-void SimAudioRender(uint64_t first, size_t count, int16_t* stereo) {
-    uint64_t levels = SimAudioLevels();
-    Levels l = Unpack(levels);
-    // A source being faded out is still heard.
-    const float* g = mixer.ramp.gains;
-    Heard heard{!CdGains(l).Silent() || g[0] != 0 || g[1] != 0,
-                !LineGains(l).Silent() || g[2] != 0 || g[3] != 0,
-                !MicGains(l).Silent() || g[4] != 0 || g[5] != 0};
-    mixer.sources.resize(SimAudioChannels * count);
-    RenderSources(heard, first, count, mixer.sources.data());
-    SimAudioMix(mixer.sources.data(), count, levels, mixer.ramp, stereo);
 }
 
 void SimSetAudioWarning(SimAudioWarning w) {

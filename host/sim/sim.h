@@ -317,14 +317,13 @@ void SimSetSpeakerObserver(std::function<void(uint16_t frequency)> observer);
 // 16-bit stereo frames. Frame n sounds at n * 1000000 / 44100 microseconds.
 const uint32_t SimAudioRate = 44100;
 void SimAudioReset(const MachineConfig& config);
-// Renders frames [first, first + count) into stereo (2 * count samples);
-// frames are rendered in order, each once, up to no later than SimNow().
-void SimAudioRender(uint64_t first, size_t count, int16_t* stereo);
-// The same output in two steps, so a sound device can apply the levels at
-// its own end (a level change is heard at once, however much sound is
-// queued): the sources before the mixer's levels, SimAudioChannels floats a
-// frame (CD left, right, line in left, right, microphone, speaker), and the
-// levels the registers hold now, packed into one word.
+// The output in two steps, so a sound device can apply the levels at its
+// own end (a level change is heard at once, however much sound is queued):
+// the sources before the mixer's levels, SimAudioChannels floats a frame
+// (CD left, right, line in left, right, microphone, speaker), for frames
+// [first, first + count), rendered in order, each once, up to no later
+// than SimNow(); and the levels the registers hold now, packed into one
+// word, for SimAudioMix.
 const size_t SimAudioChannels = 6;
 void SimAudioRenderSources(uint64_t first, size_t count, float* sources);
 // The same with the sources that levels mute left silent (not worked out).

@@ -58,7 +58,7 @@ bool WritePngShot(const std::string& path, int width, int height, const uint8_t*
         return false;
     }
     std::string why;
-    if (!ReplaceFile(path, encoded, 0666, why)) {
+    if (ReplaceFile(path, encoded, 0666, why) != FileWrite::Done) {
         error = path + ": " + why;
         return false;
     }

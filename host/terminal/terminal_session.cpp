@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_session.h"
 
+#include "host/files/file_writing.h"
 #include "host/terminal/terminfo_strings.h"
 
 #include <algorithm>
@@ -53,18 +54,6 @@ const int EndRequestSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t endRequest = 0;
 struct sigaction previousActions[NSIG];
 
-void WriteAll(const char* data, size_t length) {
-    while (length > 0) {
-        ssize_t n = write(STDOUT_FILENO, data, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        data += n;
-        length -= static_cast<size_t>(n);
-    }
-}
-
 bool EnterRawMode() {
     struct termios raw = savedTermios;
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP);
@@ -111,7 +100,7 @@ void EndCapture() {
     for (off_t at = 0; at < captured;) {
         size_t want = static_cast<size_t>(std::min<off_t>(captured - at, sizeof buffer));
         ssize_t n = pread(captureFd, buffer, want, at);
-        if (n <= 0 || write(STDERR_FILENO, buffer, static_cast<size_t>(n)) != n)
+        if (n <= 0 || !WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(n)))
             break;
         at += n;
     }
@@ -122,7 +111,7 @@ void Leave() {
     if (!active)
         return;
     active = 0;
-    WriteAll(leaveSequence, leaveLength);
+    WriteAll(STDOUT_FILENO, leaveSequence, leaveLength);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
     EndCapture();
 }
@@ -132,7 +121,7 @@ void Enter() {
         return;
     active = 1;
     needsFullRedraw = 1;
-    WriteAll(enterSequence, enterLength);
+    WriteAll(STDOUT_FILENO, enterSequence, enterLength);
     StartCapture();
 }
 
@@ -292,7 +281,7 @@ bool TerminalNeedsFullRedraw() {
 }
 
 void TerminalWrite(const std::string& text) {
-    WriteAll(text.data(), text.size());
+    WriteAll(STDOUT_FILENO, text.data(), text.size());
 }
 
 void TerminalRead(std::chrono::microseconds timeout, std::string& bytes) {

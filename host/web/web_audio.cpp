@@ -2,6 +2,7 @@
 // passes (the simulated PC's own mix) into a queue the page's script takes
 // from and posts to its AudioWorklet.
 #include "host/audio/audio_pump.h"
+#include "host/audio/program_mix.h"
 #include "host/sim/sim.h"
 #include "host/web/web_exports.h"
 
@@ -23,11 +24,17 @@ bool pumping = false;
 
 class PageOutput : public AudioOutput {
   public:
-    void Write(const int16_t* stereo, size_t frames) override {
+    void SetLevels(uint64_t levels) override { mix_.SetLevels(levels); }
+    bool NeedsMutedSources() const override { return mix_.Ramping(); }
+    void WriteSources(const float* sources, size_t frames) override {
+        const int16_t* stereo = mix_.Mix(sources, frames);
         queued.insert(queued.end(), stereo, stereo + 2 * frames);
         while (queued.size() > 2 * MaxQueuedFrames)
             queued.pop_front();
     }
+
+  private:
+    ProgramMix mix_;
 };
 
 } // namespace

@@ -370,6 +370,50 @@ TEST_F(SoundRecording, TheDiscFallsSilentWhenTheDoorOpens) {
     EXPECT_EQ(Peak(r.left, door + 441 * 2, r.left.size()), 0) << "20 ms after the door command";
 }
 
+// A source set to silence fades out over the ramp (5 ms, 220 frames) in
+// the recording: it is still read while its gain falls.
+TEST_F(SoundRecording, ASourceMutedFadesOutInTheRecording) {
+    SimPowerOn(WithToneImage(cue, SimCardModel::SbPro));
+    Recording r = RecordWhile(dir + "/fade.wav", [] {
+        SimSetMixerRegister(0x22, 0xFF);
+        SimSetMixerRegister(0x28, 0xFF);
+        PlayDrive();
+        SimAdvance(300000);
+        SimSetMixerRegister(0x28, 0x00);
+        SimAdvance(100000);
+    });
+    ASSERT_TRUE(r.ok);
+    auto [first, last] = SoundingSpan(r.left);
+    ASSERT_GT(last, first + 44100 / 4);
+    ASSERT_LT(last, r.left.size() - 44100 / 20) << "the level change silenced it";
+    // 1 kHz: a period is 44 frames.
+    EXPECT_GT(Peak(r.left, last - 220, last - 176), ToneAmplitude * 3 / 4);
+    EXPECT_LT(Peak(r.left, last - 44, last), ToneAmplitude / 4);
+}
+
+// A recording reads only the sources it hears: a disc whose BIN is gone
+// is reported only once the CD's level is up, not while it is muted.
+TEST_F(SoundRecording, AMutedCdReadsNoBin) {
+    std::vector<std::string> warnings;
+    SimSetAudioWarning([&](const std::string& message) { warnings.push_back(message); });
+    SimPowerOn(WithToneImage(dir + "/gone.cue", SimCardModel::SbPro));
+    std::string error;
+    AudioPumpStart(OpenWavOutput(dir + "/muted.wav", false, error));
+    ASSERT_EQ(error, "");
+    SimSetMixerRegister(0x22, 0xFF);
+    SimSetMixerRegister(0x28, 0x00);
+    PlayDrive();
+    SimAdvance(500000);
+    EXPECT_TRUE(warnings.empty()) << warnings[0];
+    SimSetMixerRegister(0x28, 0xFF);
+    SimAdvance(100000);
+    AudioPumpFinish();
+    SimSetAudioWarning(nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("cannot read BIN file " + dir + "/gone.bin: ", 0), 0u)
+        << warnings[0];
+}
+
 // The lowest and highest of many ADC conversions, 37 µs apart.
 std::pair<int, int> AdcRange() {
     int low = 255, high = 0;
