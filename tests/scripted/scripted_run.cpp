@@ -1,4 +1,4 @@
-#include "tests/session/tavlin_session.h"
+#include "tests/scripted/scripted_run.h"
 
 #include "mixer/app/tavlin.h"
 
@@ -13,35 +13,35 @@ const unsigned PollsBeforeKey = 2;
 
 } // namespace
 
-TavlinSession::TavlinSession(MachineConfig config) : config_(std::move(config)) {}
+ScriptedRun::ScriptedRun(MachineConfig config) : config_(std::move(config)) {}
 
-TavlinSession& TavlinSession::Prepare(std::function<void()> setUp) {
+ScriptedRun& ScriptedRun::Prepare(std::function<void()> setUp) {
     setUp_ = std::move(setUp);
     return *this;
 }
 
-TavlinSession& TavlinSession::Key(uint16_t key) {
+ScriptedRun& ScriptedRun::Key(uint16_t key) {
     steps_.push_back(Step{Step::TypeKey, key, nullptr, 0});
     return *this;
 }
 
-TavlinSession& TavlinSession::Keys(std::initializer_list<uint16_t> keys) {
+ScriptedRun& ScriptedRun::Keys(std::initializer_list<uint16_t> keys) {
     for (uint16_t key : keys)
         Key(key);
     return *this;
 }
 
-TavlinSession& TavlinSession::Then(std::function<void()> check) {
+ScriptedRun& ScriptedRun::Then(std::function<void()> check) {
     steps_.push_back(Step{Step::Check, 0, std::move(check), 0});
     return *this;
 }
 
-TavlinSession& TavlinSession::Idle(unsigned polls) {
+ScriptedRun& ScriptedRun::Idle(unsigned polls) {
     steps_.push_back(Step{Step::IdlePolls, 0, nullptr, polls});
     return *this;
 }
 
-void TavlinSession::OnWait(bool blocking, unsigned emptyPolls) {
+void ScriptedRun::OnWait(bool blocking, unsigned emptyPolls) {
     if (!blocking && emptyPolls < PollsBeforeKey)
         return;
     while (!steps_.empty()) {
@@ -64,7 +64,7 @@ void TavlinSession::OnWait(bool blocking, unsigned emptyPolls) {
         throw SimNoInput("the key script has ended and the program still waits");
 }
 
-int TavlinSession::Run() {
+int ScriptedRun::Run() {
     SimPowerOn(config_);
     if (setUp_)
         setUp_();

@@ -11,19 +11,19 @@
 #include <functional>
 #include <string>
 
-class TavlinSession {
+class ScriptedRun {
   public:
-    explicit TavlinSession(MachineConfig config = MachineConfig{});
+    explicit ScriptedRun(MachineConfig config = MachineConfig{});
 
     // Set up the machine further after power-on, before the program starts.
-    TavlinSession& Prepare(std::function<void()> setUp);
-    TavlinSession& Key(uint16_t key);
-    TavlinSession& Keys(std::initializer_list<uint16_t> keys);
+    ScriptedRun& Prepare(std::function<void()> setUp);
+    ScriptedRun& Key(uint16_t key);
+    ScriptedRun& Keys(std::initializer_list<uint16_t> keys);
     // Runs at the next moment the program waits for a key.
-    TavlinSession& Then(std::function<void()> check);
+    ScriptedRun& Then(std::function<void()> check);
     // Holds the next key back until the program has tested for one polls
     // times in a row (roughly that many idle passes of the key loop).
-    TavlinSession& Idle(unsigned polls);
+    ScriptedRun& Idle(unsigned polls);
 
     // Answers the exit code. Throws SimNoInput when the program still waits
     // for a key after the script has ended, and std::logic_error when the
