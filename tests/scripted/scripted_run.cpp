@@ -1,17 +1,9 @@
 #include "tests/scripted/scripted_run.h"
 
+#include "host/launcher/key_script_player.h"
 #include "mixer/app/tavlin.h"
 
 #include <stdexcept>
-
-namespace {
-
-// A program that keeps testing for keys after the script has ended would
-// run for ever; this many empty tests in a row end the run.
-const unsigned EndOfScriptPolls = 100000;
-const unsigned PollsBeforeKey = 2;
-
-} // namespace
 
 ScriptedRun::ScriptedRun(MachineConfig config) : config_(std::move(config)) {}
 
@@ -21,7 +13,7 @@ ScriptedRun& ScriptedRun::Prepare(std::function<void()> setUp) {
 }
 
 ScriptedRun& ScriptedRun::Key(uint16_t key) {
-    steps_.push_back(Step{Step::TypeKey, key, nullptr, 0});
+    steps_.push_back(ScriptStep{ScriptStep::Key, key, 0});
     return *this;
 }
 
@@ -31,44 +23,28 @@ ScriptedRun& ScriptedRun::Keys(std::initializer_list<uint16_t> keys) {
     return *this;
 }
 
+// A check is the script's shot: it looks at the machine as it stands.
 ScriptedRun& ScriptedRun::Then(std::function<void()> check) {
-    steps_.push_back(Step{Step::Check, 0, std::move(check), 0});
+    steps_.push_back(ScriptStep{ScriptStep::Shot, 0, 0});
+    checks_.push_back(std::move(check));
     return *this;
 }
 
 ScriptedRun& ScriptedRun::Idle(unsigned polls) {
-    steps_.push_back(Step{Step::IdlePolls, 0, nullptr, polls});
+    ScriptStep step{ScriptStep::Polls, 0, 0};
+    step.polls = polls;
+    steps_.push_back(step);
     return *this;
-}
-
-void ScriptedRun::OnWait(bool blocking, unsigned emptyPolls) {
-    if (!blocking && emptyPolls < PollsBeforeKey)
-        return;
-    while (!steps_.empty()) {
-        Step& step = steps_.front();
-        if (step.kind == Step::IdlePolls) {
-            if (!blocking && emptyPolls < step.polls)
-                return;
-            steps_.pop_front();
-        } else if (step.kind == Step::Check) {
-            std::function<void()> check = std::move(step.check);
-            steps_.pop_front();
-            check();
-        } else {
-            SimTypeKey(step.key);
-            steps_.pop_front();
-            return;
-        }
-    }
-    if (!blocking && emptyPolls > EndOfScriptPolls)
-        throw SimNoInput("the key script has ended and the program still waits");
 }
 
 int ScriptedRun::Run() {
     SimPowerOn(config_);
     if (setUp_)
         setUp_();
-    SimSetKeyWaitHook([this](bool blocking, unsigned emptyPolls) { OnWait(blocking, emptyPolls); });
+    size_t checked = 0;
+    KeyScriptPlayer player(steps_, [&] { checks_[checked++](); });
+    SimSetKeyWaitHook(
+        [&player](bool blocking, unsigned emptyPolls) { player.OnKeyWait(blocking, emptyPolls); });
     int code;
     try {
         code = SimRun(TavlinMain);
@@ -77,7 +53,7 @@ int ScriptedRun::Run() {
         throw;
     }
     SimSetKeyWaitHook(nullptr);
-    if (!steps_.empty())
+    if (!player.Finished())
         throw std::logic_error("the program ended before the key script did");
     return code;
 }

@@ -1,15 +1,17 @@
-// Runs TavlinMain on a fresh simulated PC with a script of keys: each key
-// is typed when the program waits for one (a blocking read, or two empty
-// key tests in a row), and checks run at those moments too, so a test can
-// look at the screen between keys. No real time passes.
+// Runs TavlinMain on a fresh simulated PC with a script of keys, played as
+// the launcher plays --keys (KeyScriptPlayer): each key is typed when the
+// program waits for one (ProgramWaitsForKey), and checks run at those
+// moments too, so a test can look at the screen between keys. No real time
+// passes.
 #pragma once
 
+#include "host/launcher/key_script.h"
 #include "host/sim/sim.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 class ScriptedRun {
   public:
@@ -25,23 +27,16 @@ class ScriptedRun {
     // times in a row (roughly that many idle passes of the key loop).
     ScriptedRun& Idle(unsigned polls);
 
-    // Answers the exit code. Throws SimNoInput when the program still waits
-    // for a key after the script has ended, and std::logic_error when the
-    // program ended before the script did (a check that never ran).
+    // Answers the exit code. Throws KeyScriptEnded when the program still
+    // waits for a key after the script has ended, and std::logic_error when
+    // the program ended before the script did (a check that never ran).
     int Run();
 
   private:
-    struct Step {
-        enum Kind { TypeKey, Check, IdlePolls } kind;
-        uint16_t key;
-        std::function<void()> check;
-        unsigned polls;
-    };
-    void OnWait(bool blocking, unsigned emptyPolls);
-
     MachineConfig config_;
     std::function<void()> setUp_;
-    std::deque<Step> steps_;
+    std::vector<ScriptStep> steps_;
+    std::vector<std::function<void()>> checks_; // one a Shot step, in order
 };
 
 // True when text stands on the row starting at the column.
