@@ -8,9 +8,13 @@
 #include <vector>
 
 struct ScriptStep {
-    enum Kind { Key, Wait, Shot } kind;
+    // Polls is no token of the script: a test builds it to hold the next
+    // step back until the program has tested for a key that many times in
+    // a row (its own idle passes, which a wait would pace for it).
+    enum Kind { Key, Wait, Shot, Polls } kind;
     uint16_t key;          // BIOS code, for Key
     uint32_t milliseconds; // for Wait
+    uint32_t polls = 0;    // for Polls
     bool operator==(const ScriptStep&) const = default;
 };
 

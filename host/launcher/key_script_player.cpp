@@ -1,12 +1,12 @@
 #include "host/launcher/key_script_player.h"
 
+#include "host/sim/key_wait.h"
 #include "host/sim/sim.h"
 
 #include <algorithm>
 
 namespace {
 
-const unsigned WaitingPolls = 2;
 // Between two polls of a wait at least a millisecond passes (what a pass of
 // the mixer's idle loop takes anyway). The spacing does not grow with the
 // wait: a program that polls keeps seeing the clock in the same steps, so a
@@ -24,11 +24,14 @@ KeyScriptPlayer::KeyScriptPlayer(std::vector<ScriptStep> script, std::function<v
     : steps(std::move(script)), shot(std::move(takeShot)) {}
 
 void KeyScriptPlayer::OnKeyWait(bool blocking, unsigned emptyPolls) {
-    bool waiting = blocking || emptyPolls >= WaitingPolls;
+    bool waiting = ProgramWaitsForKey(blocking, emptyPolls);
     while (next < steps.size()) {
         const ScriptStep& step = steps[next];
         if (step.kind == ScriptStep::Wait) {
             if (!RunWait(step, blocking))
+                return;
+        } else if (step.kind == ScriptStep::Polls) {
+            if (!blocking && emptyPolls < step.polls)
                 return;
         } else if (!waiting) {
             return;

@@ -1,9 +1,8 @@
 // Plays a key script into the simulated keyboard, from the key-wait hook.
 //
-// Keys and shots wait until the program waits for a key: it blocks in a key
-// read, or it has tested for a waiting key twice in a row and found none. A
-// loop that only drains the buffer (one empty test, then on) therefore
-// neither swallows the next key nor has its screen shot too early. A wait
+// Keys and shots wait until the program waits for a key (ProgramWaitsForKey,
+// host/sim/key_wait.h), so a loop that only drains the buffer neither
+// swallows the next key nor has its screen shot too early. A wait
 // lets program time pass: a blocked read skips straight to its end; a
 // program that polls gets the clock moved on to the next millisecond
 // between its polls when its own work took less, so a loop that polls with

@@ -8,6 +8,7 @@
 #include "host/launcher/standard_output.h"
 #include "host/launcher/state_keeping.h"
 #include "host/messages/outside_text.h"
+#include "host/sim/key_wait.h"
 #include "host/sim/sim.h"
 #include "host/terminal/graphics_picture.h"
 #include "host/terminal/screen_text.h"
@@ -48,6 +49,13 @@ void ChangeDiscs(const MachineConfig& machine) {
 void WriteOut(const std::string& text) {
     if (!WriteStandardOutput(text))
         throw OutputLost("the output cannot be written");
+}
+
+// With nobody to type, the run ends as soon as the program waits for a key,
+// as a script that has run out would.
+void NoKeyboard(bool blocking, unsigned emptyPolls) {
+    if (ProgramWaitsForKey(blocking, emptyPolls))
+        throw SimNoInput("no keyboard");
 }
 
 // Runs entry; a program that waits for a key nobody will type ends the run.
@@ -115,8 +123,9 @@ class LazyFrontEnd {
         if (Running()) {
             if (!module->keyWait(blocking, emptyPolls, endSignal))
                 throw TerminalQuit{endSignal};
-        } else if (blocking || emptyPolls >= 2)
-            throw SimNoInput("no keyboard");
+        } else {
+            NoKeyboard(blocking, emptyPolls);
+        }
     }
     // Starting the front end takes real time while the program's clock
     // stands ahead in a delay (a beep's): the wait still owed starts when
@@ -180,13 +189,9 @@ int RunInTerminal(const char* program, void (*entry)()) {
     return code;
 }
 
-// With no terminal and no script nobody can type: the run ends as soon as
-// the program waits for a key, as a script that has run out would.
+// With no terminal and no script nobody can type.
 int RunUnattended(const char* program, void (*entry)()) {
-    SimSetKeyWaitHook([](bool blocking, unsigned emptyPolls) {
-        if (blocking || emptyPolls >= 2)
-            throw SimNoInput("no keyboard");
-    });
+    SimSetKeyWaitHook(NoKeyboard);
     int code = RunGuarded(program, entry);
     SimSetKeyWaitHook(nullptr);
     return code;

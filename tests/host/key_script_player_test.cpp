@@ -110,6 +110,9 @@ class KeyScriptPlayerTest : public ::testing::Test {
         std::vector<ScriptStep> steps;
         std::string error;
         ASSERT_TRUE(ParseKeyScript(script, steps, error)) << error;
+        Play(steps, program);
+    }
+    void Play(const std::vector<ScriptStep>& steps, void (*program)()) {
         player = std::make_unique<KeyScriptPlayer>(
             steps, [this] { shots.push_back(SimRowText(1, 1, 5)); });
         SimSetKeyWaitHook(
@@ -132,6 +135,24 @@ TEST_F(KeyScriptPlayerTest, AKeyStaysDownUntilTheScriptsNextKey) {
     port60.clear();
     Play("` Esc", WatchPort60);
     EXPECT_EQ(port60, (std::vector<uint8_t>{0x29, 0x29, 0x01}));
+}
+
+// A test's Polls step holds the next key back until that many empty tests
+// in a row; fewer than the two that make a wait for a key hold nothing back.
+TEST_F(KeyScriptPlayerTest, APollsStepHoldsTheKeyForThatManyEmptyTests) {
+    const struct {
+        uint32_t polls;
+        int pollsBeforeKey;
+    } cases[] = {{0, 2}, {1, 2}, {2, 2}, {5, 5}, {9, 9}};
+    for (const auto& c : cases) {
+        seen = Seen{};
+        ScriptStep hold{ScriptStep::Polls, 0, 0};
+        hold.polls = c.polls;
+        Play({hold, ScriptStep{ScriptStep::Key, 0x1E61, 0}}, PollUntilKey);
+        EXPECT_EQ(seen.pollsBeforeKey, c.pollsBeforeKey) << c.polls;
+        EXPECT_EQ(seen.key, 0x1E61) << c.polls;
+        EXPECT_TRUE(player->Finished()) << c.polls;
+    }
 }
 
 TEST_F(KeyScriptPlayerTest, ALoopThatOnlyDrainsTheBufferDoesNotSwallowTheKey) {

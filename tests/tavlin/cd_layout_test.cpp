@@ -4,7 +4,7 @@
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"
-#include "tests/session/tavlin_session.h"
+#include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 #include <cstdlib>
@@ -75,12 +75,12 @@ void RunCase(const CdKeyCase& c) {
     MachineConfig config;
     config.cdDrives = c.drives;
     config.cdDiscs = {SimDefaultAudioDisc(), CdDisc{}};
-    TavlinSession session(config);
-    session.Prepare(c.before);
+    ScriptedRun script(config);
+    script.Prepare(c.before);
     for (uint16_t key : c.keys)
-        session.Key(key);
-    session.Then(c.after).Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+        script.Key(key);
+    script.Then(c.after).Key(Esc);
+    EXPECT_EQ(script.Run(), 0);
     EXPECT_EQ(SimHeapBlocks(), 0u);
 }
 
@@ -220,9 +220,9 @@ TEST(CdLayout, SeekTimeKeysShowTheirBoxForAMoment) {
                  {Char('|'), 51, "  10 sec", 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        TavlinSession session;
+        ScriptedRun script;
         // The box waits for a key itself, so the first check sees it up.
-        session.Prepare(AtOneMinute)
+        script.Prepare(AtOneMinute)
             .Key(c.key)
             .Then([&] {
                 EXPECT_TRUE(TextAt(c.left + 2, 7, " Seek Time "));
@@ -237,7 +237,7 @@ TEST(CdLayout, SeekTimeKeysShowTheirBoxForAMoment) {
                 ExpectUntouched();
             })
             .Key(Esc);
-        EXPECT_EQ(session.Run(), 0);
+        EXPECT_EQ(script.Run(), 0);
     }
 }
 
@@ -327,8 +327,8 @@ TEST(CdLayout, DriveKeysStepThroughTheDrives) {
 }
 
 TEST(CdLayout, TheInfoWindowStandsInTheLayoutFromTheStart) {
-    TavlinSession session;
-    session
+    ScriptedRun script;
+    script
         .Then([] {
             EXPECT_TRUE(cdPlayer.cdInfoWindowShown);
             EXPECT_TRUE(InfoWindowDrawn());
@@ -346,14 +346,14 @@ TEST(CdLayout, TheInfoWindowStandsInTheLayoutFromTheStart) {
             EXPECT_FALSE(TextAt(43, 7, "Input Filter:"));
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
     EXPECT_EQ(SimHeapBlocks(), 0u);
 }
 
 TEST(CdLayout, QTogglesTheWindowAndThePanelFollows) {
-    TavlinSession session;
+    ScriptedRun script;
     size_t blocks = 0;
-    session.Then([&] { blocks = SimHeapBlocks(); })
+    script.Then([&] { blocks = SimHeapBlocks(); })
         .Key(Char('q'))
         .Then([&] {
             EXPECT_FALSE(cdPlayer.cdInfoWindowShown);
@@ -373,7 +373,7 @@ TEST(CdLayout, QTogglesTheWindowAndThePanelFollows) {
         .Key(Char('Q'))
         .Then([&] { EXPECT_FALSE(cdPlayer.cdInfoWindowShown); })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 // The seconds of a live row ("...  2: 5.40 ") as hundredths.
@@ -384,9 +384,9 @@ int Hundredths(int row) {
 }
 
 TEST(CdLayout, LiveRowsFollowThePlayAcrossIdlePasses) {
-    TavlinSession session;
+    ScriptedRun script;
     // Track 3, 2:05 and 30 frames in: disk time 9:46.40.
-    session.Prepare([] { PausedAt(Track3 + 125 * 75 + 30); })
+    script.Prepare([] { PausedAt(Track3 + 125 * 75 + 30); })
         .Then([] {
             EXPECT_TRUE(TextAt(47, 8, " Track:   3   2: 5.40 "));
             EXPECT_TRUE(TextAt(47, 9, " Disk Time:   9:46.40 "));
@@ -402,24 +402,24 @@ TEST(CdLayout, LiveRowsFollowThePlayAcrossIdlePasses) {
             EXPECT_TRUE(TextAt(47, 8, " Track:   3   2:"));
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(CdLayout, LiveRowsMarkThePauseBeforeATrack) {
-    TavlinSession session;
+    ScriptedRun script;
     // Index 0, and the time still to go to the start of track 4.
-    session.Prepare([] { PausedAt(Track4Pause + 40); })
+    script.Prepare([] { PausedAt(Track4Pause + 40); })
         .Then([] {
             EXPECT_TRUE(TextAt(47, 8, " Track:   4 * 0: 1.47 "));
             EXPECT_TRUE(TextAt(47, 9, " Disk Time:  12:53.53 "));
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(CdLayout, AbRepeatIsEnforcedFromTheIdlePass) {
-    TavlinSession session;
-    session.Prepare([] { PausedAt(DiskTime(1, 10)); })
+    ScriptedRun script;
+    script.Prepare([] { PausedAt(DiskTime(1, 10)); })
         .Key(CtrlA)
         .Then([] { PausedAt(DiskTime(1, 40)); })
         .Key(CtrlB)
@@ -443,12 +443,12 @@ TEST(CdLayout, AbRepeatIsEnforcedFromTheIdlePass) {
             EXPECT_TRUE(TextAt(17, 9, "  1:10 -  1:40 "));
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(CdLayout, RepeatAllStartsAgainWhenTheDiscEnds) {
-    TavlinSession session;
-    session.Key(CtrlBackspace)
+    ScriptedRun script;
+    script.Key(CtrlBackspace)
         .Then([] { DriveAt(LeadOut - 30, CdAudio::Playing); })
         .Idle(1000)
         .Then([] {
@@ -458,13 +458,13 @@ TEST(CdLayout, RepeatAllStartsAgainWhenTheDiscEnds) {
             EXPECT_EQ(d.end, LeadOut);
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(CdLayout, RebuildingTheLayoutReopensTheCdWindows) {
-    TavlinSession session;
+    ScriptedRun script;
     size_t blocks = 0;
-    session.Prepare([] { PausedAt(DiskTime(1, 10)); })
+    script.Prepare([] { PausedAt(DiskTime(1, 10)); })
         .Keys({CtrlA, Backspace})
         .Then([&] { blocks = SimHeapBlocks(); })
         .Key(AltR)
@@ -476,7 +476,7 @@ TEST(CdLayout, RebuildingTheLayoutReopensTheCdWindows) {
             EXPECT_EQ(cdPlayer.abPointA, 68);
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
     EXPECT_EQ(SimHeapBlocks(), 0u);
     EXPECT_TRUE(TextAt(1, 4, " Current volume setting:"));
 }
@@ -484,22 +484,22 @@ TEST(CdLayout, RebuildingTheLayoutReopensTheCdWindows) {
 TEST(CdLayout, OnATallScreenTheCdWindowsCloseBeforeAndAfterTheKeyPage) {
     MachineConfig config;
     config.textRows = 50;
-    TavlinSession session(config);
-    session.Key(Backspace)
+    ScriptedRun script(config);
+    script.Key(Backspace)
         .Then([] {
             EXPECT_TRUE(InfoWindowDrawn());
             EXPECT_TRUE(TextAt(12, 7, " A-B Repeat ON "));
             EXPECT_TRUE(TextAt(7, 27, "\xC9\xCD Control Keys: "));
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
     EXPECT_EQ(SimHeapBlocks(), 0u);
     EXPECT_TRUE(TextAt(1, 4, " Current volume setting:"));
 }
 
 TEST(CdLayout, MixerKeysStillActBesideTheCdWindows) {
-    TavlinSession session;
-    session
+    ScriptedRun script;
+    script
         .Prepare([] {
             SimSetMixerRegister(0x28, 0x39);
             SimSetMixerRegister(0x0E, 0x00);
@@ -516,7 +516,7 @@ TEST(CdLayout, MixerKeysStillActBesideTheCdWindows) {
             ExpectUntouched();
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 } // namespace

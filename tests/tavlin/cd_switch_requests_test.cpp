@@ -1,7 +1,7 @@
 // The start-up drive listing and the '#' switches, run as the program.
 #include "mixer/app/command_line.h"
 #include "mixer/app/tavlin.h"
-#include "tests/session/tavlin_session.h"
+#include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/cd_test_machine.h"
 
 namespace {
@@ -95,9 +95,9 @@ TEST_F(CdSwitchRequestsTest, QuietSwitchOpensTheEnvironmentWithoutTheInfoWindow)
     // #q opens the environment, left here with Esc.
     MachineConfig config;
     config.commandTail = " #q";
-    TavlinSession session(config);
-    session.Key(0x011B);
-    EXPECT_EQ(session.Run(), 0);
+    ScriptedRun script(config);
+    script.Key(0x011B);
+    EXPECT_EQ(script.Run(), 0);
     EXPECT_FALSE(cdPlayer.cdInfoWindowShown);
     EXPECT_TRUE(commandLine.interactiveRequested);
 }

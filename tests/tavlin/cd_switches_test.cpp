@@ -1,6 +1,6 @@
 // The '#' switches on a machine with CD-ROM drives.
 #include "mixer/app/tavlin.h"
-#include "tests/session/sim_run.h"
+#include "tests/scripted/sim_run.h"
 
 #include <gtest/gtest.h>
 

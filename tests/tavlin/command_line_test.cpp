@@ -4,8 +4,8 @@
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/main_loop.h"
-#include "tests/session/sim_run.h"
-#include "tests/session/tavlin_session.h"
+#include "tests/scripted/scripted_run.h"
+#include "tests/scripted/sim_run.h"
 
 #include <gtest/gtest.h>
 
@@ -195,8 +195,8 @@ TEST(CommandLine, SwitchesThatOpenTheInteractiveEnvironment) {
         }
         MachineConfig config = NoCd();
         config.commandTail = c.tail;
-        TavlinSession session(config);
-        session
+        ScriptedRun script(config);
+        script
             .Then([&] {
                 EXPECT_EQ(SimRowText(1, 1, 10), "\xC9\xCD About: ");
                 EXPECT_EQ(mainLoop.currentDevice, 3);
@@ -204,7 +204,7 @@ TEST(CommandLine, SwitchesThatOpenTheInteractiveEnvironment) {
                 EXPECT_EQ(dsp.useDsp, c.dsp);
             })
             .Key(0x011B);
-        EXPECT_EQ(session.Run(), 0);
+        EXPECT_EQ(script.Run(), 0);
     }
 }
 
@@ -269,9 +269,9 @@ TEST(CommandLine, OddParameterTextIsHandledSafely) {
     for (const char* tail : {"", "   "}) {
         MachineConfig config = NoCd();
         config.commandTail = tail;
-        TavlinSession session(config);
-        session.Key(0x011B);
-        EXPECT_EQ(session.Run(), 0) << "tail \"" << tail << "\"";
+        ScriptedRun script(config);
+        script.Key(0x011B);
+        EXPECT_EQ(script.Run(), 0) << "tail \"" << tail << "\"";
     }
     // The longest tail DOS delivers: one parameter of 126 characters, shown whole
     // across two rows.

@@ -104,8 +104,8 @@ TEST(HelpTexts, HelpWindowColoursAndWhereEachPageEnds) {
         EXPECT_EQ(x + 1, column);
         EXPECT_EQ(y + 1, row);
     };
-    TavlinSession session(NoCdMachine());
-    session.Key(F1)
+    ScriptedRun script(NoCdMachine());
+    script.Key(F1)
         .Then([&] {
             EXPECT_EQ(SimCellAttr(2, 3), 0x1F); // frame
             EXPECT_EQ(SimCellAttr(79, 24), 0x1F);
@@ -134,7 +134,7 @@ TEST(HelpTexts, HelpWindowColoursAndWhereEachPageEnds) {
         })
         .Key(Space)
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 } // namespace

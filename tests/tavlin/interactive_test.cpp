@@ -1,5 +1,5 @@
 #include "console/key_codes.h"
-#include "tests/session/tavlin_session.h"
+#include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 namespace {
@@ -14,12 +14,12 @@ uint8_t FullScale() {
 // A clipping signal leaves the border in the clip colour while the
 // environment runs; leaving it puts the border back to black.
 TEST(Interactive, EscPutsTheBorderBackAfterAClip) {
-    TavlinSession session(NoCdMachine());
-    session.Prepare([] { SimSetAdcSource(FullScale); })
+    ScriptedRun script(NoCdMachine());
+    script.Prepare([] { SimSetAdcSource(FullScale); })
         .Idle(20)
         .Then([] { EXPECT_EQ(SimBorderColor(), 36); })
         .Key(bios_key::Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
     EXPECT_EQ(SimBorderColor(), 0);
 }
 

@@ -1,7 +1,7 @@
 #include "console/key_codes.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/main_loop.h"
-#include "tests/session/tavlin_session.h"
+#include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 #include <string>
@@ -26,20 +26,20 @@ struct KeyCase {
 // time, then the registers and the current device checked.
 void RunCase(const KeyCase& c) {
     SCOPED_TRACE(c.name);
-    TavlinSession session(NoCdMachine());
-    session.Prepare([&] {
+    ScriptedRun script(NoCdMachine());
+    script.Prepare([&] {
         for (auto [index, value] : c.before)
             SimSetMixerRegister(index, value);
     });
     for (uint16_t key : c.keys)
-        session.Key(key);
-    session.Then([&] {
+        script.Key(key);
+    script.Then([&] {
         for (auto [index, value] : c.after)
             EXPECT_EQ(SimMixerRegister(index), value) << "register " << int(index);
         EXPECT_EQ(mainLoop.currentDevice, c.device);
     });
-    session.Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    script.Key(Esc);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(KeyCommands, VolumeKeysOnTheCurrentDevice) {
@@ -136,13 +136,13 @@ TEST(KeyCommands, SwitchRegisterKeys) {
 }
 
 TEST(KeyCommands, AltRResetsTheMixerAndRedrawsFromTheChip) {
-    TavlinSession session(NoCdMachine());
+    ScriptedRun script(NoCdMachine());
     size_t blocks = 0;
-    session.Prepare([] {
+    script.Prepare([] {
         SimSetMixerRegister(0x28, 0x77);
         SimSetMixerRegister(0x0C, 0x2A);
     });
-    session
+    script
         .Then([&] {
             EXPECT_TRUE(TextAt(26, 16, " 3: CD Audio Volume   7   7 "));
             blocks = SimHeapBlocks();
@@ -158,7 +158,7 @@ TEST(KeyCommands, AltRResetsTheMixerAndRedrawsFromTheChip) {
             EXPECT_EQ(SimHeapBlocks(), blocks);
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(KeyCommands, AltDigitMovesToItsBasePortAndDetectsTheCard) {
@@ -166,10 +166,10 @@ TEST(KeyCommands, AltDigitMovesToItsBasePortAndDetectsTheCard) {
         SCOPED_TRACE("Alt+" + std::to_string(n));
         MachineConfig config = NoCdMachine();
         config.cardPort = static_cast<uint16_t>(0x200 + 0x10 * n);
-        TavlinSession session(config);
+        ScriptedRun script(config);
         // Away from 220h the start-up warning shows first; Alt+n dismisses
         // it and then acts.
-        session.Key(AltDigit(n))
+        script.Key(AltDigit(n))
             .Then([&] {
                 EXPECT_EQ(mixerChip.basePort, 0x200 + 0x10 * n);
                 EXPECT_TRUE(mixerChip.cardDetected);
@@ -177,14 +177,14 @@ TEST(KeyCommands, AltDigitMovesToItsBasePortAndDetectsTheCard) {
                 EXPECT_FALSE(TextAt(9, 15, " Warning: "));
             })
             .Key(Esc);
-        EXPECT_EQ(session.Run(), 0);
+        EXPECT_EQ(script.Run(), 0);
     }
 }
 
 TEST(KeyCommands, AltDigitToAnEmptyPortWarnsAndTheDismissingKeyActs) {
-    TavlinSession session(NoCdMachine());
+    ScriptedRun script(NoCdMachine());
     size_t blocks = 0;
-    session.Then([&] { blocks = SimHeapBlocks(); })
+    script.Then([&] { blocks = SimHeapBlocks(); })
         .Key(AltDigit(9))
         .Then([&] {
             EXPECT_EQ(mixerChip.basePort, 0x290);
@@ -202,13 +202,13 @@ TEST(KeyCommands, AltDigitToAnEmptyPortWarnsAndTheDismissingKeyActs) {
             EXPECT_EQ(SimHeapBlocks(), blocks);
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(KeyCommands, EscDismissingTheWarningEndsTheProgram) {
-    TavlinSession session(NoCdMachine());
-    session.Key(AltDigit(9)).Then([] { EXPECT_TRUE(TextAt(9, 15, " Warning: ")); }).Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    ScriptedRun script(NoCdMachine());
+    script.Key(AltDigit(9)).Then([] { EXPECT_TRUE(TextAt(9, 15, " Warning: ")); }).Key(Esc);
+    EXPECT_EQ(script.Run(), 0);
     // The listing read the empty port: nothing answers, so every level is 15.
     EXPECT_TRUE(TextAt(1, 5, "  Master Volume    15  15"));
     EXPECT_TRUE(TextAt(1, 10, "  Mic Mixing       15  15"));
@@ -251,13 +251,13 @@ void CoarseWrite(uint16_t port, uint8_t value) {
 }
 
 TEST(KeyCommands, DeviceKeyFlashesTheRowThenShowsWhatTheChipKept) {
-    TavlinSession session(NoCdMachine());
-    session.Prepare([] {
+    ScriptedRun script(NoCdMachine());
+    script.Prepare([] {
         coarse = CoarseMixer{};
         coarse.registers[0x2E] = 0x44;
         SimBusAttach(0x224, 0x225, CoarseRead, CoarseWrite);
     });
-    session
+    script
         .Then([] {
             coarse.rowAtReads.clear();
             coarse.attributeAtReads.clear();
@@ -275,12 +275,12 @@ TEST(KeyCommands, DeviceKeyFlashesTheRowThenShowsWhatTheChipKept) {
             EXPECT_EQ(mixerChip.VolumeTable[2].left, 4);
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(KeyCommands, TheHighlightMovesWithTheCurrentDevice) {
-    TavlinSession session(NoCdMachine());
-    session
+    ScriptedRun script(NoCdMachine());
+    script
         .Then([] {
             EXPECT_EQ(SimCellAttr(26, 16), 0x1E);
             EXPECT_EQ(SimCellAttr(26, 17), 0x6B);
@@ -293,7 +293,7 @@ TEST(KeyCommands, TheHighlightMovesWithTheCurrentDevice) {
             EXPECT_TRUE(TextAt(26, 17, " 4: FM Vol (Synth)   15  15 "));
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 } // namespace

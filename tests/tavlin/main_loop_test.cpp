@@ -4,7 +4,7 @@
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/main_loop.h"
 #include "mixer/ui/saver_state.h"
-#include "tests/session/tavlin_session.h"
+#include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 #include <string>
@@ -46,8 +46,8 @@ void ExpectCdKeysPage() {
 }
 
 TEST(MainLoop, F1ShowsThreePagesOnAShortScreenEachClosedByOneKey) {
-    TavlinSession session(NoCdMachine());
-    session.Key(F1)
+    ScriptedRun script(NoCdMachine());
+    script.Key(F1)
         .Then(ExpectUsagePage)
         .Key(Up) // extended: its second byte goes with the page
         .Then(ExpectHotKeysPage)
@@ -61,12 +61,12 @@ TEST(MainLoop, F1ShowsThreePagesOnAShortScreenEachClosedByOneKey) {
             EXPECT_EQ(SimHeapBlocks(), 12u);
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(MainLoop, F1ShowsTwoPagesOnATallScreen) {
-    TavlinSession session(NoCdMachine(50));
-    session.Key(F1)
+    ScriptedRun script(NoCdMachine(50));
+    script.Key(F1)
         .Then(ExpectUsagePage)
         .Key(Space)
         .Then(ExpectCdKeysPage)
@@ -77,14 +77,14 @@ TEST(MainLoop, F1ShowsTwoPagesOnATallScreen) {
             EXPECT_TRUE(TextAt(8, 28, "   Up/Down Arrow, +/-"));
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(MainLoop, SlashRunsTheLevelColumnTest) {
     MachineConfig config = NoCdMachine();
     config.input = SimInputKind::Silence;
-    TavlinSession session(config);
-    session.Key(Char('/'))
+    ScriptedRun script(config);
+    script.Key(Char('/'))
         .Then([] {
             // The first pause has begun: everything lit, row 10 already out.
             EXPECT_TRUE(TextAt(2, 10, "\xB0\xB0"));
@@ -93,7 +93,7 @@ TEST(MainLoop, SlashRunsTheLevelColumnTest) {
             EXPECT_TRUE(TextAt(2, 20, "\xDB\xDB"));
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 // What the screen held outside the rows the program writes at start-up.
@@ -112,12 +112,12 @@ bool PatternAt(int column, int row) {
 }
 
 TEST(MainLoop, EscRestoresTheScreenAndEndsWithTheListing) {
-    TavlinSession session(NoCdMachine());
-    session.Prepare(FillPattern)
+    ScriptedRun script(NoCdMachine());
+    script.Prepare(FillPattern)
         .Then([] { EXPECT_TRUE(LayoutShown()); })
         .Keys({Char('+'), Char('m')})
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
     EXPECT_TRUE(TextAt(1, 1, "The Mova Kestrophone v1.49+..."));
     EXPECT_EQ(SimCellAttr(1, 1), 0x0B);
     EXPECT_TRUE(TextAt(1, 2, " \xFE Looking for CD-ROM Drives: MSCDEX Not Found."));
@@ -149,9 +149,9 @@ TEST(MainLoop, WithoutMemoryForTheScreenCopyTheDimmedLayoutStaysAfterEsc) {
     // copy gives both back and the windows take the memory.
     MachineConfig config = NoCdMachine(28);
     config.heapLimit = 8000;
-    TavlinSession session(config);
-    session.Prepare(FillPattern).Then([] { EXPECT_TRUE(LayoutShown()); }).Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    ScriptedRun script(config);
+    script.Prepare(FillPattern).Then([] { EXPECT_TRUE(LayoutShown()); }).Key(Esc);
+    EXPECT_EQ(script.Run(), 0);
     EXPECT_EQ(SimCellChar(58, 14), 'a' + (14 + 58) % 26);
     EXPECT_EQ(SimCellAttr(58, 14), 0x08);
     EXPECT_EQ(SimCellAttr(40, 27), 0x08);
@@ -159,12 +159,12 @@ TEST(MainLoop, WithoutMemoryForTheScreenCopyTheDimmedLayoutStaysAfterEsc) {
 }
 
 TEST(MainLoop, EscInCrazyModeSetsTheLedsBackToTheLockKeys) {
-    TavlinSession session(NoCdMachine());
-    session
+    ScriptedRun script(NoCdMachine());
+    script
         .Prepare([] { SimSetShiftState(0x50); }) // Scroll Lock and Caps Lock
         .Then([] { saverState.crazyMode = true; })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
     EXPECT_EQ(SimLedLog(), std::vector<uint8_t>{5});
 }
 
@@ -173,8 +173,8 @@ TEST(MainLoop, EveryKeyRestoresThePaletteAndClearsTheIdleStage) {
                              Up,        Extended(0xFF), Char('\xFF')};
     for (uint16_t key : keys) {
         SCOPED_TRACE(key);
-        TavlinSession session(NoCdMachine());
-        session
+        ScriptedRun script(NoCdMachine());
+        script
             .Then([] {
                 SimSetDacEntry(7, 1, 2, 3);
                 saverState.idleStage = 9;
@@ -189,13 +189,13 @@ TEST(MainLoop, EveryKeyRestoresThePaletteAndClearsTheIdleStage) {
                 EXPECT_EQ(saverState.idleStage, 0);
             })
             .Key(Esc);
-        EXPECT_EQ(session.Run(), 0);
+        EXPECT_EQ(script.Run(), 0);
     }
 }
 
 TEST(MainLoop, IdleReferenceTimeHoldsDuringIdlePassesAndMovesWithEachKey) {
-    TavlinSession session(NoCdMachine());
-    session.Idle(3000)
+    ScriptedRun script(NoCdMachine());
+    script.Idle(3000)
         .Then([] {
             EXPECT_EQ(idleReferenceTime.minute, 0);
             EXPECT_EQ(idleReferenceTime.second, 0);
@@ -208,13 +208,13 @@ TEST(MainLoop, IdleReferenceTimeHoldsDuringIdlePassesAndMovesWithEachKey) {
             EXPECT_EQ(idleReferenceTime.second, 3);
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(MainLoop, IdlePassesTurnTheSpinnersAndPaceThemselvesByTheMillisecondWait) {
-    TavlinSession session(NoCdMachine());
+    ScriptedRun script(NoCdMachine());
     uint64_t start = 0;
-    session.Then([&] { start = SimNow(); })
+    script.Then([&] { start = SimNow(); })
         .Idle(1000)
         .Then([&] {
             uint64_t elapsed = SimNow() - start;
@@ -222,14 +222,14 @@ TEST(MainLoop, IdlePassesTurnTheSpinnersAndPaceThemselvesByTheMillisecondWait) {
             EXPECT_LT(elapsed, 1100000u);
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 // Every character and every extended code goes through the loop: the
 // layout must stand after each, no memory may be lost, and Esc still ends
 // the run cleanly with the screen restored.
 TEST(MainLoop, EveryKeyCodeTakesItsPathWithoutHarm) {
-    TavlinSession session(NoCdMachine());
+    ScriptedRun script(NoCdMachine());
     size_t steadyBlocks = 0;
     auto check = [&](uint16_t key) {
         return [&steadyBlocks, key] {
@@ -244,25 +244,25 @@ TEST(MainLoop, EveryKeyCodeTakesItsPathWithoutHarm) {
             EXPECT_GE(SimHeapBlocks(), steadyBlocks + cdWindows) << "key " << std::hex << key;
         };
     };
-    session.Prepare(FillPattern).Then([&] { steadyBlocks = SimHeapBlocks(); });
+    script.Prepare(FillPattern).Then([&] { steadyBlocks = SimHeapBlocks(); });
     auto add = [&](uint16_t key) {
         // The graphic screens (F7, Shift+F7) take a key to leave; the
         // layout is checked once they have.
         if (key == F7 || key == Extended(ScanShiftF7)) {
-            session.Keys({key, Char('q')}).Then(check(key));
+            script.Keys({key, Char('q')}).Then(check(key));
             return;
         }
-        session.Key(key).Then(check(key));
+        script.Key(key).Then(check(key));
         if (key == F1) // the help pages each take a key
-            session.Keys({Space, Space, Space}).Then(check(key));
+            script.Keys({Space, Space, Space}).Then(check(key));
     };
     for (int c = 1; c < 256; ++c)
         if (c != 0x1B)
             add(Char(static_cast<char>(c)));
     for (int scan = 0; scan < 256; ++scan)
         add(Extended(static_cast<uint8_t>(scan)));
-    session.Key(AltDigit(2)).Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    script.Key(AltDigit(2)).Key(Esc);
+    EXPECT_EQ(script.Run(), 0);
     EXPECT_EQ(SimHeapBlocks(), 0u);
     EXPECT_EQ(SimBreakVector(), SimBiosBreakVector);
     EXPECT_TRUE(TextAt(1, 4, " Current volume setting:"));

@@ -2,7 +2,7 @@
 #include "console/key_codes.h"
 #include "mixer/ui/level_monitor.h"
 #include "mixer/ui/saver_state.h"
-#include "tests/session/tavlin_session.h"
+#include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 namespace {
@@ -16,8 +16,8 @@ int DacRed(uint8_t index) {
 }
 
 TEST(SaverKeys, DimmingLastsUntilTheNextKey) {
-    TavlinSession session(NoCdMachine());
-    session.Key(F8)
+    ScriptedRun script(NoCdMachine());
+    script.Key(F8)
         .Then([] {
             EXPECT_EQ(DacRed(0x3F), 63 - 10);
             EXPECT_EQ(saverState.idleStage, 2);
@@ -33,12 +33,12 @@ TEST(SaverKeys, DimmingLastsUntilTheNextKey) {
             EXPECT_EQ(saverState.idleStage, 0);
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(SaverKeys, F10SwitchesTheSaverAndShiftF10TurnsTheMonitorOff) {
-    TavlinSession session(NoCdMachine());
-    session.Key(F10)
+    ScriptedRun script(NoCdMachine());
+    script.Key(F10)
         .Then([] { EXPECT_FALSE(saverState.screenSaverEnabled); })
         .Key(F10)
         .Then([] { EXPECT_TRUE(saverState.screenSaverEnabled); })
@@ -54,13 +54,13 @@ TEST(SaverKeys, F10SwitchesTheSaverAndShiftF10TurnsTheMonitorOff) {
             EXPECT_FALSE(TextAt(5, 16, "If U C"));
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(SaverKeys, AnExtendedKeyClosingTheMonitorMessageIsTakenWhole) {
-    TavlinSession session(NoCdMachine());
+    ScriptedRun script(NoCdMachine());
     uint8_t micBefore = 0;
-    session.Then([&] { micBefore = SimMixerRegister(0x0A); })
+    script.Then([&] { micBefore = SimMixerRegister(0x0A); })
         .Key(ShiftF10)
         .Key(Up) // closes the message; its scan code 48h must not act as 'H'
         .Then([&] {
@@ -68,13 +68,13 @@ TEST(SaverKeys, AnExtendedKeyClosingTheMonitorMessageIsTakenWhole) {
             EXPECT_EQ(SimVesaPowerState(), 0x0001);
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(SaverKeys, CrazyModeFollowsTheLevelAndGivesTheLedsBack) {
     MachineConfig config = NoCdMachine();
-    TavlinSession session(config);
-    session
+    ScriptedRun script(config);
+    script
         .Prepare([] {
             SimSetShiftState(0x20); // Num Lock
             SimSetAdcSource([]() -> uint8_t { return 255; });
@@ -96,12 +96,12 @@ TEST(SaverKeys, CrazyModeFollowsTheLevelAndGivesTheLedsBack) {
             EXPECT_EQ(DacRed(0x3F), 63);
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(SaverKeys, CrazyModeInSilenceIsDimAndDark) {
-    TavlinSession session(NoCdMachine());
-    session.Prepare([] { SimSetAdcSource([]() -> uint8_t { return 127; }); })
+    ScriptedRun script(NoCdMachine());
+    script.Prepare([] { SimSetAdcSource([]() -> uint8_t { return 127; }); })
         .Key(F9)
         .Idle(20)
         .Then([] {
@@ -110,7 +110,7 @@ TEST(SaverKeys, CrazyModeInSilenceIsDimAndDark) {
         })
         .Key(Esc);
     // Esc with crazy mode on: the LEDs go back to the lock states.
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
     ASSERT_FALSE(SimLedLog().empty());
     EXPECT_EQ(SimLedLog().back(), 2);
 }
@@ -128,8 +128,8 @@ TEST(SaverKeys, CrazyModeWithoutSamplesIsDimAndDark) {
         MachineConfig config = NoCdMachine();
         config.cardPresent = c.card;
         config.commandTail = c.tail;
-        TavlinSession session(config);
-        session.Prepare([] { SimSetAdcSource([]() -> uint8_t { return 255; }); })
+        ScriptedRun script(config);
+        script.Prepare([] { SimSetAdcSource([]() -> uint8_t { return 255; }); })
             .Key(F9)
             .Idle(20)
             .Then([&] {
@@ -139,7 +139,7 @@ TEST(SaverKeys, CrazyModeWithoutSamplesIsDimAndDark) {
                 EXPECT_EQ(SimKeyboardLeds(), 0) << c.name;
             })
             .Key(Esc);
-        EXPECT_EQ(session.Run(), 0) << c.name;
+        EXPECT_EQ(script.Run(), 0) << c.name;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "console/key_codes.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/screen_layout.h"
-#include "tests/session/tavlin_session.h"
+#include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 #include <string>
@@ -178,8 +178,8 @@ const uint32_t VolumeLevelWindowSize = 810;
 TEST(LayoutMemory, NoRoomForTheVolumeLevelWindowEndsTheProgramWithCode1) {
     MachineConfig config = NoCdMachine();
     config.heapLimit = ScreenCopyNeed - 1 + FirstTenWindows + VolumeLevelWindowSize - 1;
-    TavlinSession session(config);
-    EXPECT_EQ(session.Run(), 1);
+    ScriptedRun script(config);
+    EXPECT_EQ(script.Run(), 1);
     EXPECT_TRUE(TextAt(1, 1, "Memory Allocation Error! Program terminated... Please restart."));
     EXPECT_EQ(SimRowText(2, 1, 20), std::string(20, ' '));
     EXPECT_EQ(SimBreakVector(), SimBiosBreakVector);
@@ -196,24 +196,24 @@ TEST(LayoutMemory, NoRoomForTheVolumeLevelWindowEndsTheProgramWithCode1) {
 TEST(LayoutMemory, JustEnoughForTheVolumeLevelWindowRuns) {
     MachineConfig config = NoCdMachine();
     config.heapLimit = ScreenCopyNeed - 1 + FirstTenWindows + VolumeLevelWindowSize;
-    TavlinSession session(config);
-    session.Then([] { EXPECT_TRUE(HasFrame(LayoutFrames[10])); }).Key(bios_key::Esc);
-    EXPECT_EQ(session.Run(), 0);
+    ScriptedRun script(config);
+    script.Then([] { EXPECT_TRUE(HasFrame(LayoutFrames[10])); }).Key(bios_key::Esc);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(LayoutMemory, NoRoomForControlKeysLeavesThemOut) {
     MachineConfig config = NoCdMachine(50);
     // Two screen blocks, windows 1-11, and one byte short of window 12.
     config.heapLimit = 4000 + 4000 + FirstTenWindows + VolumeLevelWindowSize + 2698 - 1;
-    TavlinSession session(config);
-    session
+    ScriptedRun script(config);
+    script
         .Then([] {
             EXPECT_FALSE(HasFrame(ControlKeysFrame));
             EXPECT_TRUE(HasFrame(LayoutFrames[10]));
             EXPECT_EQ(SimHeapBlocks(), 13u);
         })
         .Key(bios_key::Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // What a listener hears in --audio=FILE.wav recordings: line in from a WAV
 // file at its own resolution and sides, the microphone in mono, no offset
 // where the file is silent, and level changes that do not click.
-#include "tests/session/recording.h"
+#include "tests/scripted/recording.h"
 #include "tests/tavlin/tavlin_launch.h"
 
 #include <gtest/gtest.h>

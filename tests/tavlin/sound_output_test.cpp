@@ -4,7 +4,7 @@
 // terminal's bell for beeps nobody hears.
 #include "host/audio/audio_pump.h"
 #include "host/sim/sim.h"
-#include "tests/session/recording.h"
+#include "tests/scripted/recording.h"
 #include "tests/tavlin/tavlin_launch.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_layout.h"
 #include "mixer/ui/status_panel.h"
-#include "tests/session/tavlin_session.h"
+#include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 #include <string>
@@ -167,8 +167,8 @@ TEST_F(StatusPanelTest, CdWindowsFlagsLeaveTheirHalvesAlone) {
 }
 
 TEST(StatusPanelLoop, ShowsRegisterChangesMadeByOthersAfterTheNextKey) {
-    TavlinSession session(NoCdMachine());
-    session
+    ScriptedRun script(NoCdMachine());
+    script
         .Then([] {
             EXPECT_EQ(Right(9), "Ix $0C Set:      0  [AltF/Alt0] ");
             SimSetMixerRegister(0x0C, 0x2A);
@@ -183,14 +183,14 @@ TEST(StatusPanelLoop, ShowsRegisterChangesMadeByOthersAfterTheNextKey) {
             EXPECT_TRUE(TextAt(8, 8, "Stereo Mode:      ON [M]"));
         })
         .Key(bios_key::Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(StatusPanelLoop, NoCardAtStartShowsTheWarningThenTheNotice) {
     MachineConfig config = NoCdMachine();
     config.cardPresent = false;
-    TavlinSession session(config);
-    session
+    ScriptedRun script(config);
+    script
         .Then([] {
             EXPECT_TRUE(TextAt(9, 15, " Warning: "));
             EXPECT_TRUE(
@@ -204,7 +204,7 @@ TEST(StatusPanelLoop, NoCardAtStartShowsTheWarningThenTheNotice) {
             EXPECT_FALSE(mixerChip.cardDetected);
         })
         .Key(bios_key::Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "host/sim/sim.h"
 #include "mixer/app/tavlin.h"
 #include "mixer/textwin/screen_utils.h"
-#include "tests/session/tavlin_session.h"
+#include "tests/scripted/scripted_run.h"
 
 #include <gtest/gtest.h>
 

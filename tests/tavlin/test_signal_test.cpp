@@ -1,6 +1,6 @@
 #include "console/key_codes.h"
 #include "mixer/ui/level_monitor.h"
-#include "tests/session/tavlin_session.h"
+#include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 namespace {
@@ -10,8 +10,8 @@ using namespace bios_key;
 // With the machine's default inputs, line in (F4) swings up to clipping and
 // falls quiet again: the meters, clip markers and border follow it.
 TEST(TestSignal, LineInShowsPeaksClippingAndQuietOnTheMainScreen) {
-    TavlinSession session(NoCdMachine());
-    session.Key(F4)
+    ScriptedRun script(NoCdMachine());
+    script.Key(F4)
         .Idle(3300)
         .Then([] {
             ASSERT_GT(SimNow(), 3100000u);
@@ -34,19 +34,19 @@ TEST(TestSignal, LineInShowsPeaksClippingAndQuietOnTheMainScreen) {
             EXPECT_EQ(SimBorderColor(), 0);
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 TEST(TestSignal, TheCdInputIsSilent) {
-    TavlinSession session(NoCdMachine());
-    session.Key(F3)
+    ScriptedRun script(NoCdMachine());
+    script.Key(F3)
         .Idle(3300)
         .Then([] {
             EXPECT_EQ(levelMonitor.levelLeft, 0);
             EXPECT_EQ(levelMonitor.levelRight, 0);
         })
         .Key(Esc);
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(script.Run(), 0);
 }
 
 } // namespace

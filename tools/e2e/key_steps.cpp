@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
         case ScriptStep::Shot:
             std::printf("S\n");
             break;
+        case ScriptStep::Polls: // no token of a script makes one
+            break;
         }
     }
     return 0;

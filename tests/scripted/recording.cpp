@@ -1,4 +1,4 @@
-#include "tests/session/recording.h"
+#include "tests/scripted/recording.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "tests/session/sim_run.h"
+#include "tests/scripted/sim_run.h"
 
 #include "host/terminal/screen_text.h"
 
