@@ -80,12 +80,12 @@ Run Measure(void (*screen)(), double seconds) {
 int main(int argc, char** argv) {
     double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
     std::printf("oscilloscope:\n");
-    Run scope = Measure(OscilloscopeScreen, seconds);
-    double steps = scope.polls * 255.0;
-    std::printf("  sweep steps per second (host): %.0f\n", steps / scope.hostSeconds);
-    std::printf("  sweeps per second (host): %.0f\n", scope.polls / scope.hostSeconds);
+    Run sweep = Measure(OscilloscopeScreen, seconds);
+    double steps = sweep.polls * 255.0;
+    std::printf("  sweep steps per second (host): %.0f\n", steps / sweep.hostSeconds);
+    std::printf("  sweeps per second (host): %.0f\n", sweep.polls / sweep.hostSeconds);
     std::printf("  virtual microseconds per step: %.2f\n",
-                static_cast<double>(scope.virtualMicroseconds) / steps);
+                static_cast<double>(sweep.virtualMicroseconds) / steps);
     std::printf("dB meter:\n");
     Run meter = Measure(DbMeterScreen, seconds);
     std::printf("  frames per second (host, unpaced): %.0f\n",
