@@ -8,7 +8,6 @@ include(GNUInstallDirs)
 set(TAVLIN_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 set(TAVLIN_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 find_program(TAVLIN_GZIP gzip REQUIRED)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # The man pages' FILES and COPYRIGHT name the docs where this prefix puts them.
 set(TAVLIN_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
 
@@ -55,18 +54,14 @@ add_custom_command(OUTPUT ${TAVLIN_MAN_DIR}/changelog.gz
                    DEPENDS ${TAVLIN_MAN_DIR}/changelog)
 add_custom_target(install_pages ALL DEPENDS ${TAVLIN_MAN_PAGES} ${TAVLIN_DOC_FILES})
 
-if(TARGET tavlin)
-  install(TARGETS tavlin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
-if(TARGET demo)
-  # `demo` is too generic a name for a system's bin/.
-  install(PROGRAMS $<TARGET_FILE:demo> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tavlin-demo)
-  # install(PROGRAMS) is not stripped by --strip or CPack: strip it here.
-  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_STRIP}\"
-                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tavlin-demo\")
-  endif()")
-endif()
+install(TARGETS tavlin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# `demo` is too generic a name for a system's bin/.
+install(PROGRAMS $<TARGET_FILE:demo> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tavlin-demo)
+# install(PROGRAMS) is not stripped by --strip or CPack: strip it here.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\"
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tavlin-demo\")
+endif()")
 install(FILES ${TAVLIN_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${TAVLIN_PACKAGING}/README.users DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README)
 install(FILES ${TAVLIN_DOC_FILES} ${TAVLIN_MAN_DIR}/copyright

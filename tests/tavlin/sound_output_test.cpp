@@ -22,7 +22,6 @@
 
 namespace {
 
-const double Pi = 3.14159265358979323846;
 const int ToneAmplitude = 16000;   // the test disc's 1 kHz tone
 const int SpeakerAmplitude = 6554; // the speaker's fixed level, 0.2 of full scale
 
