@@ -19,7 +19,7 @@ namespace {
 
 struct Inputs {
     SimInputKind kind = SimInputKind::TestSignal;
-    std::shared_ptr<const SimRecording> recording;
+    std::shared_ptr<const WavRecording> recording;
     std::shared_ptr<SimLiveInput> live;
     SimCardModel model = SimCardModel::SbPro;
     RecordingReader mixerReader, adcReader; // each reads its own part of the file
@@ -107,7 +107,7 @@ uint64_t RecordingFrameAt(uint64_t micros, uint32_t rate) {
     return micros / 1000000 * rate + micros % 1000000 * rate / 1000000;
 }
 
-const SimRecording* Recording() {
+const WavRecording* Recording() {
     return inputs.kind == SimInputKind::Recording ? inputs.recording.get() : nullptr;
 }
 
@@ -138,7 +138,7 @@ unsigned AdcByteOf(float value, uint16_t bits) {
 
 // The ADC's 8 bits of a recording at a moment, mono (both sides averaged):
 // what the ADC has always read of a file, so a file of FFh reads FFh.
-uint8_t RecordingByte(const SimRecording& recording, uint64_t micros) {
+uint8_t RecordingByte(const WavRecording& recording, uint64_t micros) {
     float left = 0, right = 0;
     inputs.adcReader.Frame(recording, RecordingFrameAt(micros, recording.sampleRate), left, right);
     return static_cast<uint8_t>(
@@ -149,7 +149,7 @@ uint8_t RecordingByte(const SimRecording& recording, uint64_t micros) {
 uint8_t JackByte(SimInputJack jack, uint64_t micros) {
     if (jack == SimInputJack::Cd)
         return RestSample;
-    if (const SimRecording* recording = Recording())
+    if (const WavRecording* recording = Recording())
         return RecordingByte(*recording, micros);
     if (inputs.kind != SimInputKind::TestSignal)
         return RestSample;
@@ -163,7 +163,7 @@ float FromByte(uint8_t byte) {
 } // namespace
 
 void AnalogJackFrame(uint64_t frame, float& lineLeft, float& lineRight, float& mic) {
-    if (const SimRecording* recording = Recording()) {
+    if (const WavRecording* recording = Recording()) {
         inputs.mixerReader.Frame(*recording, RecordingFrameOfOutput(frame, recording->sampleRate),
                                  lineLeft, lineRight);
         mic = (lineLeft + lineRight) / 2;

@@ -6,7 +6,7 @@
 // fades in, so it neither clicks nor leaves a gap.
 #include "host/sim/cd_audio.h"
 
-#include "host/sim/bin_reader.h"
+#include "host/files/bin_reader.h"
 #include "host/sim/cd_drive.h"
 
 #include <cmath>

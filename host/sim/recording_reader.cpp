@@ -15,7 +15,7 @@ float Sample(const uint8_t* at, uint16_t bits) {
 
 } // namespace
 
-bool RecordingReader::Fill(const SimRecording& recording, uint64_t frame) {
+bool RecordingReader::Fill(const WavRecording& recording, uint64_t frame) {
     size_t frameBytes = recording.FrameBytes();
     size_t frames =
         static_cast<size_t>(std::min<uint64_t>(BufferBytes / frameBytes, recording.frames - frame));
@@ -37,7 +37,7 @@ bool RecordingReader::Fill(const SimRecording& recording, uint64_t frame) {
     return !silent_;
 }
 
-void RecordingReader::Frame(const SimRecording& recording, uint64_t n, float& left, float& right) {
+void RecordingReader::Frame(const WavRecording& recording, uint64_t n, float& left, float& right) {
     left = right = 0;
     if (recording.frames == 0 || !recording.source)
         return;

@@ -7,12 +7,12 @@
 
 class RecordingReader {
   public:
-    void Frame(const SimRecording& recording, uint64_t n, float& left, float& right);
+    void Frame(const WavRecording& recording, uint64_t n, float& left, float& right);
     void Reset() { *this = RecordingReader{}; }
 
   private:
-    bool Fill(const SimRecording& recording, uint64_t frame);
-    const SimRecording* of_ = nullptr;
+    bool Fill(const WavRecording& recording, uint64_t frame);
+    const WavRecording* of_ = nullptr;
     std::vector<uint8_t> buffer_;
     uint64_t firstFrame_ = 0;
     size_t framesHeld_ = 0;

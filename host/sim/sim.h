@@ -6,6 +6,8 @@
 // routine that SimPowerOn calls; ports are handled through the bus table.
 #pragma once
 
+#include "host/files/cd_image.h"
+#include "host/files/wav_reader.h"
 #include "host/sim/device_profile.h"
 
 #include <cstdint>
@@ -16,65 +18,12 @@
 #include <vector>
 
 // --- CD discs ------------------------------------------------------------------
-// Sector numbers are HSG: sector 0 is Red Book 00:02:00; 75 sectors a second.
-struct CdTrack {
-    uint32_t pauseStart = 0; // the pause before the track (index 0); == start if none
-    uint32_t start = 0;      // index 1
-    bool data = false;
-    bool operator==(const CdTrack&) const = default;
-};
-struct CdDisc {
-    std::vector<CdTrack> tracks; // track 1 first; none: no disc
-    uint32_t leadOut = 0;        // the first sector after the last track
-    bool operator==(const CdDisc&) const = default;
-};
-const size_t CdMaxTracks = 99;
-const uint32_t CdMaxSectors = 100 * 60 * 75 - 150; // 99:59:74 is the last Red Book address
 // The disc the machine comes with: 12 audio tracks, 50:20 in all.
 CdDisc SimDefaultAudioDisc();
-// A disc the drive can hold: 1..99 tracks in order, each pause before its
-// start, every start before the lead-out, which fits on a CD. No tracks
-// (no disc) is valid too.
-bool SimCdDiscValid(const CdDisc& disc);
-
-// Where the audio sectors of a disc lie in its BIN files, for the drive's
-// audio output: the BIN is read while it plays, a few sectors at a time.
-struct CdImageExtent {
-    uint32_t firstSector = 0; // HSG sector of the extent's first sector
-    uint32_t sectors = 0;
-    std::string path;        // the BIN file
-    uint64_t byteOffset = 0; // of the first sector in the file
-    bool audio = false;      // 2352-byte sectors of 588 stereo 16-bit frames
-};
-struct CdImage {
-    CdDisc disc;
-    std::vector<CdImageExtent> extents; // in disc order; gaps between them are silent
-};
 
 // --- Machine set-up ------------------------------------------------------------
 // What the line-in and microphone inputs carry.
 enum class SimInputKind { TestSignal, Silence, Recording, Live };
-// Where a recording's bytes are: the file, read as it plays (a recording of
-// any length costs a few kilobytes), or memory.
-struct SimPcmSource {
-    virtual ~SimPcmSource() = default;
-    // Fills out with bytes [offset, offset + bytes); false where it cannot.
-    virtual bool Read(uint64_t offset, size_t bytes, uint8_t* out, std::string& error) const = 0;
-};
-// A WAV recording for line in and the microphone, at its own rate,
-// channels and resolution: its frames as the file holds them (8-bit
-// unsigned or 16-bit signed little-endian PCM, one or two channels).
-struct SimRecording {
-    uint32_t sampleRate = 0;
-    uint16_t channels = 0;
-    uint16_t bits = 0;
-    uint64_t frames = 0;
-    uint64_t dataOffset = 0; // of the first frame in source
-    std::string name;        // for messages
-    std::shared_ptr<const SimPcmSource> source;
-    size_t FrameBytes() const { return size_t(channels) * bits / 8; }
-};
-
 // Sound the host records (a capture device), read as it comes: frames in
 // -1..1, left and right; silence where none has come.
 struct SimLiveInput {
@@ -100,7 +49,7 @@ struct MachineConfig {
     uint8_t startHour = 12, startMinute = 0, startSecond = 0, startHundredths = 0;
     std::string commandTail; // as DOS delivers it
     SimInputKind input = SimInputKind::TestSignal;
-    std::shared_ptr<const SimRecording> recording; // for SimInputKind::Recording
+    std::shared_ptr<const WavRecording> recording; // for SimInputKind::Recording
     std::shared_ptr<SimLiveInput> live;            // for SimInputKind::Live
     SimCardModel cardModel = SimCardModel::SbPro;
     // Discs whose audio comes from BIN files; any other disc plays a
@@ -203,12 +152,6 @@ enum class SimInputJack { Microphone, Cd, LineIn };
 // and quiet passages, repeating every SimTestSignalPeriod microseconds.
 uint8_t SimTestSignal(SimInputJack jack, uint64_t micros);
 const uint64_t SimTestSignalPeriod = 10000000;
-// Opens an 8- or 16-bit PCM WAV file, mono or stereo, as a recording that
-// reads its frames from the file as they play. Answers false with a
-// one-line reason for anything else.
-bool SimReadWavFile(const std::string& path, SimRecording& recording, std::string& error);
-// The same for a file held in memory (the recording keeps a copy).
-bool SimParseWav(const std::vector<uint8_t>& bytes, SimRecording& recording, std::string& error);
 
 void SimVgaReset();
 

@@ -8,9 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data, data + size);
-    SimRecording recording;
+    WavRecording recording;
     std::string error;
-    bool ok = SimParseWav(bytes, recording, error);
+    bool ok = ParseWav(bytes, recording, error);
     if (!ok && error.empty())
         std::abort();
     if (!ok)

@@ -1,4 +1,4 @@
-#include "host/sim/cue_sheet_reader.h"
+#include "host/files/cue_sheet_reader.h"
 
 #include <gtest/gtest.h>
 

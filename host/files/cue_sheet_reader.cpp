@@ -1,4 +1,4 @@
-#include "host/sim/cue_sheet_reader.h"
+#include "host/files/cue_sheet_reader.h"
 
 #include "host/files/file_kind.h"
 #include "host/files/file_reading.h"
@@ -370,7 +370,7 @@ bool ParseCueImage(const std::string& text, const CueFileSizer& sizeOf, CdImage&
     }
     try {
         CdImage laidOut = LayOut(SheetReader(text).Read(), sizeOf);
-        if (!SimCdDiscValid(laidOut.disc))
+        if (!CdDiscValid(laidOut.disc))
             throw Failure{"the track list is not one a CD can have"};
         image = laidOut;
         return true;
