@@ -4,7 +4,7 @@
 // link or anything but a regular file in its place is refused.
 #include "host/audio/audio_output.h"
 #include "host/files/file_replacing.h"
-#include "host/sim/sim.h"
+#include "host/sim/analog_mixer.h"
 
 #include <cerrno>
 #include <chrono>

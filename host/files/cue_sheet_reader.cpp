@@ -1,5 +1,6 @@
 #include "host/files/cue_sheet_reader.h"
 
+#include "host/files/cd_image.h"
 #include "host/files/file_kind.h"
 #include "host/files/file_reading.h"
 

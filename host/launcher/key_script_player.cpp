@@ -1,6 +1,7 @@
 #include "host/launcher/key_script_player.h"
 
-#include "host/sim/sim.h"
+#include "host/sim/clock.h"
+#include "host/sim/keyboard.h"
 
 #include <algorithm>
 

@@ -1,10 +1,12 @@
 #include "host/launcher/machine_state.h"
 
+#include "host/files/cd_image.h"
 #include "host/files/file_reading.h"
 #include "host/files/file_replacing.h"
 #include "host/files/text_split.h"
 #include "host/launcher/state_place.h"
-#include "host/sim/sim.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/sound_card.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,10 @@
 #include "host/launcher/options.h"
 
+#include "host/files/cd_image.h"
 #include "host/files/cue_sheet_reader.h"
+#include "host/files/wav_reader.h"
+#include "host/sim/device_profile.h"
+#include "host/sim/machine.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "host/launcher/run.h"
 
+#include "host/files/cd_image.h"
 #include "host/launcher/cell_dump.h"
 #include "host/launcher/key_script_player.h"
 #include "host/launcher/launcher_message.h"
@@ -8,7 +9,10 @@
 #include "host/launcher/standard_output.h"
 #include "host/launcher/state_keeping.h"
 #include "host/messages/outside_text.h"
-#include "host/sim/sim.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
 #include "host/terminal/graphics_picture.h"
 #include "host/terminal/screen_text.h"
 #include "host/terminal/terminal_module.h"

@@ -7,9 +7,16 @@
 // place. The CD input carries what the drive plays. A recording is heard
 // at its own resolution and channels; only the ADC makes 8 bits of it, in
 // mono, as it always has.
-#include "host/sim/analog_inputs.h"
+#include "host/sim/adc_input.h"
+
+#include "host/files/wav_reader.h"
+#include "host/sim/analog_mixer.h"
+#include "host/sim/cd_audio.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
 #include "host/sim/periodic_wave.h"
 #include "host/sim/recording_reader.h"
+#include "host/sim/sound_card.h"
 
 #include <algorithm>
 

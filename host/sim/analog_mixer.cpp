@@ -7,9 +7,14 @@
 // Volume law: Creative's SB16 mixer (CT1745) attenuates 2 dB per step of
 // its 5-bit levels (31 = 0 dB) and keeps an SB Pro level n as 2n + 1, so
 // an SB Pro step is 4 dB: 15 is 0 dB, 1 is -56 dB; 0 is silence here.
+#include "host/sim/analog_mixer.h"
+
 #include "host/messages/outside_text.h"
-#include "host/sim/analog_inputs.h"
+#include "host/sim/adc_input.h"
 #include "host/sim/cd_audio.h"
+#include "host/sim/machine.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/speaker.h"
 
 #include <algorithm>
 #include <cmath>

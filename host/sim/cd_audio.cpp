@@ -7,7 +7,11 @@
 #include "host/sim/cd_audio.h"
 
 #include "host/files/bin_reader.h"
+#include "host/files/cd_image.h"
+#include "host/sim/analog_mixer.h"
 #include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
 
 #include <cmath>
 #include <set>

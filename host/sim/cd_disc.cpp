@@ -1,5 +1,7 @@
 // The disc the simulated machine comes with.
-#include "host/sim/sim.h"
+#include "host/sim/cd_disc.h"
+
+#include "host/files/cd_image.h"
 
 namespace {
 

@@ -2,6 +2,11 @@
 // virtual time. A play runs from its start until it reaches its end (or the
 // lead-out, or a data track); nothing plays while the tray is open.
 #include "host/sim/cd_drive.h"
+#include "host/files/cd_image.h"
+#include "host/sim/clock.h"
+#include "host/sim/device_profile.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/machine.h"
 
 namespace {
 

@@ -1,5 +1,18 @@
 // Power-on of the whole simulated PC, and running a program on it.
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
+
+#include "host/sim/adc_input.h"
+#include "host/sim/analog_mixer.h"
+#include "host/sim/bus.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/device_profile.h"
+#include "host/sim/heap.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/speaker.h"
+#include "host/sim/video.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 #include "host/sim/recording_reader.h"
+#include "host/files/wav_reader.h"
+#include "host/sim/analog_mixer.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // file's own resolution (a mono file gives the same on both sides).
 #pragma once
 
-#include "host/sim/sim.h"
+#include "host/files/wav_reader.h"
 
 class RecordingReader {
   public:

@@ -12,7 +12,12 @@
 // Writing register 00h restores every register to the SB16 mixer's
 // documented defaults; at power-on the levels stand where a driver leaves
 // them at boot (master, wave and FM full).
-#include "host/sim/sim.h"
+#include "host/sim/sound_card.h"
+
+#include "host/sim/bus.h"
+#include "host/sim/clock.h"
+#include "host/sim/device_profile.h"
+#include "host/sim/machine.h"
 
 #include <array>
 #include <deque>

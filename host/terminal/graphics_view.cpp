@@ -1,6 +1,6 @@
 #include "host/terminal/graphics_view.h"
 
-#include "host/sim/sim.h"
+#include "host/sim/display.h"
 #include "host/terminal/cell_writer.h"
 #include "host/terminal/cp437.h"
 

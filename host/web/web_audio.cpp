@@ -2,7 +2,7 @@
 // passes (the simulated PC's own mix) into a queue the page's script takes
 // from and posts to its AudioWorklet.
 #include "host/audio/audio_pump.h"
-#include "host/sim/sim.h"
+#include "host/sim/analog_mixer.h"
 #include "host/web/web_exports.h"
 
 #include <algorithm>

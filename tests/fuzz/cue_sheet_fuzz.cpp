@@ -2,6 +2,7 @@
 // message or gives a disc the drive can hold. The message, and the sheet's
 // text itself, shown through the messages' escaper, hold nothing a terminal
 // would take as a control: checked with the C library's own UTF-8 decoder.
+#include "host/files/cd_image.h"
 #include "host/files/cue_sheet_reader.h"
 #include "host/messages/outside_text.h"
 

@@ -1,8 +1,8 @@
 // libFuzzer target: any bytes as a WAV file. It is either refused with a
 // message or gives a recording line in can play: a rate and frames that
 // lie inside the file, each readable.
+#include "host/files/wav_reader.h"
 #include "host/sim/recording_reader.h"
-#include "host/sim/sim.h"
 
 #include <cstdlib>
 

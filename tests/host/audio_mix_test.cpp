@@ -1,7 +1,12 @@
 // A sound device mixes at its own end: the sources rendered before the
 // mixer's levels, mixed at the levels the registers hold, must sound the
 // same as the output a WAV file records.
-#include "host/sim/sim.h"
+#include "host/sim/analog_mixer.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/speaker.h"
 
 #include <gtest/gtest.h>
 

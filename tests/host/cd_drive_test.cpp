@@ -1,5 +1,10 @@
 // The simulated CD-ROM drive, driven through raw MSCDEX device requests.
-#include "host/sim/sim.h"
+#include "host/files/cd_image.h"
+#include "host/sim/cd_disc.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/machine.h"
 
 #include <gtest/gtest.h>
 

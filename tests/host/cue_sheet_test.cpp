@@ -1,3 +1,4 @@
+#include "host/files/cd_image.h"
 #include "host/files/cue_sheet_reader.h"
 
 #include <gtest/gtest.h>

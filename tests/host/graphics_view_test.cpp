@@ -2,7 +2,8 @@
 #include "host/terminal/graphics_view.h"
 
 #include "console/platform.h"
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
+#include "host/sim/vga.h"
 #include "tests/host/terminal_model.h"
 
 #include <png.h>

@@ -1,6 +1,11 @@
+#include "host/files/wav_reader.h"
 #include "host/launcher/options.h"
+#include "host/sim/adc_input.h"
+#include "host/sim/bus.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
 #include "host/sim/recording_reader.h"
-#include "host/sim/sim.h"
+#include "host/sim/sound_card.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,8 @@
 #include "tests/session/tavlin_session.h"
 
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+#include "host/sim/video.h"
 #include "mixer/app/tavlin.h"
 
 #include <stdexcept>

@@ -4,7 +4,7 @@
 // look at the screen between keys. No real time passes.
 #pragma once
 
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,4 +1,6 @@
 #include "console/key_codes.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/vga.h"
 #include "tests/session/tavlin_session.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
