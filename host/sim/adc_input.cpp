@@ -34,7 +34,6 @@ struct Inputs {
 
 Inputs inputs;
 
-const uint8_t RestSample = 0x7F;
 const double Pi = 3.14159265358979323846;
 
 double Ramp(double t, double start, double end, double from, double to) {
@@ -90,7 +89,7 @@ double MicrophoneWaveAt(uint64_t micros) {
 }
 
 uint8_t ToSample(double value) {
-    long sample = std::lround(RestSample + 127.0 * value);
+    long sample = std::lround(SimAdcRestSample + 127.0 * value);
     return static_cast<uint8_t>(sample < 0 ? 0 : sample > 255 ? 255 : sample);
 }
 
@@ -130,7 +129,7 @@ uint8_t SimTestSignal(SimInputJack jack, uint64_t micros) {
     case SimInputJack::Cd:
         break;
     }
-    return RestSample;
+    return SimAdcRestSample;
 }
 
 namespace {
@@ -155,16 +154,16 @@ uint8_t RecordingByte(const WavRecording& recording, uint64_t micros) {
 // A line-in or microphone sample as the ADC converts it (no live input).
 uint8_t JackByte(SimInputJack jack, uint64_t micros) {
     if (jack == SimInputJack::Cd)
-        return RestSample;
+        return SimAdcRestSample;
     if (const WavRecording* recording = Recording())
         return RecordingByte(*recording, micros);
     if (inputs.kind != SimInputKind::TestSignal)
-        return RestSample;
+        return SimAdcRestSample;
     return SimTestSignal(jack, micros);
 }
 
 float FromByte(uint8_t byte) {
-    return static_cast<float>(byte - RestSample) / 127.0f;
+    return static_cast<float>(byte - SimAdcRestSample) / 127.0f;
 }
 
 } // namespace
@@ -202,7 +201,7 @@ void JackNow(SimInputJack jack, float& left, float& right) {
 }
 
 uint8_t ToAdc(float value) {
-    long sample = std::lround(RestSample + 127.0 * std::clamp(value, -1.0f, 1.0f));
+    long sample = std::lround(SimAdcRestSample + 127.0 * std::clamp(value, -1.0f, 1.0f));
     return static_cast<uint8_t>(std::clamp(sample, 0L, 255L));
 }
 

@@ -20,6 +20,9 @@ struct SimLiveInput {
 // 10 a microphone, 01 the CD, 11 line in. Installed as the card's
 // AdcSource at power-on.
 void SimInputReset(const MachineConfig& config);
+// What the ADC converts with no signal: 7Fh, and each sample's distance
+// from it is the signal (the card's DSP answers it with no input at all).
+const uint8_t SimAdcRestSample = 0x7F;
 uint8_t SimInputSample(); // the selected input at the current virtual time
 enum class SimInputJack { Microphone, Cd, LineIn };
 // The built-in test signal of a jack at a moment: rises, full-scale peaks

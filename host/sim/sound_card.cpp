@@ -14,6 +14,7 @@
 // them at boot (master, wave and FM full).
 #include "host/sim/sound_card.h"
 
+#include "host/sim/adc_input.h"
 #include "host/sim/bus.h"
 #include "host/sim/clock.h"
 #include "host/sim/device_profile.h"
@@ -24,16 +25,36 @@
 
 namespace {
 
+// The ports, each an offset from the base (the program names the same
+// offsets on its side, in mixer/sound/card_ports.h).
+const uint16_t MixerAddressPort = 0x04;
+const uint16_t MixerDataPort = 0x05;
+const uint16_t DspResetPort = 0x06;
+const uint16_t DspReadDataPort = 0x0A;
+const uint16_t DspWritePort = 0x0C; // a read: the write-buffer status
+const uint16_t DspReadStatusPort = 0x0E;
+const uint16_t LastCardPort = 0x0F; // the card answers base+4..base+0Fh
+// The two status ports: bit 7 a flag, the other bits read as ones.
+const uint8_t StatusFlag = 0x80;
+const uint8_t StatusOtherBits = 0x7F;
+// What the DSP answers its reset with.
+const uint8_t DspReady = 0xAA;
+const uint8_t DirectAdcCommand = 0x20;
+
+uint8_t Status(bool flag) {
+    return flag ? StatusFlag | StatusOtherBits : StatusOtherBits;
+}
+
 struct SoundCard {
     uint16_t base = 0x220;
     uint8_t index = 0;
     std::array<uint8_t, 256> registers{};
     bool resetLine = false;
     std::deque<uint8_t> output; // DSP bytes waiting to be read
-    uint8_t lastRead = 0xAA;
+    uint8_t lastRead = DspReady;
     AdcSource adc = nullptr;
     bool resetSilent = false;
-    uint8_t resetAnswer = 0xAA;
+    uint8_t resetAnswer = DspReady;
     bool writeBusy = false;
 };
 
@@ -50,21 +71,17 @@ void MixerChanged() {
 
 const size_t DspQueueLimit = 64;
 
-uint8_t RestSample() {
-    return 0x7F;
-}
-
 void DspCommand(uint8_t command) {
     // Sampling loops (the oscilloscope) run at the machine's pace, not the
     // host's, when the clock follows real time.
-    if (command != 0x20)
+    if (command != DirectAdcCommand)
         return;
     SimPaceRealTime();
     if (card.output.size() < DspQueueLimit)
         card.output.push_back(SimProfile().adcAnswer >= 0
                                   ? static_cast<uint8_t>(SimProfile().adcAnswer)
                               : card.adc ? card.adc()
-                                         : RestSample());
+                                         : SimAdcRestSample);
 }
 
 void DspResetLine(uint8_t value) {
@@ -79,20 +96,20 @@ void DspResetLine(uint8_t value) {
 
 uint8_t CardRead(uint16_t port) {
     switch (port - card.base) {
-    case 0x04:
+    case MixerAddressPort:
         return card.index;
-    case 0x05:
+    case MixerDataPort:
         return card.index == 0 ? 0x00 : SimProfileMixerRead(card.index, card.registers[card.index]);
-    case 0x0A:
+    case DspReadDataPort:
         if (!card.output.empty()) {
             card.lastRead = card.output.front();
             card.output.pop_front();
         }
         return card.lastRead;
-    case 0x0C:
-        return card.writeBusy ? 0xFF : 0x7F;
-    case 0x0E:
-        return card.output.empty() ? 0x7F : 0xFF;
+    case DspWritePort:
+        return Status(card.writeBusy);
+    case DspReadStatusPort:
+        return Status(!card.output.empty());
     default:
         return 0xFF;
     }
@@ -100,10 +117,10 @@ uint8_t CardRead(uint16_t port) {
 
 void CardWrite(uint16_t port, uint8_t value) {
     switch (port - card.base) {
-    case 0x04:
+    case MixerAddressPort:
         card.index = value;
         break;
-    case 0x05:
+    case MixerDataPort:
         if (card.index == 0x00) {
             if (!SimProfileMixerReset(card.registers.data()))
                 SimMixerResetValues(card.registers.data());
@@ -112,10 +129,10 @@ void CardWrite(uint16_t port, uint8_t value) {
         }
         MixerChanged();
         break;
-    case 0x06:
+    case DspResetPort:
         DspResetLine(value);
         break;
-    case 0x0C:
+    case DspWritePort:
         DspCommand(value);
         break;
     default:
@@ -165,8 +182,8 @@ void SimSoundCardReset(const MachineConfig& config) {
         card.registers[0x3D] = 0x15;
     }
     if (config.cardPresent)
-        SimBusAttach(static_cast<uint16_t>(card.base + 4), static_cast<uint16_t>(card.base + 0x0F),
-                     CardRead, CardWrite);
+        SimBusAttach(static_cast<uint16_t>(card.base + MixerAddressPort),
+                     static_cast<uint16_t>(card.base + LastCardPort), CardRead, CardWrite);
 }
 
 uint8_t SimMixerRegister(uint8_t index) {
