@@ -66,9 +66,19 @@ Levels Unpack(uint64_t packed) {
     return l;
 }
 
+// A level register's gain for one side (4-bit SB Pro level 0..15): 0 is
+// silence, 15 is 0 dB, each step down 4 dB (the SB16's 2 dB per step on
+// the 5-bit level 2n+1 it keeps for an SB Pro level n).
+double LevelGain(uint8_t level) {
+    if (level == 0)
+        return 0.0;
+    double db = -4.0 * (15 - (level & 0x0F));
+    return std::pow(10.0, db / 20.0);
+}
+
 Gains RegisterGains(uint8_t value) {
-    return Gains{static_cast<float>(SimLevelGain(value >> 4)),
-                 static_cast<float>(SimLevelGain(value & 0x0F))};
+    return Gains{static_cast<float>(LevelGain(value >> 4)),
+                 static_cast<float>(LevelGain(value & 0x0F))};
 }
 
 // A source's gains into the output: its level, the master's, and on the
@@ -207,13 +217,6 @@ void RenderSources(const Heard& heard, uint64_t first, size_t count, float* sour
 }
 
 } // namespace
-
-double SimLevelGain(uint8_t level) {
-    if (level == 0)
-        return 0.0;
-    double db = -4.0 * (15 - (level & 0x0F));
-    return std::pow(10.0, db / 20.0);
-}
 
 void SimAudioReset(const MachineConfig& config) {
     mixer = Mixer{};

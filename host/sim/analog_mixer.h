@@ -43,10 +43,6 @@ const size_t SimLevelRampFrames = 220; // 5 ms
 // sound device and the WAV file both hear it.
 void SimAudioMix(const float* sources, size_t count, uint64_t levels, SimMixRamp& ramp,
                  int16_t* stereo);
-// A level register's gain for one side (4-bit SB Pro level 0..15): 0 is
-// silence, 15 is 0 dB, each step down 4 dB (the SB16's 2 dB per step on
-// the 5-bit level 2n+1 it keeps for an SB Pro level n).
-double SimLevelGain(uint8_t level);
 // Problems of the sound path (a BIN that cannot be read, a device lost)
 // are reported here once each; by default on stderr.
 typedef std::function<void(const std::string& message)> SimAudioWarning;

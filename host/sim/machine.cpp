@@ -16,13 +16,11 @@
 
 namespace {
 
-MachineConfig current;
 std::string commandTail;
 
 } // namespace
 
 void SimPowerOn(const MachineConfig& config) {
-    current = config;
     SimProfileReset(config.profile);
     SimBusReset();
     SimClockReset(config);
@@ -36,10 +34,6 @@ void SimPowerOn(const MachineConfig& config) {
     SimInputReset(config);
     SimAudioReset(config);
     SimSetCommandTail(config.commandTail);
-}
-
-const MachineConfig& SimConfig() {
-    return current;
 }
 
 void SimSetCommandTail(const std::string& tail) {

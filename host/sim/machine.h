@@ -47,7 +47,6 @@ struct MachineConfig {
 
 // A fresh machine: every device at its power-on state.
 void SimPowerOn(const MachineConfig& config);
-const MachineConfig& SimConfig();
 
 // ProgramExit ends a simulated run by throwing this; the runner catches it.
 struct SimProgramExit {

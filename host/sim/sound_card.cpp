@@ -71,6 +71,36 @@ void MixerChanged() {
 
 const size_t DspQueueLimit = 64;
 
+// The registers at power-on, where a driver leaves them at boot.
+void MixerDefaults(uint8_t registers[256]) {
+    for (int i = 0; i < 256; ++i)
+        registers[i] = 0;
+    // Master, wave and FM at full level; the rest silent.
+    registers[0x22] = 0xFF;
+    registers[0x04] = 0xFF;
+    registers[0x26] = 0xFF;
+}
+
+// What writing mixer register 00h leaves: the SB16's documented defaults.
+void MixerResetValues(uint8_t registers[256]) {
+    // Creative's SB16 (CT1745) defaults: master, voice and MIDI at 12 of 15
+    // (24 of 31 in the 5-bit registers), CD, line and mic at 0, every output
+    // switch on, the input switches of both sides at their routing
+    // defaults, tone controls at the middle.
+    static const struct {
+        uint8_t index;
+        uint8_t value;
+    } Defaults[] = {
+        {0x04, 0xCC}, {0x22, 0xCC}, {0x26, 0xCC}, {0x30, 0xC0}, {0x31, 0xC0}, {0x32, 0xC0},
+        {0x33, 0xC0}, {0x34, 0xC0}, {0x35, 0xC0}, {0x3C, 0x1F}, {0x3D, 0x15}, {0x3E, 0x0B},
+        {0x44, 0x80}, {0x45, 0x80}, {0x46, 0x80}, {0x47, 0x80},
+    };
+    for (int i = 0; i < 256; ++i)
+        registers[i] = 0;
+    for (const auto& d : Defaults)
+        registers[d.index] = d.value;
+}
+
 void DspCommand(uint8_t command) {
     // Sampling loops (the oscilloscope) run at the machine's pace, not the
     // host's, when the clock follows real time.
@@ -123,7 +153,7 @@ void CardWrite(uint16_t port, uint8_t value) {
     case MixerDataPort:
         if (card.index == 0x00) {
             if (!SimProfileMixerReset(card.registers.data()))
-                SimMixerResetValues(card.registers.data());
+                MixerResetValues(card.registers.data());
         } else if (SimProfileMixerKeepsWrite(card.index)) {
             card.registers[card.index] = value;
         }
@@ -142,39 +172,11 @@ void CardWrite(uint16_t port, uint8_t value) {
 
 } // namespace
 
-void SimMixerDefaults(uint8_t registers[256]) {
-    for (int i = 0; i < 256; ++i)
-        registers[i] = 0;
-    // Master, wave and FM at full level; the rest silent.
-    registers[0x22] = 0xFF;
-    registers[0x04] = 0xFF;
-    registers[0x26] = 0xFF;
-}
-
-void SimMixerResetValues(uint8_t registers[256]) {
-    // Creative's SB16 (CT1745) defaults: master, voice and MIDI at 12 of 15
-    // (24 of 31 in the 5-bit registers), CD, line and mic at 0, every output
-    // switch on, the input switches of both sides at their routing
-    // defaults, tone controls at the middle.
-    static const struct {
-        uint8_t index;
-        uint8_t value;
-    } Defaults[] = {
-        {0x04, 0xCC}, {0x22, 0xCC}, {0x26, 0xCC}, {0x30, 0xC0}, {0x31, 0xC0}, {0x32, 0xC0},
-        {0x33, 0xC0}, {0x34, 0xC0}, {0x35, 0xC0}, {0x3C, 0x1F}, {0x3D, 0x15}, {0x3E, 0x0B},
-        {0x44, 0x80}, {0x45, 0x80}, {0x46, 0x80}, {0x47, 0x80},
-    };
-    for (int i = 0; i < 256; ++i)
-        registers[i] = 0;
-    for (const auto& d : Defaults)
-        registers[d.index] = d.value;
-}
-
 void SimSoundCardReset(const MachineConfig& config) {
     card = SoundCard{};
     MixerChanged();
     card.base = config.cardPort;
-    SimMixerDefaults(card.registers.data());
+    MixerDefaults(card.registers.data());
     // The SB16 powers on with every output switch on and its input
     // switches at their defaults, so its sources are heard at once.
     if (config.cardModel == SimCardModel::Sb16) {

@@ -11,9 +11,6 @@ void SimSetMixerRegister(uint8_t index, uint8_t value);
 const uint8_t* SimMixerRegisters(); // 256 bytes, for the state file
 uint32_t SimMixerChanges();         // goes up with every change of them
 void SimLoadMixerRegisters(const uint8_t registers[256]);
-void SimMixerDefaults(uint8_t registers[256]);
-// What writing mixer register 00h leaves: the SB16's documented defaults.
-void SimMixerResetValues(uint8_t registers[256]);
 // Answers the DSP's ADC for command 20h; replaceable by the input models.
 typedef uint8_t (*AdcSource)();
 void SimSetAdcSource(AdcSource source);
