@@ -11,6 +11,7 @@
 namespace {
 
 const uint32_t FramesPerSecond = 75;
+const char* const TooLarge = "too large for a CUE sheet";
 
 struct TrackType {
     const char* name;
@@ -362,7 +363,7 @@ bool ParseCueSheet(const std::string& text, const CueFileSizer& sizeOf, CdDisc& 
 bool ParseCueImage(const std::string& text, const CueFileSizer& sizeOf, CdImage& image,
                    std::string& error) {
     if (text.size() > MaxCueSheetBytes) {
-        error = "too large for a CUE sheet";
+        error = TooLarge;
         return false;
     }
     if (std::memchr(text.data(), 0, text.size()) != nullptr) {
@@ -394,9 +395,10 @@ bool ReadCueImage(const std::string& path, CdImage& image, std::string& error) {
     FileRead read = ReadRegularFile(path, MaxCueSheetBytes, text, why);
     if (read == FileRead::Missing) {
         message = "cannot open it";
+    } else if (read == FileRead::TooLarge) {
+        message = TooLarge;
     } else if (read == FileRead::Refused) {
-        message =
-            why.rfind("larger", 0) == 0 ? "too large for a CUE sheet" : "cannot open it: " + why;
+        message = "cannot open it: " + why;
     } else {
         std::string folder = Folder(path);
         auto pathOf = [&folder](const std::string& name) { return folder + name; };

@@ -235,9 +235,9 @@ StateLoad LoadMachineState(const std::string& path, std::string& message) {
     switch (ReadRegularFile(path, MaxStateFile, text, why)) {
     case FileRead::Missing:
         return StateLoad::Loaded; // a machine never run before
+    case FileRead::TooLarge:
+        break;
     case FileRead::Refused:
-        if (why.rfind("larger", 0) == 0)
-            break;
         message = "machine state " + path + " cannot be read (" + why +
                   "); starting from power-on defaults, the file is kept as it is";
         return StateLoad::Unreadable;
