@@ -1,6 +1,8 @@
 #include "host/audio/audio_pump.h"
 
-#include "host/sim/sim.h"
+#include "host/sim/analog_mixer.h"
+#include "host/sim/clock.h"
+#include "host/sim/sound_card.h"
 
 #include <vector>
 

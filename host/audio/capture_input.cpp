@@ -4,6 +4,8 @@
 #include "host/audio/capture_input.h"
 #include "host/audio/frame_ring.h"
 #include "host/audio/sdl_library.h"
+#include "host/sim/adc_input.h"
+#include "host/sim/analog_mixer.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,7 +2,7 @@
 // in and microphone, through SDL.
 #pragma once
 
-#include "host/sim/sim.h"
+#include "host/sim/adc_input.h"
 
 #include <memory>
 #include <string>

@@ -33,7 +33,7 @@
 #include "host/audio/frame_ring.h"
 #include "host/audio/gap_counter.h"
 #include "host/audio/sdl_library.h"
-#include "host/sim/sim.h"
+#include "host/sim/analog_mixer.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,7 +4,7 @@
 // it, so the two outputs sound the same.
 #pragma once
 
-#include "host/sim/sim.h"
+#include "host/sim/analog_mixer.h"
 
 #include <vector>
 

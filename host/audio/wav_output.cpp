@@ -5,7 +5,7 @@
 #include "host/audio/audio_output.h"
 #include "host/audio/program_mix.h"
 #include "host/files/file_replacing.h"
-#include "host/sim/sim.h"
+#include "host/sim/analog_mixer.h"
 
 #include <cerrno>
 #include <chrono>

@@ -25,7 +25,11 @@ FileRead CheckRegular(const std::string& path, struct stat& info, std::string& e
     return FileRead::Done;
 }
 
-bool ReadAll(int fd, size_t maxBytes, std::string& bytes, std::string& error) {
+std::string LargerThan(size_t maxBytes) {
+    return "larger than " + std::to_string(maxBytes) + " bytes";
+}
+
+FileRead ReadAll(int fd, size_t maxBytes, std::string& bytes, std::string& error) {
     bytes.clear();
     char buffer[65536];
     for (;;) {
@@ -34,13 +38,13 @@ bool ReadAll(int fd, size_t maxBytes, std::string& bytes, std::string& error) {
             continue;
         if (n < 0) {
             error = std::strerror(errno);
-            return false;
+            return FileRead::Refused;
         }
         if (n == 0)
-            return true;
+            return FileRead::Done;
         if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
-            error = "larger than " + std::to_string(maxBytes) + " bytes";
-            return false;
+            error = LargerThan(maxBytes);
+            return FileRead::TooLarge;
         }
         bytes.append(buffer, static_cast<size_t>(n));
     }
@@ -76,8 +80,8 @@ FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& 
     if (checked != FileRead::Done)
         return checked;
     if (static_cast<uint64_t>(before.st_size) > maxBytes) {
-        error = "larger than " + std::to_string(maxBytes) + " bytes";
-        return FileRead::Refused;
+        error = LargerThan(maxBytes);
+        return FileRead::TooLarge;
     }
     // O_NONBLOCK: should a FIFO have taken the file's place since the check,
     // the open does not wait for a writer, and fstat refuses it.
@@ -87,17 +91,15 @@ FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& 
         return errno == ENOENT ? FileRead::Missing : FileRead::Refused;
     }
     struct stat opened;
-    bool ok = fstat(fd, &opened) == 0;
-    if (ok && !S_ISREG(opened.st_mode)) {
-        error = FileKindOf(opened.st_mode);
-        ok = false;
-    } else if (ok) {
-        ok = ReadAll(fd, maxBytes, bytes, error);
-    } else {
+    FileRead read = FileRead::Refused;
+    if (fstat(fd, &opened) != 0)
         error = std::strerror(errno);
-    }
+    else if (!S_ISREG(opened.st_mode))
+        error = FileKindOf(opened.st_mode);
+    else
+        read = ReadAll(fd, maxBytes, bytes, error);
     close(fd);
-    return ok ? FileRead::Done : FileRead::Refused;
+    return read;
 }
 
 bool RegularFileSize(const std::string& path, uint64_t& bytes, std::string& error) {

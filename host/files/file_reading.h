@@ -8,10 +8,11 @@
 #include <cstdint>
 #include <string>
 
-enum class FileRead { Done, Missing, Refused };
+enum class FileRead { Done, Missing, TooLarge, Refused };
 
-// Missing: nothing at path. Refused: error says why in a few words ("not a
-// regular file", "larger than 65536 bytes", "Permission denied").
+// Missing: nothing at path. TooLarge: more than maxBytes (error: "larger
+// than 65536 bytes"). Refused: error says why in a few words ("not a
+// regular file", "Permission denied").
 FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes,
                          std::string& error);
 // A regular file opened for reading, checked before and after the open

@@ -3,7 +3,9 @@
 #include "console/platform.h"
 #include "dos/tools/screen_dump_format.h"
 #include "host/files/file_replacing.h"
-#include "host/sim/sim.h"
+#include "host/sim/heap.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
 #include "host/launcher/key_script_player.h"
 
+#include "host/sim/clock.h"
 #include "host/sim/key_wait.h"
-#include "host/sim/sim.h"
+#include "host/sim/keyboard.h"
 
 #include <algorithm>
 

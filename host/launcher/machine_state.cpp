@@ -1,10 +1,12 @@
 #include "host/launcher/machine_state.h"
 
+#include "host/files/cd_image.h"
 #include "host/files/file_reading.h"
 #include "host/files/file_replacing.h"
 #include "host/files/text_split.h"
 #include "host/launcher/state_place.h"
-#include "host/sim/sim.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/sound_card.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -233,9 +235,9 @@ StateLoad LoadMachineState(const std::string& path, std::string& message) {
     switch (ReadRegularFile(path, MaxStateFile, text, why)) {
     case FileRead::Missing:
         return StateLoad::Loaded; // a machine never run before
+    case FileRead::TooLarge:
+        break;
     case FileRead::Refused:
-        if (why.rfind("larger", 0) == 0)
-            break;
         message = "machine state " + path + " cannot be read (" + why +
                   "); starting from power-on defaults, the file is kept as it is";
         return StateLoad::Unreadable;

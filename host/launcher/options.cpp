@@ -1,6 +1,10 @@
 #include "host/launcher/options.h"
 
-#include "host/sim/cue_sheet_reader.h"
+#include "host/files/cd_image.h"
+#include "host/files/cue_sheet_reader.h"
+#include "host/files/wav_reader.h"
+#include "host/sim/device_profile.h"
+#include "host/sim/machine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -137,9 +141,9 @@ bool SetInput(LaunchOptions& o, const std::string& v) {
         o.machine.recording.reset();
         return true;
     }
-    auto recording = std::make_shared<SimRecording>();
+    auto recording = std::make_shared<WavRecording>();
     std::string error;
-    if (v.empty() || !SimReadWavFile(v, *recording, error)) {
+    if (v.empty() || !ReadWavFile(v, *recording, error)) {
         o.error = "bad option --input=" + v + (error.empty() ? "" : ": " + error);
         return false;
     }

@@ -4,7 +4,7 @@
 
 #include "host/launcher/key_script.h"
 #include "host/launcher/sound.h"
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,10 @@
 #include "host/files/file_replacing.h"
 #include "host/launcher/launcher_message.h"
 #include "host/messages/outside_text.h"
-#include "host/sim/sim.h"
+#include "host/sim/analog_mixer.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
+#include "host/sim/speaker.h"
 
 #include <algorithm>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // recording device (--input=capture), the speaker's log and the beeps.
 #pragma once
 
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
 
 #include <string>
 

@@ -7,9 +7,16 @@
 // place. The CD input carries what the drive plays. A recording is heard
 // at its own resolution and channels; only the ADC makes 8 bits of it, in
 // mono, as it always has.
-#include "host/sim/analog_inputs.h"
+#include "host/sim/adc_input.h"
+
+#include "host/files/wav_reader.h"
+#include "host/sim/analog_mixer.h"
+#include "host/sim/cd_audio.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
 #include "host/sim/periodic_wave.h"
 #include "host/sim/recording_reader.h"
+#include "host/sim/sound_card.h"
 
 #include <algorithm>
 
@@ -19,7 +26,7 @@ namespace {
 
 struct Inputs {
     SimInputKind kind = SimInputKind::TestSignal;
-    std::shared_ptr<const SimRecording> recording;
+    std::shared_ptr<const WavRecording> recording;
     std::shared_ptr<SimLiveInput> live;
     SimCardModel model = SimCardModel::SbPro;
     RecordingReader mixerReader, adcReader; // each reads its own part of the file
@@ -27,7 +34,6 @@ struct Inputs {
 
 Inputs inputs;
 
-const uint8_t RestSample = 0x7F;
 const double Pi = 3.14159265358979323846;
 
 double Ramp(double t, double start, double end, double from, double to) {
@@ -83,7 +89,7 @@ double MicrophoneWaveAt(uint64_t micros) {
 }
 
 uint8_t ToSample(double value) {
-    long sample = std::lround(RestSample + 127.0 * value);
+    long sample = std::lround(SimAdcRestSample + 127.0 * value);
     return static_cast<uint8_t>(sample < 0 ? 0 : sample > 255 ? 255 : sample);
 }
 
@@ -107,7 +113,7 @@ uint64_t RecordingFrameAt(uint64_t micros, uint32_t rate) {
     return micros / 1000000 * rate + micros % 1000000 * rate / 1000000;
 }
 
-const SimRecording* Recording() {
+const WavRecording* Recording() {
     return inputs.kind == SimInputKind::Recording ? inputs.recording.get() : nullptr;
 }
 
@@ -123,7 +129,7 @@ uint8_t SimTestSignal(SimInputJack jack, uint64_t micros) {
     case SimInputJack::Cd:
         break;
     }
-    return RestSample;
+    return SimAdcRestSample;
 }
 
 namespace {
@@ -138,7 +144,7 @@ unsigned AdcByteOf(float value, uint16_t bits) {
 
 // The ADC's 8 bits of a recording at a moment, mono (both sides averaged):
 // what the ADC has always read of a file, so a file of FFh reads FFh.
-uint8_t RecordingByte(const SimRecording& recording, uint64_t micros) {
+uint8_t RecordingByte(const WavRecording& recording, uint64_t micros) {
     float left = 0, right = 0;
     inputs.adcReader.Frame(recording, RecordingFrameAt(micros, recording.sampleRate), left, right);
     return static_cast<uint8_t>(
@@ -148,22 +154,22 @@ uint8_t RecordingByte(const SimRecording& recording, uint64_t micros) {
 // A line-in or microphone sample as the ADC converts it (no live input).
 uint8_t JackByte(SimInputJack jack, uint64_t micros) {
     if (jack == SimInputJack::Cd)
-        return RestSample;
-    if (const SimRecording* recording = Recording())
+        return SimAdcRestSample;
+    if (const WavRecording* recording = Recording())
         return RecordingByte(*recording, micros);
     if (inputs.kind != SimInputKind::TestSignal)
-        return RestSample;
+        return SimAdcRestSample;
     return SimTestSignal(jack, micros);
 }
 
 float FromByte(uint8_t byte) {
-    return static_cast<float>(byte - RestSample) / 127.0f;
+    return static_cast<float>(byte - SimAdcRestSample) / 127.0f;
 }
 
 } // namespace
 
 void AnalogJackFrame(uint64_t frame, float& lineLeft, float& lineRight, float& mic) {
-    if (const SimRecording* recording = Recording()) {
+    if (const WavRecording* recording = Recording()) {
         inputs.mixerReader.Frame(*recording, RecordingFrameOfOutput(frame, recording->sampleRate),
                                  lineLeft, lineRight);
         mic = (lineLeft + lineRight) / 2;
@@ -195,7 +201,7 @@ void JackNow(SimInputJack jack, float& left, float& right) {
 }
 
 uint8_t ToAdc(float value) {
-    long sample = std::lround(RestSample + 127.0 * std::clamp(value, -1.0f, 1.0f));
+    long sample = std::lround(SimAdcRestSample + 127.0 * std::clamp(value, -1.0f, 1.0f));
     return static_cast<uint8_t>(std::clamp(sample, 0L, 255L));
 }
 

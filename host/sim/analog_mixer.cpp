@@ -7,9 +7,14 @@
 // Volume law: Creative's SB16 mixer (CT1745) attenuates 2 dB per step of
 // its 5-bit levels (31 = 0 dB) and keeps an SB Pro level n as 2n + 1, so
 // an SB Pro step is 4 dB: 15 is 0 dB, 1 is -56 dB; 0 is silence here.
+#include "host/sim/analog_mixer.h"
+
 #include "host/messages/outside_text.h"
-#include "host/sim/analog_inputs.h"
+#include "host/sim/adc_input.h"
 #include "host/sim/cd_audio.h"
+#include "host/sim/machine.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/speaker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,9 +65,19 @@ Levels Unpack(uint64_t packed) {
     return l;
 }
 
+// A level register's gain for one side (4-bit SB Pro level 0..15): 0 is
+// silence, 15 is 0 dB, each step down 4 dB (the SB16's 2 dB per step on
+// the 5-bit level 2n+1 it keeps for an SB Pro level n).
+double LevelGain(uint8_t level) {
+    if (level == 0)
+        return 0.0;
+    double db = -4.0 * (15 - (level & 0x0F));
+    return std::pow(10.0, db / 20.0);
+}
+
 Gains RegisterGains(uint8_t value) {
-    return Gains{static_cast<float>(SimLevelGain(value >> 4)),
-                 static_cast<float>(SimLevelGain(value & 0x0F))};
+    return Gains{static_cast<float>(LevelGain(value >> 4)),
+                 static_cast<float>(LevelGain(value & 0x0F))};
 }
 
 // A source's gains into the output: its level, the master's, and on the
@@ -201,13 +216,6 @@ void RenderSources(const Heard& heard, uint64_t first, size_t count, float* sour
 }
 
 } // namespace
-
-double SimLevelGain(uint8_t level) {
-    if (level == 0)
-        return 0.0;
-    double db = -4.0 * (15 - (level & 0x0F));
-    return std::pow(10.0, db / 20.0);
-}
 
 void SimAudioReset(const MachineConfig& config) {
     mixer = Mixer{};

@@ -1,7 +1,9 @@
 // The I/O bus: a table of handlers by port. A port nobody answers reads FFh,
 // as on an ISA bus with nothing behind the address. Every access costs a
 // microsecond of virtual time, so polling loops see the clock move.
-#include "host/sim/sim.h"
+#include "host/sim/bus.h"
+
+#include "host/sim/clock.h"
 
 #include <algorithm>
 #include <array>

@@ -6,8 +6,12 @@
 // fades in, so it neither clicks nor leaves a gap.
 #include "host/sim/cd_audio.h"
 
-#include "host/sim/bin_reader.h"
+#include "host/files/bin_reader.h"
+#include "host/files/cd_image.h"
+#include "host/sim/analog_mixer.h"
 #include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
 
 #include <cmath>
 #include <set>

@@ -1,5 +1,7 @@
-// Discs as track lists, and the disc the simulated machine comes with.
-#include "host/sim/sim.h"
+// The disc the simulated machine comes with.
+#include "host/sim/cd_disc.h"
+
+#include "host/files/cd_image.h"
 
 namespace {
 
@@ -25,20 +27,4 @@ CdDisc SimDefaultAudioDisc() {
     }
     disc.leadOut = sector;
     return disc;
-}
-
-bool SimCdDiscValid(const CdDisc& disc) {
-    if (disc.tracks.empty())
-        return disc.leadOut == 0;
-    if (disc.tracks.size() > CdMaxTracks || disc.leadOut > CdMaxSectors)
-        return false;
-    uint32_t previous = 0;
-    for (size_t i = 0; i < disc.tracks.size(); ++i) {
-        const CdTrack& t = disc.tracks[i];
-        bool inOrder = i == 0 ? t.pauseStart <= t.start : previous < t.pauseStart;
-        if (!inOrder || t.pauseStart > t.start || t.start >= disc.leadOut)
-            return false;
-        previous = t.start;
-    }
-    return true;
 }

@@ -2,6 +2,11 @@
 // virtual time. A play runs from its start until it reaches its end (or the
 // lead-out, or a data track); nothing plays while the tray is open.
 #include "host/sim/cd_drive.h"
+#include "host/files/cd_image.h"
+#include "host/sim/clock.h"
+#include "host/sim/device_profile.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/machine.h"
 
 namespace {
 
@@ -56,7 +61,7 @@ uint32_t AudioEnd(const CdDisc& disc, size_t track) {
 }
 
 bool StateValid(const CdDriveState& s) {
-    if (!SimCdDiscValid(s.disc))
+    if (!CdDiscValid(s.disc))
         return false;
     bool empty = s.disc.tracks.empty();
     if (s.audio == CdAudio::Stopped)
@@ -74,7 +79,7 @@ void SimCdReset(const MachineConfig& config) {
             if (letter < 'A' || letter > 'Z')
                 continue;
             CdUnit unit{static_cast<uint8_t>(letter - 'A'), CdDriveState{}};
-            if (i < config.cdDiscs.size() && SimCdDiscValid(config.cdDiscs[i]))
+            if (i < config.cdDiscs.size() && CdDiscValid(config.cdDiscs[i]))
                 unit.state.disc = config.cdDiscs[i];
             units.push_back(unit);
         }

@@ -1,7 +1,9 @@
 // Virtual time. Tests are deterministic: time moves only through the
 // machine (port accesses, delays, BIOS calls). An interactive run may ask
 // the clock to follow the host's real time as well.
-#include "host/sim/sim.h"
+#include "host/sim/clock.h"
+
+#include "host/sim/machine.h"
 
 #include <algorithm>
 #include <chrono>

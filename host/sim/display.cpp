@@ -1,6 +1,9 @@
 // What the monitor shows: display memory looked up in the DAC, or black
 // while the sequencer's screen-off bit is set.
-#include "host/sim/sim.h"
+#include "host/sim/display.h"
+
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 
 namespace {
 

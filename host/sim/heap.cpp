@@ -1,6 +1,8 @@
 // The DOS heap: blocks handed out as handles, with a settable limit so the
 // out-of-memory paths can be reached.
-#include "host/sim/sim.h"
+#include "host/sim/heap.h"
+
+#include "host/sim/machine.h"
 
 #include <map>
 

@@ -2,7 +2,10 @@
 // the Ctrl-Break vector (INT 1Bh) and MSCDEX on the multiplex interrupt.
 // Far addresses of program objects are handed out from a small registry,
 // so request packets can carry them as DOS would (segment:offset).
-#include "host/sim/sim.h"
+#include "host/sim/interrupts.h"
+
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
 
 #include <cstring>
 

@@ -4,7 +4,11 @@
 // Writing EDh to port 60h announces an LED mask, which the next write gives.
 // A key can be held for a span of time: its make code shows until the span
 // ends, then its break code (unless the keyboard has sent something since).
-#include "host/sim/sim.h"
+#include "host/sim/keyboard.h"
+
+#include "host/sim/bus.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
 
 #include <deque>
 

@@ -1,15 +1,26 @@
 // Power-on of the whole simulated PC, and running a program on it.
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
+
+#include "host/sim/adc_input.h"
+#include "host/sim/analog_mixer.h"
+#include "host/sim/bus.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/device_profile.h"
+#include "host/sim/heap.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/speaker.h"
+#include "host/sim/video.h"
 
 namespace {
 
-MachineConfig current;
 std::string commandTail;
 
 } // namespace
 
 void SimPowerOn(const MachineConfig& config) {
-    current = config;
     SimProfileReset(config.profile);
     SimBusReset();
     SimClockReset(config);
@@ -23,10 +34,6 @@ void SimPowerOn(const MachineConfig& config) {
     SimInputReset(config);
     SimAudioReset(config);
     SimSetCommandTail(config.commandTail);
-}
-
-const MachineConfig& SimConfig() {
-    return current;
 }
 
 void SimSetCommandTail(const std::string& tail) {

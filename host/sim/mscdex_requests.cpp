@@ -5,6 +5,9 @@
 #include "host/sim/cd_drive.h"
 
 #include "console/little_endian.h"
+#include "host/files/cd_image.h"
+#include "host/sim/device_profile.h"
+#include "host/sim/interrupts.h"
 
 namespace {
 

@@ -1,8 +1,14 @@
 // console/platform.h on the simulated PC.
 #include "console/platform.h"
 
-#include "host/sim/sim.h"
-#include "host/sim/sim_devices.h"
+#include "host/sim/bus.h"
+#include "host/sim/clock.h"
+#include "host/sim/heap.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+#include "host/sim/speaker.h"
+#include "host/sim/video.h"
 
 #include <cstring>
 

@@ -1,4 +1,6 @@
 #include "host/sim/recording_reader.h"
+#include "host/files/wav_reader.h"
+#include "host/sim/analog_mixer.h"
 
 #include <algorithm>
 
@@ -15,7 +17,7 @@ float Sample(const uint8_t* at, uint16_t bits) {
 
 } // namespace
 
-bool RecordingReader::Fill(const SimRecording& recording, uint64_t frame) {
+bool RecordingReader::Fill(const WavRecording& recording, uint64_t frame) {
     size_t frameBytes = recording.FrameBytes();
     size_t frames =
         static_cast<size_t>(std::min<uint64_t>(BufferBytes / frameBytes, recording.frames - frame));
@@ -37,7 +39,7 @@ bool RecordingReader::Fill(const SimRecording& recording, uint64_t frame) {
     return !silent_;
 }
 
-void RecordingReader::Frame(const SimRecording& recording, uint64_t n, float& left, float& right) {
+void RecordingReader::Frame(const WavRecording& recording, uint64_t n, float& left, float& right) {
     left = right = 0;
     if (recording.frames == 0 || !recording.source)
         return;

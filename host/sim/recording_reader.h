@@ -3,16 +3,16 @@
 // file's own resolution (a mono file gives the same on both sides).
 #pragma once
 
-#include "host/sim/sim.h"
+#include "host/files/wav_reader.h"
 
 class RecordingReader {
   public:
-    void Frame(const SimRecording& recording, uint64_t n, float& left, float& right);
+    void Frame(const WavRecording& recording, uint64_t n, float& left, float& right);
     void Reset() { *this = RecordingReader{}; }
 
   private:
-    bool Fill(const SimRecording& recording, uint64_t frame);
-    const SimRecording* of_ = nullptr;
+    bool Fill(const WavRecording& recording, uint64_t frame);
+    const WavRecording* of_ = nullptr;
     std::vector<uint8_t> buffer_;
     uint64_t firstFrame_ = 0;
     size_t framesHeld_ = 0;

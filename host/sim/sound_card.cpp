@@ -12,12 +12,38 @@
 // Writing register 00h restores every register to the SB16 mixer's
 // documented defaults; at power-on the levels stand where a driver leaves
 // them at boot (master, wave and FM full).
-#include "host/sim/sim.h"
+#include "host/sim/sound_card.h"
+
+#include "host/sim/adc_input.h"
+#include "host/sim/bus.h"
+#include "host/sim/clock.h"
+#include "host/sim/device_profile.h"
+#include "host/sim/machine.h"
 
 #include <array>
 #include <deque>
 
 namespace {
+
+// The ports, each an offset from the base (the program names the same
+// offsets on its side, in mixer/sound/card_ports.h).
+const uint16_t MixerAddressPort = 0x04;
+const uint16_t MixerDataPort = 0x05;
+const uint16_t DspResetPort = 0x06;
+const uint16_t DspReadDataPort = 0x0A;
+const uint16_t DspWritePort = 0x0C; // a read: the write-buffer status
+const uint16_t DspReadStatusPort = 0x0E;
+const uint16_t LastCardPort = 0x0F; // the card answers base+4..base+0Fh
+// The two status ports: bit 7 a flag, the other bits read as ones.
+const uint8_t StatusFlag = 0x80;
+const uint8_t StatusOtherBits = 0x7F;
+// What the DSP answers its reset with.
+const uint8_t DspReady = 0xAA;
+const uint8_t DirectAdcCommand = 0x20;
+
+uint8_t Status(bool flag) {
+    return flag ? StatusFlag | StatusOtherBits : StatusOtherBits;
+}
 
 struct SoundCard {
     uint16_t base = 0x220;
@@ -25,10 +51,10 @@ struct SoundCard {
     std::array<uint8_t, 256> registers{};
     bool resetLine = false;
     std::deque<uint8_t> output; // DSP bytes waiting to be read
-    uint8_t lastRead = 0xAA;
+    uint8_t lastRead = DspReady;
     AdcSource adc = nullptr;
     bool resetSilent = false;
-    uint8_t resetAnswer = 0xAA;
+    uint8_t resetAnswer = DspReady;
     bool writeBusy = false;
 };
 
@@ -45,82 +71,8 @@ void MixerChanged() {
 
 const size_t DspQueueLimit = 64;
 
-uint8_t RestSample() {
-    return 0x7F;
-}
-
-void DspCommand(uint8_t command) {
-    // Sampling loops (the oscilloscope) run at the machine's pace, not the
-    // host's, when the clock follows real time.
-    if (command != 0x20)
-        return;
-    SimPaceRealTime();
-    if (card.output.size() < DspQueueLimit)
-        card.output.push_back(SimProfile().adcAnswer >= 0
-                                  ? static_cast<uint8_t>(SimProfile().adcAnswer)
-                              : card.adc ? card.adc()
-                                         : RestSample());
-}
-
-void DspResetLine(uint8_t value) {
-    bool line = (value & 1) != 0;
-    if (card.resetLine && !line) {
-        card.output.clear();
-        if (!card.resetSilent)
-            card.output.push_back(card.resetAnswer);
-    }
-    card.resetLine = line;
-}
-
-uint8_t CardRead(uint16_t port) {
-    switch (port - card.base) {
-    case 0x04:
-        return card.index;
-    case 0x05:
-        return card.index == 0 ? 0x00 : SimProfileMixerRead(card.index, card.registers[card.index]);
-    case 0x0A:
-        if (!card.output.empty()) {
-            card.lastRead = card.output.front();
-            card.output.pop_front();
-        }
-        return card.lastRead;
-    case 0x0C:
-        return card.writeBusy ? 0xFF : 0x7F;
-    case 0x0E:
-        return card.output.empty() ? 0x7F : 0xFF;
-    default:
-        return 0xFF;
-    }
-}
-
-void CardWrite(uint16_t port, uint8_t value) {
-    switch (port - card.base) {
-    case 0x04:
-        card.index = value;
-        break;
-    case 0x05:
-        if (card.index == 0x00) {
-            if (!SimProfileMixerReset(card.registers.data()))
-                SimMixerResetValues(card.registers.data());
-        } else if (SimProfileMixerKeepsWrite(card.index)) {
-            card.registers[card.index] = value;
-        }
-        MixerChanged();
-        break;
-    case 0x06:
-        DspResetLine(value);
-        break;
-    case 0x0C:
-        DspCommand(value);
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
-
-void SimMixerDefaults(uint8_t registers[256]) {
+// The registers at power-on, where a driver leaves them at boot.
+void MixerDefaults(uint8_t registers[256]) {
     for (int i = 0; i < 256; ++i)
         registers[i] = 0;
     // Master, wave and FM at full level; the rest silent.
@@ -129,7 +81,8 @@ void SimMixerDefaults(uint8_t registers[256]) {
     registers[0x26] = 0xFF;
 }
 
-void SimMixerResetValues(uint8_t registers[256]) {
+// What writing mixer register 00h leaves: the SB16's documented defaults.
+void MixerResetValues(uint8_t registers[256]) {
     // Creative's SB16 (CT1745) defaults: master, voice and MIDI at 12 of 15
     // (24 of 31 in the 5-bit registers), CD, line and mic at 0, every output
     // switch on, the input switches of both sides at their routing
@@ -148,11 +101,82 @@ void SimMixerResetValues(uint8_t registers[256]) {
         registers[d.index] = d.value;
 }
 
+void DspCommand(uint8_t command) {
+    // Sampling loops (the oscilloscope) run at the machine's pace, not the
+    // host's, when the clock follows real time.
+    if (command != DirectAdcCommand)
+        return;
+    SimPaceRealTime();
+    if (card.output.size() < DspQueueLimit)
+        card.output.push_back(SimProfile().adcAnswer >= 0
+                                  ? static_cast<uint8_t>(SimProfile().adcAnswer)
+                              : card.adc ? card.adc()
+                                         : SimAdcRestSample);
+}
+
+void DspResetLine(uint8_t value) {
+    bool line = (value & 1) != 0;
+    if (card.resetLine && !line) {
+        card.output.clear();
+        if (!card.resetSilent)
+            card.output.push_back(card.resetAnswer);
+    }
+    card.resetLine = line;
+}
+
+uint8_t CardRead(uint16_t port) {
+    switch (port - card.base) {
+    case MixerAddressPort:
+        return card.index;
+    case MixerDataPort:
+        return card.index == 0 ? 0x00 : SimProfileMixerRead(card.index, card.registers[card.index]);
+    case DspReadDataPort:
+        if (!card.output.empty()) {
+            card.lastRead = card.output.front();
+            card.output.pop_front();
+        }
+        return card.lastRead;
+    case DspWritePort:
+        return Status(card.writeBusy);
+    case DspReadStatusPort:
+        return Status(!card.output.empty());
+    default:
+        return 0xFF;
+    }
+}
+
+void CardWrite(uint16_t port, uint8_t value) {
+    switch (port - card.base) {
+    case MixerAddressPort:
+        card.index = value;
+        break;
+    case MixerDataPort:
+        if (card.index == 0x00) {
+            if (!SimProfileMixerReset(card.registers.data()))
+                MixerResetValues(card.registers.data());
+        } else if (SimProfileMixerKeepsWrite(card.index)) {
+            card.registers[card.index] = value;
+        }
+        MixerChanged();
+        break;
+    case DspResetPort:
+        DspResetLine(value);
+        break;
+    case DspWritePort:
+        DspCommand(value);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 void SimSoundCardReset(const MachineConfig& config) {
     card = SoundCard{};
     MixerChanged();
     card.base = config.cardPort;
-    SimMixerDefaults(card.registers.data());
+    MixerDefaults(card.registers.data());
     // The SB16 powers on with every output switch on and its input
     // switches at their defaults, so its sources are heard at once.
     if (config.cardModel == SimCardModel::Sb16) {
@@ -160,8 +184,8 @@ void SimSoundCardReset(const MachineConfig& config) {
         card.registers[0x3D] = 0x15;
     }
     if (config.cardPresent)
-        SimBusAttach(static_cast<uint16_t>(card.base + 4), static_cast<uint16_t>(card.base + 0x0F),
-                     CardRead, CardWrite);
+        SimBusAttach(static_cast<uint16_t>(card.base + MixerAddressPort),
+                     static_cast<uint16_t>(card.base + LastCardPort), CardRead, CardWrite);
 }
 
 uint8_t SimMixerRegister(uint8_t index) {

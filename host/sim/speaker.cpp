@@ -1,5 +1,7 @@
 // The PC speaker, as a record of the tones it sounded.
-#include "host/sim/sim.h"
+#include "host/sim/speaker.h"
+
+#include "host/sim/clock.h"
 
 namespace {
 

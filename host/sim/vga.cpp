@@ -8,7 +8,10 @@
 //   3C7h DAC read index, 3C8h DAC write index, 3C9h data: red, green, blue
 //        per entry, six bits each, moving to the next entry on its own.
 //   3DAh input status: bit 3 during vertical retrace, 70 times a second.
-#include "host/sim/sim.h"
+#include "host/sim/vga.h"
+
+#include "host/sim/bus.h"
+#include "host/sim/clock.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,12 @@
 // Video memory and the BIOS video services: the 32 KB colour text buffer,
 // the graphics window at A000h over 512 KB of display memory (banked in
 // VESA modes), mode sets with their row counts, cursor and VESA calls.
-#include "host/sim/sim.h"
+#include "host/sim/video.h"
+
+#include "host/sim/clock.h"
+#include "host/sim/device_profile.h"
+#include "host/sim/machine.h"
+#include "host/sim/vga.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "host/terminal/chafa_image.h"
 
-#include "host/sim/sim.h"
+#include "host/sim/display.h"
 
 #include <vector>
 

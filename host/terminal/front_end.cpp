@@ -1,6 +1,9 @@
 #include "host/terminal/front_end.h"
 
-#include "host/sim/sim.h"
+#include "host/sim/clock.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/video.h"
 #include "host/terminal/key_hold.h"
 #include "host/terminal/screen_text.h"
 #include "host/terminal/terminal_session.h"

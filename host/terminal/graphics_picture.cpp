@@ -1,6 +1,7 @@
 #include "host/terminal/graphics_picture.h"
 
-#include "host/sim/sim.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 #include "host/terminal/terminal_module.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "host/terminal/key_hold.h"
 
-#include "host/sim/sim.h"
+#include "host/sim/keyboard.h"
 
 namespace {
 

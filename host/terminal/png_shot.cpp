@@ -1,7 +1,7 @@
 #include "host/terminal/png_shot.h"
 
 #include "host/files/file_replacing.h"
-#include "host/sim/sim.h"
+#include "host/sim/display.h"
 
 #include <png.h>
 

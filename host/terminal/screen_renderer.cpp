@@ -1,6 +1,6 @@
 #include "host/terminal/screen_renderer.h"
 
-#include "host/sim/sim.h"
+#include "host/sim/video.h"
 #include "host/terminal/graphics_picture.h"
 #include "host/terminal/graphics_renderer.h"
 

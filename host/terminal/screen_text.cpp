@@ -1,6 +1,8 @@
 #include "host/terminal/screen_text.h"
 
-#include "host/sim/sim.h"
+#include "host/sim/display.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 #include "host/terminal/cp437.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "host/terminal/symbol_picture.h"
 
-#include "host/sim/sim.h"
+#include "host/sim/display.h"
 
 #include <algorithm>
 

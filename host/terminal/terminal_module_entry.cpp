@@ -1,4 +1,5 @@
 // The module's side: its table of entry points.
+#include "host/sim/clock.h"
 #include "host/terminal/front_end.h"
 #include "host/terminal/png_shot.h"
 #include "host/terminal/terminal_module.h"

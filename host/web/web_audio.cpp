@@ -3,7 +3,7 @@
 // from and posts to its AudioWorklet.
 #include "host/audio/audio_pump.h"
 #include "host/audio/program_mix.h"
-#include "host/sim/sim.h"
+#include "host/sim/analog_mixer.h"
 #include "host/web/web_exports.h"
 
 #include <algorithm>

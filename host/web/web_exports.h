@@ -3,7 +3,7 @@
 // entry file gives it.
 #pragma once
 
-#include "host/sim/sim.h"
+#include "host/sim/adc_input.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,8 @@
 // The page's keyboard: keys named as the key scripts name them ("F7",
 // "Shift+Tab", "a") typed into the BIOS buffer, and the keys' make codes
 // held at port 60h from the browser's press to its release.
-#include "host/sim/sim.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/keyboard.h"
 #include "host/terminal/bios_keys.h"
 
 #include <emscripten.h>

@@ -1,7 +1,7 @@
 // Line in and the microphone from the page: frames the page's capture
 // worklet posts (the visitor's microphone), read by the simulated ADC as a
 // host recording device would be.
-#include "host/sim/sim.h"
+#include "host/sim/adc_input.h"
 #include "host/web/web_exports.h"
 
 #include <deque>

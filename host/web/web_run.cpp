@@ -5,7 +5,10 @@
 // the program where it stood.
 #include "host/launcher/machine_state.h"
 #include "host/launcher/options.h"
-#include "host/sim/sim.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
 #include "host/terminal/graphics_picture.h"
 #include "host/web/web_exports.h"
 

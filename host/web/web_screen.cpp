@@ -1,7 +1,8 @@
 // What the page's canvas shows, in one buffer the script reads: the video
 // state, the attribute palette and the DAC, then the text cells or the
 // graphic picture as the monitor shows it (palette indices).
-#include "host/sim/sim.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 #include "host/terminal/graphics_picture.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 // The big font and its four styles on the simulated frame buffer.
+#include "host/sim/video.h"
 #include "tests/demo/demo_fixture.h"
 
 #include <map>

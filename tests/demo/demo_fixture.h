@@ -3,7 +3,8 @@
 
 #include "demo/big_font.h"
 #include "demo/svga.h"
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
+#include "host/sim/video.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "demo/demo.h"
 #include "demo/spiral.h"
 #include "host/launcher/run.h"
-#include "host/sim/sim.h"
+#include "host/sim/video.h"
 
 #include <gtest/gtest.h>
 

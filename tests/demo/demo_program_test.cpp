@@ -1,6 +1,9 @@
 // The demo from its start-up lines to its exit, on a fresh simulated PC.
 #include "demo/demo.h"
-#include "host/sim/sim.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 
 #include <gtest/gtest.h>
 

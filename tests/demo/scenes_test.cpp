@@ -3,6 +3,8 @@
 
 #include "demo/demo_sequence.h"
 #include "demo/scenes.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 
 #include <map>
 

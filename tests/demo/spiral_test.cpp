@@ -3,6 +3,11 @@
 
 #include "console/console.h"
 #include "demo/spiral.h"
+#include "host/sim/clock.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 
 #include <functional>
 

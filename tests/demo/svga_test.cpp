@@ -3,6 +3,10 @@
 
 #include "console/console.h"
 #include "console/platform.h"
+#include "host/sim/bus.h"
+#include "host/sim/display.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 
 #include <string>
 

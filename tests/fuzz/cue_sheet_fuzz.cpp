@@ -2,8 +2,9 @@
 // message or gives a disc the drive can hold. The message, and the sheet's
 // text itself, shown through the messages' escaper, hold nothing a terminal
 // would take as a control: checked with the C library's own UTF-8 decoder.
+#include "host/files/cd_image.h"
+#include "host/files/cue_sheet_reader.h"
 #include "host/messages/outside_text.h"
-#include "host/sim/cue_sheet_reader.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CdDisc disc;
     std::string error;
     bool ok = ParseCueSheet(text, sizeOf, disc, error);
-    if (ok && (!SimCdDiscValid(disc) || disc.tracks.empty()))
+    if (ok && (!CdDiscValid(disc) || disc.tracks.empty()))
         std::abort();
     if (!ok && (error.empty() || !disc.tracks.empty()))
         std::abort();

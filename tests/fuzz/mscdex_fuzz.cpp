@@ -1,7 +1,10 @@
 // libFuzzer target: a run of arbitrary device requests to the simulated
 // CD-ROM drive. Every request gets a status, and the drive stays in a
 // state it can be in.
-#include "host/sim/sim.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/machine.h"
 
 #include <cstdlib>
 #include <cstring>

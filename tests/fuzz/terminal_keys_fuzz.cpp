@@ -3,7 +3,8 @@
 // key: the sequence reader, the key decoder, the BIOS codes and the
 // simulated keyboard's buffer. Every key read back is the one typed, and
 // what the reader holds back stays small.
-#include "host/sim/sim.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
 #include "host/terminal/key_hold.h"
 #include "host/terminal/terminal_keys.h"
 

@@ -1,16 +1,16 @@
 // libFuzzer target: any bytes as a WAV file. It is either refused with a
 // message or gives a recording line in can play: a rate and frames that
 // lie inside the file, each readable.
+#include "host/files/wav_reader.h"
 #include "host/sim/recording_reader.h"
-#include "host/sim/sim.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data, data + size);
-    SimRecording recording;
+    WavRecording recording;
     std::string error;
-    bool ok = SimParseWav(bytes, recording, error);
+    bool ok = ParseWav(bytes, recording, error);
     if (!ok && error.empty())
         std::abort();
     if (!ok)

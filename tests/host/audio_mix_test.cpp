@@ -3,7 +3,11 @@
 // is 4 dB a step below 15 (gain 10^(-4 (15 - n) / 20), 0 is silence), a
 // source's gain is its level's times the master's, the speaker joins at
 // its own level, and a sample is the sum x 32768, rounded and clipped.
-#include "host/sim/sim.h"
+#include "host/sim/analog_mixer.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
+#include "host/sim/sound_card.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,10 @@
 // The simulated CD-ROM drive, driven through raw MSCDEX device requests.
-#include "host/sim/sim.h"
+#include "host/files/cd_image.h"
+#include "host/sim/cd_disc.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/machine.h"
 
 #include <gtest/gtest.h>
 
@@ -382,13 +387,13 @@ TEST(CdDiscTest, ValidityOfTrackLists) {
         {"too long for a CD", {{{0, 0, false}}, 450000}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SimCdDiscValid(c.disc), c.valid) << c.what;
-    EXPECT_TRUE(SimCdDiscValid(SimDefaultAudioDisc()));
+        EXPECT_EQ(CdDiscValid(c.disc), c.valid) << c.what;
+    EXPECT_TRUE(CdDiscValid(SimDefaultAudioDisc()));
     CdDisc many;
     for (uint32_t t = 0; t < 100; ++t)
         many.tracks.push_back({t * 100, t * 100, false});
     many.leadOut = 100000;
-    EXPECT_FALSE(SimCdDiscValid(many)) << "100 tracks";
+    EXPECT_FALSE(CdDiscValid(many)) << "100 tracks";
 }
 
 // Random packets: the driver answers every one with a status and stays in

@@ -1,6 +1,9 @@
 #include "console/console.h"
 
-#include "host/sim/sim.h"
+#include "host/sim/clock.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+#include "host/sim/video.h"
 
 #include <gtest/gtest.h>
 

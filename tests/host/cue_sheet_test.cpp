@@ -1,4 +1,5 @@
-#include "host/sim/cue_sheet_reader.h"
+#include "host/files/cd_image.h"
+#include "host/files/cue_sheet_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 // The referees' device profiles: the launcher's --device-profile value is
 // outside input, and the default machine must answer as it always did.
-#include "host/sim/sim.h"
-#include "host/sim/sim_devices.h"
+#include "host/sim/bus.h"
+#include "host/sim/device_profile.h"
+#include "host/sim/machine.h"
+#include "host/sim/video.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,9 @@
 // The picture the simulated monitor shows.
 #include "console/platform.h"
-#include "host/sim/sim.h"
+#include "host/sim/bus.h"
+#include "host/sim/display.h"
+#include "host/sim/machine.h"
+#include "host/sim/vga.h"
 
 #include <gtest/gtest.h>
 

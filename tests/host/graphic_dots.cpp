@@ -1,7 +1,7 @@
 #include "tests/host/graphic_dots.h"
 
 #include "console/platform.h"
-#include "host/sim/sim.h"
+#include "host/sim/video.h"
 
 void StartGraphicMode(bool vesa) {
     if (vesa)

@@ -1,7 +1,7 @@
 #include "host/terminal/graphics_pacer.h"
 
 #include "console/platform.h"
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
 
 #include <gtest/gtest.h>
 

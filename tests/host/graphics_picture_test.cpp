@@ -1,7 +1,7 @@
 #include "host/terminal/graphics_picture.h"
 
 #include "console/platform.h"
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
 
 #include <png.h>
 

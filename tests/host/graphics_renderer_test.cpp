@@ -4,7 +4,9 @@
 #include "host/terminal/graphics_renderer.h"
 
 #include "console/platform.h"
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 #include "host/terminal/image_protocol.h"
 #include "host/terminal/screen_renderer.h"
 #include "tests/host/graphic_dots.h"

@@ -1,6 +1,7 @@
 // Files named on the command line that are not what they should be: each
 // stops the launch with its reason, at once, however the file behaves when
 // read (a FIFO with no writer would wait forever, /dev/zero never ends).
+#include "host/files/wav_reader.h"
 #include "host/launcher/options.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,8 @@
 // Timed key holds at the keyboard controller's port 60h.
-#include "host/sim/sim.h"
+#include "host/sim/bus.h"
+#include "host/sim/clock.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
 #include "host/terminal/key_hold.h"
 
 #include <gtest/gtest.h>

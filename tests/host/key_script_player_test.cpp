@@ -2,7 +2,10 @@
 
 #include "console/platform.h"
 #include "host/launcher/run.h"
-#include "host/sim/sim.h"
+#include "host/sim/clock.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+#include "host/sim/video.h"
 #include "host/terminal/screen_text.h"
 
 #include <gtest/gtest.h>

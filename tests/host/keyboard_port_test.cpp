@@ -1,4 +1,6 @@
-#include "host/sim/sim.h"
+#include "host/sim/bus.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,12 @@
 // The launcher's CD options and the drives kept in the machine's state.
+#include "host/files/cd_image.h"
 #include "host/launcher/machine_state.h"
 #include "host/launcher/options.h"
 #include "host/launcher/run.h"
+#include "host/sim/cd_disc.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "host/sim/periodic_wave.h"
 
-#include "host/sim/sim.h"
+#include "host/sim/adc_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "console/platform.h"
-#include "host/sim/sim.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,11 @@
+#include "host/files/wav_reader.h"
 #include "host/launcher/options.h"
+#include "host/sim/adc_input.h"
+#include "host/sim/bus.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
 #include "host/sim/recording_reader.h"
-#include "host/sim/sim.h"
+#include "host/sim/sound_card.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +209,7 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 };
 
-std::vector<Frame> Frames(const SimRecording& r) {
+std::vector<Frame> Frames(const WavRecording& r) {
     RecordingReader reader;
     std::vector<Frame> frames;
     for (uint64_t n = 0; n < r.frames; ++n) {
@@ -216,9 +221,9 @@ std::vector<Frame> Frames(const SimRecording& r) {
 }
 
 TEST(SimWav, EightBitMonoIsHeardAroundItsMiddleOnBothSides) {
-    SimRecording r;
+    WavRecording r;
     std::string error;
-    ASSERT_TRUE(SimParseWav(MakeWav(WavLayout{}), r, error)) << error;
+    ASSERT_TRUE(ParseWav(MakeWav(WavLayout{}), r, error)) << error;
     EXPECT_EQ(r.sampleRate, 8000u);
     EXPECT_EQ(Frames(r), (std::vector<Frame>{{0, 0}, {127 / 128.0f, 127 / 128.0f}, {-1, -1}}));
 }
@@ -231,9 +236,9 @@ TEST(SimWav, SixteenBitStereoKeepsItsResolutionAndSides) {
     // Frames: (0, 0), (32767, 1), (-32768, -1), (32767, -32768).
     s.data = {0x00, 0x00, 0x00, 0x00, 0xFF, 0x7F, 0x01, 0x00,
               0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x80};
-    SimRecording r;
+    WavRecording r;
     std::string error;
-    ASSERT_TRUE(SimParseWav(MakeWav(s), r, error)) << error;
+    ASSERT_TRUE(ParseWav(MakeWav(s), r, error)) << error;
     EXPECT_EQ(r.sampleRate, 44100u);
     const float top = 32767 / 32768.0f, lsb = 1 / 32768.0f;
     EXPECT_EQ(Frames(r), (std::vector<Frame>{{0, 0}, {top, lsb}, {-1, -lsb}, {top, -1}}));
@@ -243,9 +248,9 @@ TEST(SimWav, SixteenBitStereoKeepsItsResolutionAndSides) {
 TEST(SimInput, ARecordingPlaysInALoopAtItsRate) {
     MachineConfig config;
     config.input = SimInputKind::Recording;
-    auto recording = std::make_shared<SimRecording>();
+    auto recording = std::make_shared<WavRecording>();
     std::string error;
-    ASSERT_TRUE(SimParseWav(MakeWav({.rate = 1000, .data = {10, 20, 30}}), *recording, error));
+    ASSERT_TRUE(ParseWav(MakeWav({.rate = 1000, .data = {10, 20, 30}}), *recording, error));
     config.recording = recording;
     SimPowerOn(config);
     SelectJack(3);
@@ -284,9 +289,9 @@ TEST(SimInput, TheAdcReadsAFileInItsEightBits) {
             MachineConfig config;
             config.input = SimInputKind::Recording;
             config.cardModel = model;
-            auto recording = std::make_shared<SimRecording>();
+            auto recording = std::make_shared<WavRecording>();
             std::string error;
-            ASSERT_TRUE(SimParseWav(MakeWav(c.layout), *recording, error)) << c.name;
+            ASSERT_TRUE(ParseWav(MakeWav(c.layout), *recording, error)) << c.name;
             config.recording = recording;
             SimPowerOn(config);
             SelectJack(3);
@@ -305,9 +310,9 @@ TEST(SimWav, ExtensiblePcmIsRead) {
     // The sub-format GUID starts at byte 24 of the fmt body: PCM is 0001h.
     size_t fmtBody = 12 + 8 + 4 + 8;
     file[fmtBody + 24] = 0x01;
-    SimRecording r;
+    WavRecording r;
     std::string error;
-    EXPECT_TRUE(SimParseWav(file, r, error)) << error;
+    EXPECT_TRUE(ParseWav(file, r, error)) << error;
     EXPECT_EQ(r.frames, 3u);
 }
 
@@ -331,9 +336,9 @@ TEST(SimWav, MalformedFilesAreRejectedWithTheirReason) {
         {"truncated", {.dataSizeExtra = 1000}, "a chunk runs past the end of the file"},
     };
     for (const Case& c : cases) {
-        SimRecording r;
+        WavRecording r;
         std::string error;
-        EXPECT_FALSE(SimParseWav(MakeWav(c.layout), r, error)) << c.name;
+        EXPECT_FALSE(ParseWav(MakeWav(c.layout), r, error)) << c.name;
         EXPECT_EQ(error, c.error) << c.name;
     }
     const std::vector<std::vector<uint8_t>> notWave = {
@@ -342,15 +347,15 @@ TEST(SimWav, MalformedFilesAreRejectedWithTheirReason) {
         {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'},
         {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}};
     for (const auto& bytes : notWave) {
-        SimRecording r;
+        WavRecording r;
         std::string error;
-        EXPECT_FALSE(SimParseWav(bytes, r, error));
+        EXPECT_FALSE(ParseWav(bytes, r, error));
         EXPECT_EQ(error, "not a RIFF WAVE file");
     }
-    SimRecording r;
+    WavRecording r;
     std::string error;
     std::vector<uint8_t> header = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
-    EXPECT_FALSE(SimParseWav(header, r, error));
+    EXPECT_FALSE(ParseWav(header, r, error));
     EXPECT_EQ(error, "no fmt chunk");
 }
 

@@ -1,5 +1,8 @@
 // The simulated VGA's DAC and retrace, at the ports the palette layer uses.
-#include "host/sim/sim.h"
+#include "host/sim/bus.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
+#include "host/sim/vga.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "console/platform.h"
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "host/terminal/symbol_view.h"
 
 #include "console/platform.h"
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
+#include "host/sim/vga.h"
 #include "host/terminal/picture_placement.h"
 #include "tests/host/graphic_dots.h"
 #include "tests/host/terminal_model.h"

@@ -1,7 +1,9 @@
 #include "host/terminal/text_frame.h"
 
 #include "console/platform.h"
-#include "host/sim/sim.h"
+#include "host/sim/bus.h"
+#include "host/sim/machine.h"
+#include "host/sim/vga.h"
 #include "host/terminal/screen_renderer.h"
 #include "tests/host/terminal_model.h"
 

@@ -1,6 +1,8 @@
 #include "tests/scripted/scripted_run.h"
 
 #include "host/launcher/key_script_player.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/video.h"
 #include "mixer/app/tavlin.h"
 
 #include <stdexcept>

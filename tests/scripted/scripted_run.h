@@ -6,7 +6,7 @@
 #pragma once
 
 #include "host/launcher/key_script.h"
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "tests/scripted/sim_run.h"
 
+#include "host/sim/machine.h"
 #include "host/terminal/screen_text.h"
 
 RunResult RunProgram(void (*entry)(), MachineConfig config, const std::string& tail) {

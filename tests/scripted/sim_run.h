@@ -1,7 +1,7 @@
 // Runs a program entry on a fresh simulated PC, for tests.
 #pragma once
 
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
 
 #include <string>
 

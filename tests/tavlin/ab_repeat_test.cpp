@@ -1,5 +1,13 @@
 #include "mixer/cd/ab_repeat.h"
 
+#include "host/files/cd_image.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/heap.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+#include "host/sim/video.h"
 #include "mixer/cd/cd_idle_steps.h"
 #include "mixer/cd/cd_player.h"
 #include "mixer/cd/seek_time.h"

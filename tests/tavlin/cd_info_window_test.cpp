@@ -1,5 +1,8 @@
 #include "mixer/cd/cd_info_window.h"
 
+#include "host/files/cd_image.h"
+#include "host/sim/machine.h"
+#include "host/sim/video.h"
 #include "mixer/cd/cd_idle_steps.h"
 #include "tests/tavlin/cd_test_machine.h"
 

@@ -1,6 +1,13 @@
 // The CD player inside the running environment: its keys typed into the
 // key loop, its windows in the layout, and its idle step.
 #include "console/key_codes.h"
+#include "host/files/cd_image.h"
+#include "host/sim/cd_disc.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/heap.h"
+#include "host/sim/machine.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/video.h"
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"

@@ -1,4 +1,9 @@
 // The start-up drive listing and the '#' switches, run as the program.
+#include "host/sim/cd_disc.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/machine.h"
+#include "host/sim/video.h"
 #include "mixer/app/command_line.h"
 #include "mixer/app/tavlin.h"
 #include "tests/scripted/scripted_run.h"

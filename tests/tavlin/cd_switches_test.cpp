@@ -1,4 +1,6 @@
 // The '#' switches on a machine with CD-ROM drives.
+#include "host/sim/machine.h"
+#include "host/sim/video.h"
 #include "mixer/app/tavlin.h"
 #include "tests/scripted/sim_run.h"
 

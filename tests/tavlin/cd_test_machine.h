@@ -4,7 +4,9 @@
 #pragma once
 
 #include "console/console.h"
-#include "host/sim/sim.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/machine.h"
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/ui/key_dispatch.h"

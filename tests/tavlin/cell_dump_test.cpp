@@ -1,8 +1,9 @@
 // The raw cell dump the end-to-end harness compares with DOSBox's screens.
 #include "host/launcher/cell_dump.h"
 #include "host/launcher/options.h"
-#include "host/sim/sim.h"
-#include "host/sim/sim_devices.h"
+#include "host/sim/machine.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,11 @@
 // The command-line mixer: switches, errors, the closing listing.
+#include "host/sim/bus.h"
+#include "host/sim/heap.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/machine.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/speaker.h"
+#include "host/sim/video.h"
 #include "mixer/app/command_line.h"
 #include "mixer/app/tavlin.h"
 #include "mixer/sound/dsp.h"

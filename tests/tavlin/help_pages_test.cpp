@@ -1,6 +1,8 @@
 // The three help texts as writers at the cursor, and the F1 window around them.
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "host/sim/machine.h"
+#include "host/sim/video.h"
 #include "mixer/ui/help_pages.h"
 #include "tests/tavlin/tavlin_fixture.h"
 

@@ -1,4 +1,6 @@
 #include "console/key_codes.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/vga.h"
 #include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/tavlin_fixture.h"
 

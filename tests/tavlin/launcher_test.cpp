@@ -2,6 +2,10 @@
 // code, and the machine state kept between runs.
 #include "host/launcher/machine_state.h"
 #include "host/launcher/options.h"
+#include "host/sim/machine.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 #include "host/terminal/screen_text.h"
 #include "tests/tavlin/tavlin_launch.h"
 

@@ -1,4 +1,7 @@
 #include "console/console.h"
+#include "host/sim/bus.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/video.h"
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/faders.h"

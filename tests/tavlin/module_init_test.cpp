@@ -1,6 +1,7 @@
 // Start-up resets every module's record: what one run of the program left
 // behind (another test, an earlier run of the same process) is gone, and
 // each setting has its start value.
+#include "host/sim/machine.h"
 #include "mixer/app/command_line.h"
 #include "mixer/app/tavlin.h"
 #include "mixer/cd/mscdex.h"

@@ -1,5 +1,8 @@
 // The MSCDEX request layer against the simulated drive: the packets on the
 // wire, the results copied out, and what a failed request leaves.
+#include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
 #include "tests/tavlin/cd_test_machine.h"
 
 namespace {

@@ -1,5 +1,8 @@
 // The palette layer against the simulated DAC.
-#include "host/sim/sim.h"
+#include "host/sim/bus.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
+#include "host/sim/vga.h"
 #include "palette/palette_full.h"
 
 #include <gtest/gtest.h>

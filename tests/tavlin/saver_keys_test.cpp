@@ -1,5 +1,10 @@
 // The monitor-care keys in the running environment.
 #include "console/key_codes.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 #include "mixer/ui/level_monitor.h"
 #include "mixer/ui/saver_state.h"
 #include "tests/scripted/scripted_run.h"

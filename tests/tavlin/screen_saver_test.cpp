@@ -1,7 +1,12 @@
 // The screen saver's stages on the virtual clock, dimming, monitor off and
 // crazy mode's tables.
 #include "console/console.h"
-#include "host/sim/sim.h"
+#include "host/sim/clock.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+#include "host/sim/speaker.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 #include "mixer/app/tavlin.h"
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/idle_pass.h"

@@ -1,6 +1,12 @@
 // The small hardware utilities of the text screens and the Ctrl-Break guard.
 #include "console/console.h"
-#include "host/sim/sim.h"
+#include "host/sim/bus.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+#include "host/sim/speaker.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 #include "mixer/textwin/break_guard.h"
 #include "mixer/textwin/screen_utils.h"
 

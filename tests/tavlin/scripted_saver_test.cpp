@@ -1,7 +1,12 @@
 // A scripted run lets many minutes of program time pass while the screen
 // saver polls, through every stage, in a bounded number of polls.
 #include "host/launcher/key_script_player.h"
-#include "host/sim/sim.h"
+#include "host/sim/clock.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+#include "host/sim/speaker.h"
+#include "host/sim/vga.h"
+#include "host/sim/video.h"
 #include "mixer/app/tavlin.h"
 #include "mixer/ui/saver_state.h"
 

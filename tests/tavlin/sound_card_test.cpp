@@ -1,7 +1,13 @@
 // Mixer chip access and the DSP, against the simulated card.
 #include "console/console.h"
 #include "console/platform.h"
-#include "host/sim/sim.h"
+#include "host/sim/bus.h"
+#include "host/sim/clock.h"
+#include "host/sim/heap.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/video.h"
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
 

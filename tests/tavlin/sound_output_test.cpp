@@ -3,7 +3,15 @@
 // speaker's tones, the ADC hearing the CD, and bad input; and the
 // terminal's bell for beeps nobody hears.
 #include "host/audio/audio_pump.h"
-#include "host/sim/sim.h"
+#include "host/files/cd_image.h"
+#include "host/sim/adc_input.h"
+#include "host/sim/analog_mixer.h"
+#include "host/sim/cd_drive.h"
+#include "host/sim/clock.h"
+#include "host/sim/interrupts.h"
+#include "host/sim/machine.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/speaker.h"
 #include "tests/scripted/recording.h"
 #include "tests/tavlin/tavlin_launch.h"
 

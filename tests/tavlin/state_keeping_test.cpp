@@ -5,7 +5,8 @@
 #include "host/launcher/state_keeping.h"
 #include "host/launcher/state_lock.h"
 #include "host/launcher/state_place.h"
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
+#include "host/sim/sound_card.h"
 #include "host/terminal/png_shot.h"
 #include "tests/tavlin/tavlin_launch.h"
 

@@ -1,4 +1,8 @@
 #include "console/key_codes.h"
+#include "host/sim/bus.h"
+#include "host/sim/machine.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/video.h"
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"

@@ -2,7 +2,7 @@
 // leaves them: every module initialised and the whole screen recorded.
 #pragma once
 
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
 #include "mixer/app/tavlin.h"
 #include "mixer/textwin/screen_utils.h"
 #include "tests/scripted/scripted_run.h"

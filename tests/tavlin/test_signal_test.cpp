@@ -1,4 +1,6 @@
 #include "console/key_codes.h"
+#include "host/sim/clock.h"
+#include "host/sim/vga.h"
 #include "mixer/ui/level_monitor.h"
 #include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/tavlin_fixture.h"

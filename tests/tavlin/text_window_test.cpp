@@ -1,6 +1,8 @@
 // Framed windows, screen saves, positioned writes and bars.
 #include "console/console.h"
-#include "host/sim/sim.h"
+#include "host/sim/heap.h"
+#include "host/sim/machine.h"
+#include "host/sim/video.h"
 #include "mixer/textwin/screen_save.h"
 #include "mixer/textwin/text_window.h"
 #include "mixer/textwin/write_at.h"

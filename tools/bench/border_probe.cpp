@@ -3,7 +3,7 @@
 //
 //   border_probe
 #include "console/platform.h"
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
 #include "host/terminal/text_frame.h"
 
 #include <cstdio>

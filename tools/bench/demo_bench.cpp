@@ -6,7 +6,9 @@
 #include "demo/demo_sequence.h"
 #include "demo/spiral.h"
 #include "demo/svga.h"
-#include "host/sim/sim.h"
+#include "host/sim/clock.h"
+#include "host/sim/machine.h"
+#include "host/sim/video.h"
 #include "palette/palette_demo.h"
 
 #include <chrono>

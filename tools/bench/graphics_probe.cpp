@@ -5,7 +5,11 @@
 //
 //   graphics_probe [SECONDS]
 #include "console/console.h"
-#include "host/sim/sim.h"
+#include "host/sim/clock.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+#include "host/sim/sound_card.h"
+#include "host/sim/video.h"
 #include "host/terminal/screen_renderer.h"
 #include "mixer/graphics/db_meter.h"
 #include "mixer/graphics/oscilloscope.h"

@@ -46,7 +46,7 @@ NEVER_SLEEP = ["std::__2::basic_*", "std::__2::ios_base*", "*locale*", "*moneypu
                "*codecvt*", "*collate*", "*messages*", "__cxxabiv1::*", "__dynamic_cast",
                "*streambuf*", "*stringbuf*", "*istream*", "*ostream*", "std::__2::to_string*",
                "operator new*", "__cxa_*", "__fwritex", "fflush", "*dtor*", 
-               "ReadCueImage*", "*ReadWav*", "SimParseWav*", "*MachineState*",
+               "ReadCueImage*", "*ReadWav*", "ParseWav*", "*MachineState*",
                "ParseLaunchOptions*", "ParseBiosKeyName*", "*KeyScript*", 
                "*RenderSources*", "*RenderUpTo*"]
 COMPILE = ["-std=c++20", "-O2", "-fexceptions", "-Wall", "-Wextra", "-Wno-sign-conversion"]

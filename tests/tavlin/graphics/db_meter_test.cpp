@@ -1,6 +1,9 @@
 #include "mixer/graphics/db_meter.h"
 
 #include "graphic_screen_fixture.h"
+#include "host/sim/clock.h"
+#include "host/sim/keyboard.h"
+#include "host/sim/video.h"
 #include "mixer/sound/adc_peaks.h"
 #include "mixer/ui/key_dispatch.h"
 

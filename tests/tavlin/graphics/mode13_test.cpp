@@ -1,6 +1,7 @@
 #include "mixer/graphics/mode13.h"
 
-#include "host/sim/sim.h"
+#include "host/sim/machine.h"
+#include "host/sim/video.h"
 
 #include <gtest/gtest.h>
 

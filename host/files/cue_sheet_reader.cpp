@@ -1,5 +1,6 @@
-#include "host/sim/cue_sheet_reader.h"
+#include "host/files/cue_sheet_reader.h"
 
+#include "host/files/cd_image.h"
 #include "host/files/file_kind.h"
 #include "host/files/file_reading.h"
 
@@ -10,6 +11,7 @@
 namespace {
 
 const uint32_t FramesPerSecond = 75;
+const char* const TooLarge = "too large for a CUE sheet";
 
 struct TrackType {
     const char* name;
@@ -361,7 +363,7 @@ bool ParseCueSheet(const std::string& text, const CueFileSizer& sizeOf, CdDisc& 
 bool ParseCueImage(const std::string& text, const CueFileSizer& sizeOf, CdImage& image,
                    std::string& error) {
     if (text.size() > MaxCueSheetBytes) {
-        error = "too large for a CUE sheet";
+        error = TooLarge;
         return false;
     }
     if (std::memchr(text.data(), 0, text.size()) != nullptr) {
@@ -370,7 +372,7 @@ bool ParseCueImage(const std::string& text, const CueFileSizer& sizeOf, CdImage&
     }
     try {
         CdImage laidOut = LayOut(SheetReader(text).Read(), sizeOf);
-        if (!SimCdDiscValid(laidOut.disc))
+        if (!CdDiscValid(laidOut.disc))
             throw Failure{"the track list is not one a CD can have"};
         image = laidOut;
         return true;
@@ -393,9 +395,10 @@ bool ReadCueImage(const std::string& path, CdImage& image, std::string& error) {
     FileRead read = ReadRegularFile(path, MaxCueSheetBytes, text, why);
     if (read == FileRead::Missing) {
         message = "cannot open it";
+    } else if (read == FileRead::TooLarge) {
+        message = TooLarge;
     } else if (read == FileRead::Refused) {
-        message =
-            why.rfind("larger", 0) == 0 ? "too large for a CUE sheet" : "cannot open it: " + why;
+        message = "cannot open it: " + why;
     } else {
         std::string folder = Folder(path);
         auto pathOf = [&folder](const std::string& name) { return folder + name; };

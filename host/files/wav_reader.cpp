@@ -3,8 +3,9 @@
 // are walked by their headers and its frames read as they play, so a
 // recording of any size costs a few kilobytes and a file that says it is
 // larger than it is (a /proc file of size 0) is refused before any read.
+#include "host/files/wav_reader.h"
+
 #include "host/files/file_kind.h"
-#include "host/sim/sim.h"
 
 #include <cerrno>
 #include <cstring>
@@ -37,7 +38,7 @@ bool Fail(std::string& error, const std::string& reason) {
     return false;
 }
 
-class MemorySource : public SimPcmSource {
+class MemorySource : public PcmSource {
   public:
     explicit MemorySource(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
     bool Read(uint64_t offset, size_t bytes, uint8_t* out, std::string& error) const override {
@@ -52,7 +53,7 @@ class MemorySource : public SimPcmSource {
     std::vector<uint8_t> bytes_;
 };
 
-class FileSource : public SimPcmSource {
+class FileSource : public PcmSource {
   public:
     FileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
     ~FileSource() override { close(fd_); }
@@ -88,7 +89,7 @@ struct Format {
     uint16_t bits = 0;
 };
 
-bool ReadFormat(const SimPcmSource& source, uint64_t at, uint32_t size, Format& f,
+bool ReadFormat(const PcmSource& source, uint64_t at, uint32_t size, Format& f,
                 std::string& error) {
     if (size < FmtMinimumSize)
         return Fail(error, "the fmt chunk is too short");
@@ -117,8 +118,8 @@ bool ReadFormat(const SimPcmSource& source, uint64_t at, uint32_t size, Format& 
 }
 
 // Walks the chunks of a source of size bytes to the data chunk.
-bool ParseWav(std::shared_ptr<const SimPcmSource> source, uint64_t size, SimRecording& recording,
-              std::string& error) {
+bool ParseChunks(std::shared_ptr<const PcmSource> source, uint64_t size, WavRecording& recording,
+                 std::string& error) {
     uint8_t header[RiffHeaderSize];
     if (size < RiffHeaderSize || !source->Read(0, RiffHeaderSize, header, error) ||
         std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
@@ -188,19 +189,19 @@ int OpenRegular(const std::string& path, uint64_t& size, std::string& error) {
 
 } // namespace
 
-bool SimParseWav(const std::vector<uint8_t>& b, SimRecording& recording, std::string& error) {
+bool ParseWav(const std::vector<uint8_t>& b, WavRecording& recording, std::string& error) {
     auto source = std::make_shared<MemorySource>(b);
-    return ParseWav(source, source->Size(), recording, error);
+    return ParseChunks(source, source->Size(), recording, error);
 }
 
-bool SimReadWavFile(const std::string& path, SimRecording& recording, std::string& error) {
+bool ReadWavFile(const std::string& path, WavRecording& recording, std::string& error) {
     uint64_t size = 0;
     int fd = OpenRegular(path, size, error);
     if (fd < 0)
         return false;
     auto source = std::make_shared<FileSource>(fd, size);
     recording.name = path;
-    if (!ParseWav(source, size, recording, error)) {
+    if (!ParseChunks(source, size, recording, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -1,4 +1,4 @@
-#include "host/sim/bin_reader.h"
+#include "host/files/bin_reader.h"
 
 #include "host/files/file_kind.h"
 #include "host/files/file_reading.h"

@@ -3,7 +3,7 @@
 // of each FILE ends where its BIN file ends.
 #pragma once
 
-#include "host/sim/sim.h"
+#include "host/files/cd_image.h"
 
 #include <cstdint>
 #include <functional>
