@@ -34,7 +34,7 @@ class SoundServer:
         subprocess.run(["pulseaudio", "-n", "--daemonize=yes", "--exit-idle-time=-1",
                         "--load=module-null-sink sink_name=nul",
                         "--load=module-native-protocol-unix",
-                        "--log-target=file:" + self.log] + (["-vvvv"] if verbose else []),
+                        "--log-target=file:" + self.log] + (["-vvvv", "--log-time=1"] if verbose else []),
                        env=self.env, check=True)
         deadline = time.time() + 10
         while subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode:
