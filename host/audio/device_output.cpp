@@ -334,8 +334,11 @@ class DeviceOutput : public AudioOutput {
         }
         SimAudioMix(scratch_.data(), frames, levels, ramp_, stereo);
         CatchUp(stereo, frames);
-        if (got < frames && !draining_.load())
+        // A call that finds nothing right after one that ran short goes on
+        // with the same silence: the listener hears one gap.
+        if (got < frames && !draining_.load() && (got > 0 || !endedShort_))
             underruns_.fetch_add(1);
+        endedShort_ = got < frames;
         taken_.fetch_add(1);
     }
 
@@ -359,7 +362,7 @@ class DeviceOutput : public AudioOutput {
     bool started_ = false, lost_ = false;
     std::atomic<uint64_t> underruns_{0}, taken_{0};
     std::atomic<bool> draining_{false}, caughtUp_{false};
-    bool fadeIn_ = false; // the callback's
+    bool fadeIn_ = false, endedShort_ = false; // the callback's
     uint64_t lastTakenCount_ = 0;
     std::chrono::steady_clock::time_point lastTaken_, lastStatusCheck_;
 };

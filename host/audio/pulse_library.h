@@ -91,6 +91,7 @@ struct Library {
     Operation* (*StreamDrain)(Stream* stream, StreamSuccess callback, void* userdata);
     Operation* (*StreamUpdateTimingInfo)(Stream* stream, StreamSuccess callback, void* userdata);
     const TimingInfo* (*StreamGetTimingInfo)(Stream* stream);
+    int64_t (*StreamGetUnderflowIndex)(const Stream* stream); // -1 when not known
     int (*StreamDisconnect)(Stream* stream);
     void (*StreamUnref)(Stream* stream);
     int (*OperationGetState)(const Operation* operation);

@@ -12,11 +12,21 @@ const size_t BytesPerFrame = 4; // 16-bit stereo
 // How often the played position is asked for while the stream plays: the
 // reference a gap is measured from follows the device's clock.
 const int64_t AskEveryMicros = 250000;
+// Less sound than this (1 ms) between two gaps is not heard: one gap.
+const size_t SoundBetweenGaps = 44;
+// The played position against the clock is good to about this.
+const double HeardMicros = 500;
 
 int64_t Micros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The server stamps its answers with the wall clock (gettimeofday).
+double Seconds(const pulse::TimingInfo& timing) {
+    return static_cast<double>(timing.timestampSeconds) +
+           static_cast<double>(timing.timestampMicros) / 1e6;
 }
 
 } // namespace
@@ -104,14 +114,22 @@ void PulseStream::Requested(pulse::Stream*, size_t bytes, void* self) {
     static_cast<PulseStream*>(self)->Write(bytes);
 }
 
-// The server ran dry: silence until it has its start-up fill again.
-void PulseStream::RanDry(pulse::Stream*, void* self) {
+// The server ran dry: silence until it has its start-up fill again. Once
+// started, it may run dry again before it played a frame (the rest of
+// the fill still on its way): the listener hears one gap, so the place
+// in the stream (where the server stood) tells one from two.
+void PulseStream::RanDry(pulse::Stream* stream, void* self) {
     auto* s = static_cast<PulseStream*>(self);
     if (s->closing_ || s->dry_)
         return;
     s->dry_ = true;
     ++s->gapsSinceBase_;
-    s->underflows_.fetch_add(1);
+    int64_t at = s->pa_->StreamGetUnderflowIndex(stream);
+    bool sameGap = at >= 0 && s->dryIndex_ >= 0 &&
+                   at - s->dryIndex_ < static_cast<int64_t>(SoundBetweenGaps * BytesPerFrame);
+    s->dryIndex_ = at;
+    if (!sameGap)
+        ++s->unmeasured_;
 }
 
 void PulseStream::PlaysAgain(pulse::Stream*, void* self) {
@@ -146,13 +164,27 @@ void PulseStream::Timed(pulse::Stream* stream, int success, void* self) {
     const pulse::TimingInfo* timing = success ? s->pa_->StreamGetTimingInfo(stream) : nullptr;
     if (timing == nullptr || timing->readIndexCorrupt || s->dry_)
         return;
-    double offset = static_cast<double>(Micros()) -
-                    static_cast<double>(timing->readIndex) * 1e6 / (s->rate_ * BytesPerFrame);
-    if (s->haveBase_ && s->gapsSinceBase_ > 0 && offset > s->base_)
-        s->missedMicros_.fetch_add(static_cast<uint64_t>(offset - s->base_));
+    // What the device has played: what the server took from the stream
+    // less what its sink holds yet.
+    double played = static_cast<double>(timing->readIndex) / (s->rate_ * BytesPerFrame) -
+                    static_cast<double>(timing->sinkUsec) / 1e6;
+    double offset = (Seconds(*timing) - played) * 1e6;
+    if (s->haveBase_ && s->gapsSinceBase_ > 0)
+        s->Measured(offset - s->base_);
     s->base_ = offset;
     s->haveBase_ = true;
     s->gapsSinceBase_ = 0;
+}
+
+// A gap the sink's rewind filled before it was played (the frames came
+// within the sink's own latency) was never heard: the played position
+// kept up with the clock.
+void PulseStream::Measured(double missedMicros) {
+    if (missedMicros >= HeardMicros) {
+        underflows_.fetch_add(unmeasured_);
+        missedMicros_.fetch_add(static_cast<uint64_t>(missedMicros));
+    }
+    unmeasured_ = 0;
 }
 
 void PulseStream::Write(size_t bytes) {
@@ -185,6 +217,8 @@ void PulseStream::Close(uint32_t waitMs) {
     if (stream_ != nullptr) {
         pa_->MainloopLock(loop_);
         closing_ = true;
+        underflows_.fetch_add(unmeasured_); // reported, not measured yet
+        unmeasured_ = 0;
         pulse::Operation* drain =
             failed_.load() ? nullptr : pa_->StreamDrain(stream_, nullptr, nullptr);
         pa_->MainloopUnlock(loop_);

@@ -44,6 +44,7 @@ class PulseStream {
     static void PlaysAgain(pulse::Stream* stream, void* self);
     static void Timed(pulse::Stream* stream, int success, void* self);
     void AskPosition();
+    void Measured(double missedMicros);
     void Write(size_t bytes);
 
     const pulse::Library* pa_ = nullptr;
@@ -56,8 +57,8 @@ class PulseStream {
     void* userdata_ = nullptr;
     // The loop's thread's own:
     bool dry_ = false, closing_ = false, asking_ = false, askedDry_ = false, haveBase_ = false;
-    uint64_t gapsSinceBase_ = 0;
-    int64_t askedAt_ = 0;
+    uint64_t gapsSinceBase_ = 0, unmeasured_ = 0;
+    int64_t askedAt_ = 0, dryIndex_ = -1;
     double base_ = 0; // microseconds of the clock less those played, before the gaps
     std::atomic<bool> failed_{false};
     std::atomic<uint64_t> underflows_{0}, missedMicros_{0};

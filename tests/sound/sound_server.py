@@ -48,6 +48,16 @@ class SoundServer:
                    "source_properties=device.description=" + MIC_DEVICE)
         return self
 
+    def raise_to_realtime(self, priority=5):
+        """Every thread of the server at round-robin realtime (its sink's
+        thread has that already; its main thread, which carries the
+        clients' messages, only nice -11)."""
+        with open(os.path.join(self.folder, "pulse", "pid")) as f:
+            pid = int(f.read().split()[0])
+        for tid in os.listdir("/proc/%d/task" % pid):
+            os.sched_setscheduler(int(tid), os.SCHED_RR, os.sched_param(priority))
+        return pid
+
     def pactl(self, *args):
         return subprocess.run(["pactl", *args], env=self.env, check=True,
                               capture_output=True, text=True).stdout

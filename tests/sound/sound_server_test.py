@@ -238,15 +238,18 @@ def server_gap_is_counted(binary, folder, server):
     span = ss.sounding(samples)
     check(span is not None, "the recording is silent")
     heard = silences(samples, rate, span[0] + rate // 2, span[1] - rate // 2)
-    check(len(heard) == 1 and heard[0][1] > 150,
-          "expected one gap of about 300 ms in the recording: %s" % heard)
+    longest = max((length for _, length in heard), default=0.0)
+    check(longest > 150, "expected a gap of about 300 ms in the recording: %s; %s" % (
+        heard, stderr))
+    total = re.search(r"audio underruns: (\d+)", stderr)
     match = re.search(r"(\d+) in the server's play \(([\d.]+) ms in all\)", stderr)
-    check(match is not None, "no count of the server's gaps: " + stderr)
+    check(total is not None and match is not None, "no count of the gaps: " + stderr)
+    # The program's own queue may come up short once as it catches up
+    # after the stop: a second, short gap, counted as such.
     count, missed = int(match.group(1)), float(match.group(2))
-    check(count == 1 and abs(missed - heard[0][1]) < 30,
-          "--audio-stats said %d gaps, %.1f ms; the recording: %.1f ms" % (count, missed,
-                                                                          heard[0][1]))
-    print("heard a gap of %.1f ms at %.0f ms; %s" % (heard[0][1], heard[0][0], stderr.strip()))
+    check(int(total.group(1)) == len(heard) and count == 1 and abs(missed - longest) < 30,
+          "--audio-stats: %s; the recording: %s" % (stderr.strip(), heard))
+    print("heard %s (start, ms); %s" % (heard, stderr.strip()))
 
 
 def no_server_is_one_line(binary, folder, server):
