@@ -1,7 +1,8 @@
-// --audio=auto: the system's sound server through SDL. The program's thread
-// renders the sources in program time, before the mixer's levels, into a
-// ring; SDL's callback mixes them at the levels the program last wrote and
-// plays them out.
+// --audio=auto: the system's sound server, through a stream of our own
+// (PulseStream) where libpulse reaches one, else through SDL. The
+// program's thread renders the sources in program time, before the
+// mixer's levels, into a ring; the callback mixes them at the levels the
+// program last wrote and plays them out.
 //
 // As the levels are applied at the device's end, the ring can be long
 // without delaying a fader: an interactive run starts with StartLead
@@ -14,15 +15,19 @@
 // refills it, so no silence need be added to the gap). A new sound
 // (a beep, the CD's play) starts after the ring.
 //
-// The server's own buffer is what a late SDL thread has to live on: SDL
+// The server's own buffer is what a late thread has to live on. Our
+// stream asks for StreamLatencyMs (40 ms) in all, in requests of
+// StreamPeriodFrames (256, 5.8 ms): the thread may be late by about 30 ms
+// before the server runs dry, and a level change, mixed when the server
+// asks, reaches the output within about 46 ms, under the goal of 50. SDL
 // asks PulseAudio (and PipeWire's server for it) for one device buffer,
-// which a loaded machine ran dry. ServerLatencyMs (35 ms) is asked for
+// which a loaded machine ran dry: SdlLatencyMs (35 ms) is asked for
 // instead, through libpulse's PULSE_LATENCY_MSEC (a value the user set is
-// kept), with DeviceFrames of 512 (11.6 ms): a level change reaches the
-// output within a period and that buffer, 47 ms, under the goal of 50.
-// What the listener still misses is counted two ways: callbacks that
-// found the ring short, and gaps in the server's play, which show as the
-// frames taken falling behind the clock (GapCounter).
+// kept either way), with DeviceFrames of 512 (11.6 ms), 47 ms in all.
+// The thread asks for realtime scheduling (RaiseAudioThread). What the
+// listener still misses is counted as callbacks that found the ring short
+// and gaps in the server's play: the server's own report on our stream;
+// through SDL, the frames taken falling behind the clock (GapCounter).
 //
 // An interactive run, whose clock follows real time already, never waits
 // for the device and drops what does not fit; a paced output (a --keys
@@ -47,7 +52,9 @@
 namespace {
 
 const uint16_t DeviceFrames = 512;
-const uint32_t ServerLatencyMs = 35;
+const uint32_t SdlLatencyMs = 35;
+const uint32_t StreamLatencyMs = 40;
+const size_t StreamPeriodFrames = 256;
 // The server's start-up (its prebuffering) is not a gap: frames taken
 // before this much sound are not held against the clock.
 const uint64_t GapsCountedAfter = 2 * SimAudioRate;
@@ -87,7 +94,7 @@ class DeviceOutput : public AudioOutput {
         sdl_ = sdl::Load(error);
         if (sdl_ == nullptr)
             return false;
-        setenv("PULSE_LATENCY_MSEC", std::to_string(ServerLatencyMs).c_str(), 0);
+        setenv("PULSE_LATENCY_MSEC", std::to_string(SdlLatencyMs).c_str(), 0);
         sdl::AudioSpec want = sdl::StereoS16Spec(static_cast<int>(SimAudioRate), DeviceFrames,
                                                  &DeviceOutput::Callback, this);
         sdl::AudioSpec got{};
@@ -119,7 +126,7 @@ class DeviceOutput : public AudioOutput {
             std::vector<float> lead(SimAudioChannels * StartLead, 0.0f);
             ring_.Push(lead.data(), StartLead);
             if (pulse_)
-                pulse_->Start(ServerLatencyMs, DeviceFrames, &DeviceOutput::Fill, this);
+                pulse_->Start(StreamLatencyMs, StreamPeriodFrames, &DeviceOutput::Fill, this);
             else
                 sdl_->PauseAudioDevice(device_, 0);
             started_ = true;
@@ -194,7 +201,7 @@ class DeviceOutput : public AudioOutput {
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (pulse_)
-            pulse_->Close(lost_ ? 0 : ServerLatencyMs + 100);
+            pulse_->Close(lost_ ? 0 : StreamLatencyMs + 100);
         if (device_ != 0) {
             sdl_->CloseAudioDevice(device_);
             device_ = 0;
