@@ -17,9 +17,11 @@
 //
 // The server's own buffer is what a late thread has to live on. Our
 // stream asks for StreamLatencyMs (40 ms) in all, in requests of
-// StreamPeriodFrames (256, 5.8 ms): the thread may be late by about 30 ms
-// before the server runs dry, and a level change, mixed when the server
-// asks, reaches the output within about 46 ms, under the goal of 50. SDL
+// StreamPeriodFrames (256, 5.8 ms; with 384 the server ran dry a few
+// times in 20 s on a quiet machine): the server keeps about half of it in
+// its sink, so the thread may be late by about 20 ms before the server
+// runs dry, and a level change, mixed when the server asks, reaches the
+// output within about 46 ms, under the goal of 50. SDL
 // asks PulseAudio (and PipeWire's server for it) for one device buffer,
 // which a loaded machine ran dry: SdlLatencyMs (35 ms) is asked for
 // instead, through libpulse's PULSE_LATENCY_MSEC (a value the user set is
