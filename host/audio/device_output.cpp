@@ -1,7 +1,8 @@
-// --audio=auto: the system's sound server through SDL. The program's thread
-// renders the sources in program time, before the mixer's levels, into a
-// ring; SDL's callback mixes them at the levels the program last wrote and
-// plays them out.
+// --audio=auto: the system's sound server, through a stream of our own
+// (PulseStream) where libpulse reaches one, else through SDL. The
+// program's thread renders the sources in program time, before the
+// mixer's levels, into a ring; the callback mixes them at the levels the
+// program last wrote and plays them out.
 //
 // As the levels are applied at the device's end, the ring can be long
 // without delaying a fader: an interactive run starts with StartLead
@@ -14,15 +15,21 @@
 // refills it, so no silence need be added to the gap). A new sound
 // (a beep, the CD's play) starts after the ring.
 //
-// The server's own buffer is what a late SDL thread has to live on: SDL
+// The server's own buffer is what a late thread has to live on. Our
+// stream asks for StreamLatencyMs (40 ms) in all, in requests of
+// StreamPeriodFrames (256, 5.8 ms; with 384 the server ran dry a few
+// times in 20 s on a quiet machine): the server keeps about half of it in
+// its sink, so the thread may be late by about 20 ms before the server
+// runs dry, and a level change, mixed when the server asks, reaches the
+// output within about 46 ms, under the goal of 50. SDL
 // asks PulseAudio (and PipeWire's server for it) for one device buffer,
-// which a loaded machine ran dry. ServerLatencyMs (35 ms) is asked for
+// which a loaded machine ran dry: SdlLatencyMs (35 ms) is asked for
 // instead, through libpulse's PULSE_LATENCY_MSEC (a value the user set is
-// kept), with DeviceFrames of 512 (11.6 ms): a level change reaches the
-// output within a period and that buffer, 47 ms, under the goal of 50.
-// What the listener still misses is counted two ways: callbacks that
-// found the ring short, and gaps in the server's play, which show as the
-// frames taken falling behind the clock (GapCounter).
+// kept either way), with DeviceFrames of 512 (11.6 ms), 47 ms in all.
+// The thread asks for realtime scheduling (RaiseAudioThread). What the
+// listener still misses is counted as callbacks that found the ring short
+// and gaps in the server's play: the server's own report on our stream;
+// through SDL, the frames taken falling behind the clock (GapCounter).
 //
 // An interactive run, whose clock follows real time already, never waits
 // for the device and drops what does not fit; a paced output (a --keys
@@ -30,8 +37,10 @@
 // that stops taking frames for DeviceLost is given up with one line, and
 // the run goes on silently.
 #include "host/audio/audio_output.h"
+#include "host/audio/audio_thread_priority.h"
 #include "host/audio/frame_ring.h"
 #include "host/audio/gap_counter.h"
+#include "host/audio/pulse_stream.h"
 #include "host/audio/sdl_library.h"
 #include "host/sim/analog_mixer.h"
 
@@ -45,7 +54,9 @@
 namespace {
 
 const uint16_t DeviceFrames = 512;
-const char* const ServerLatencyMs = "35";
+const uint32_t SdlLatencyMs = 35;
+const uint32_t StreamLatencyMs = 40;
+const size_t StreamPeriodFrames = 256;
 // The server's start-up (its prebuffering) is not a gap: frames taken
 // before this much sound are not held against the clock.
 const uint64_t GapsCountedAfter = 2 * SimAudioRate;
@@ -66,21 +77,34 @@ const auto StatusInterval = std::chrono::milliseconds(100);
 
 class DeviceOutput : public AudioOutput {
   public:
-    DeviceOutput(const sdl::Library& library, bool paced)
-        : sdl_(library), ring_(RingFrames, SimAudioChannels), paced_(paced) {}
+    explicit DeviceOutput(bool paced) : ring_(RingFrames, SimAudioChannels), paced_(paced) {}
     ~DeviceOutput() override { Close(); }
 
+    // The server itself where libpulse reaches one (unless the user chose
+    // another of SDL's drivers), else SDL.
     bool Open(std::string& error) {
-        setenv("PULSE_LATENCY_MSEC", ServerLatencyMs, 0);
+        // The callback asks for DeviceFrames or fewer: no allocation there.
+        scratch_.resize(SimAudioChannels * DeviceFrames);
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        if (driver == nullptr || *driver == 0 || std::string(driver) == "pulseaudio") {
+            pulse_ = std::make_unique<PulseStream>();
+            std::string ignored;
+            if (pulse_->Open(SimAudioRate, ignored))
+                return true;
+            pulse_.reset();
+        }
+        sdl_ = sdl::Load(error);
+        if (sdl_ == nullptr)
+            return false;
+        setenv("PULSE_LATENCY_MSEC", std::to_string(SdlLatencyMs).c_str(), 0);
         sdl::AudioSpec want = sdl::StereoS16Spec(static_cast<int>(SimAudioRate), DeviceFrames,
                                                  &DeviceOutput::Callback, this);
         sdl::AudioSpec got{};
-        device_ = sdl_.OpenAudioDevice(nullptr, 0, &want, &got, 0);
+        device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, &got, 0);
         if (device_ == 0) {
-            error = std::string("no sound output: ") + sdl_.GetError();
+            error = std::string("no sound output: ") + sdl_->GetError();
             return false;
         }
-        // The callback asks for the same length each time: no allocation there.
         scratch_.resize(SimAudioChannels * std::max<size_t>(got.samples, DeviceFrames));
         return true;
     }
@@ -93,7 +117,7 @@ class DeviceOutput : public AudioOutput {
     }
 
     void WriteSources(const float* stereo, size_t frames) override {
-        if (device_ == 0 || lost_)
+        if (!Opened() || lost_)
             return;
         if (!started_) {
             // A little silence first, so the first frames do not find the
@@ -101,7 +125,10 @@ class DeviceOutput : public AudioOutput {
             applied_ = levels_.load();
             std::vector<float> lead(SimAudioChannels * StartLead, 0.0f);
             ring_.Push(lead.data(), StartLead);
-            sdl_.PauseAudioDevice(device_, 0);
+            if (pulse_)
+                pulse_->Start(StreamLatencyMs, StreamPeriodFrames, &DeviceOutput::Fill, this);
+            else
+                sdl_->PauseAudioDevice(device_, 0);
             started_ = true;
             lastTaken_ = std::chrono::steady_clock::now();
         }
@@ -134,9 +161,7 @@ class DeviceOutput : public AudioOutput {
 
     // Every gap a listener heard: the ring found short, frames dropped
     // that did not fit, or a gap in the server's play.
-    uint64_t Underruns() const override {
-        return underruns_.load() + cuts_.load() + serverGaps_.load();
-    }
+    uint64_t Underruns() const override { return underruns_.load() + cuts_.load() + ServerGaps(); }
     std::string Stats() const override {
         char gaps[200];
         std::snprintf(gaps, sizeof gaps,
@@ -144,11 +169,15 @@ class DeviceOutput : public AudioOutput {
                       "full, %llu in the server's play (%.1f ms in all)",
                       static_cast<unsigned long long>(underruns_.load()),
                       static_cast<unsigned long long>(cuts_.load()),
-                      static_cast<unsigned long long>(serverGaps_.load()),
-                      static_cast<double>(missedMicros_.load()) / 1e3);
+                      static_cast<unsigned long long>(ServerGaps()),
+                      static_cast<double>(pulse_ ? pulse_->MissedMicros() : missedMicros_.load()) /
+                          1e3);
+        std::string output =
+            std::string(pulse_ ? "audio output: the server's stream" : "audio output: SDL") +
+            ", its thread " + (threadKnown_.load() ? thread_ : std::string("never ran")) + "\n";
         uint64_t changes = changes_.load();
         if (changes == 0)
-            return std::string(gaps) + "\naudio level changes: 0";
+            return output + gaps + "\naudio level changes: 0";
         char line[240];
         std::snprintf(line, sizeof line,
                       "audio level changes: %llu, in the output %.1f ms after the program wrote "
@@ -156,9 +185,9 @@ class DeviceOutput : public AudioOutput {
                       static_cast<unsigned long long>(changes),
                       static_cast<double>(worstDelay_.load()) / 1e6,
                       static_cast<double>(sumDelay_.load()) / static_cast<double>(changes) / 1e6);
-        return std::string(gaps) + "\n" + line;
+        return output + gaps + "\n" + line;
     }
-    bool Audible() const override { return device_ != 0 && !lost_; }
+    bool Audible() const override { return Opened() && !lost_; }
 
     // The last frames are played out before the device closes (a stream
     // still starting is waited for).
@@ -168,16 +197,24 @@ class DeviceOutput : public AudioOutput {
         auto deadline = now + (Streaming() ? std::chrono::milliseconds(0) : DeviceStarting) +
                         std::chrono::milliseconds(200) +
                         std::chrono::microseconds(ring_.Fill() * 1000000 / SimAudioRate);
-        while (device_ != 0 && started_ && !lost_ && ring_.Fill() > 0 &&
+        while (Opened() && started_ && !lost_ && ring_.Fill() > 0 &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (pulse_)
+            pulse_->Close(lost_ ? 0 : StreamLatencyMs + 100);
         if (device_ != 0) {
-            sdl_.CloseAudioDevice(device_);
+            sdl_->CloseAudioDevice(device_);
             device_ = 0;
         }
     }
 
   private:
+    bool Opened() const { return device_ != 0 || pulse_ != nullptr; }
+
+    // The server's own count where it reports to us, else what the
+    // clock found.
+    uint64_t ServerGaps() const { return pulse_ ? pulse_->Underflows() : serverGaps_.load(); }
+
     // The server asks for frames steadily once it has started the stream.
     bool Streaming() const { return taken_.load() >= StreamingCallbacks; }
 
@@ -217,7 +254,8 @@ class DeviceOutput : public AudioOutput {
         bool stopped = false;
         if (now - lastStatusCheck_ > StatusInterval) {
             lastStatusCheck_ = now;
-            stopped = sdl_.GetAudioDeviceStatus(device_) == sdl::AudioStopped;
+            stopped = pulse_ ? pulse_->Failed()
+                             : sdl_->GetAudioDeviceStatus(device_) == sdl::AudioStopped;
         }
         if (stopped ||
             now - lastTaken_ > (taken < StreamingCallbacks ? DeviceStarting : DeviceLost)) {
@@ -230,6 +268,9 @@ class DeviceOutput : public AudioOutput {
         static_cast<DeviceOutput*>(self)->Play(reinterpret_cast<int16_t*>(stream),
                                                static_cast<size_t>(length) / 4);
     }
+    static void Fill(void* self, int16_t* stereo, size_t frames) {
+        static_cast<DeviceOutput*>(self)->Play(stereo, frames);
+    }
 
     static int64_t Nanoseconds() {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -239,7 +280,7 @@ class DeviceOutput : public AudioOutput {
 
     // The frames taken so far against the clock, once the stream runs.
     void CountGaps() {
-        if (framesTaken_ < GapsCountedAfter || draining_.load())
+        if (pulse_ || framesTaken_ < GapsCountedAfter || draining_.load())
             return;
         gapCounter_.Taken(framesTaken_, Nanoseconds());
         serverGaps_.store(gapCounter_.Gaps());
@@ -277,6 +318,10 @@ class DeviceOutput : public AudioOutput {
     }
 
     void Play(int16_t* stereo, size_t asked) {
+        if (!threadKnown_.load(std::memory_order_relaxed)) {
+            thread_ = RaiseAudioThread();
+            threadKnown_.store(true, std::memory_order_release);
+        }
         CountGaps();
         framesTaken_ += asked;
         size_t frames = std::min(asked, scratch_.size() / SimAudioChannels);
@@ -296,12 +341,18 @@ class DeviceOutput : public AudioOutput {
         }
         SimAudioMix(scratch_.data(), frames, levels, ramp_, stereo);
         CatchUp(stereo, frames);
-        if (got < frames && !draining_.load())
+        // A call that finds nothing right after one that ran short goes on
+        // with the same silence: the listener hears one gap.
+        if (got < frames && !draining_.load() && (got > 0 || !endedShort_))
             underruns_.fetch_add(1);
+        endedShort_ = got < frames;
         taken_.fetch_add(1);
     }
 
-    const sdl::Library& sdl_;
+    const sdl::Library* sdl_ = nullptr;
+    std::unique_ptr<PulseStream> pulse_;
+    std::string thread_; // written once by the callback's thread, before threadKnown_
+    std::atomic<bool> threadKnown_{false};
     FrameRing<float> ring_;
     std::vector<float> scratch_; // the callback's frames of sources
     std::atomic<uint64_t> levels_{0};
@@ -318,7 +369,7 @@ class DeviceOutput : public AudioOutput {
     bool started_ = false, lost_ = false;
     std::atomic<uint64_t> underruns_{0}, taken_{0};
     std::atomic<bool> draining_{false}, caughtUp_{false};
-    bool fadeIn_ = false; // the callback's
+    bool fadeIn_ = false, endedShort_ = false; // the callback's
     uint64_t lastTakenCount_ = 0;
     std::chrono::steady_clock::time_point lastTaken_, lastStatusCheck_;
 };
@@ -326,10 +377,7 @@ class DeviceOutput : public AudioOutput {
 } // namespace
 
 std::unique_ptr<AudioOutput> OpenDeviceOutput(bool paced, std::string& error) {
-    const sdl::Library* library = sdl::Load(error);
-    if (library == nullptr)
-        return nullptr;
-    auto output = std::make_unique<DeviceOutput>(*library, paced);
+    auto output = std::make_unique<DeviceOutput>(paced);
     if (!output->Open(error))
         return nullptr;
     return output;

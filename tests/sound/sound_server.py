@@ -34,7 +34,7 @@ class SoundServer:
         subprocess.run(["pulseaudio", "-n", "--daemonize=yes", "--exit-idle-time=-1",
                         "--load=module-null-sink sink_name=nul",
                         "--load=module-native-protocol-unix",
-                        "--log-target=file:" + self.log] + (["-vvvv"] if verbose else []),
+                        "--log-target=file:" + self.log] + (["-vvvv", "--log-time=1"] if verbose else []),
                        env=self.env, check=True)
         deadline = time.time() + 10
         while subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode:
@@ -47,6 +47,16 @@ class SoundServer:
                    "file=" + self.fifo, "format=s16le", "rate=44100", "channels=2",
                    "source_properties=device.description=" + MIC_DEVICE)
         return self
+
+    def raise_to_realtime(self, priority=5):
+        """Every thread of the server at round-robin realtime (its sink's
+        thread has that already; its main thread, which carries the
+        clients' messages, only nice -11)."""
+        with open(os.path.join(self.folder, "pulse", "pid")) as f:
+            pid = int(f.read().split()[0])
+        for tid in os.listdir("/proc/%d/task" % pid):
+            os.sched_setscheduler(int(tid), os.SCHED_RR, os.sched_param(priority))
+        return pid
 
     def pactl(self, *args):
         return subprocess.run(["pactl", *args], env=self.env, check=True,

@@ -8,6 +8,8 @@ recorded from its monitor and measured.
 
 import argparse
 import os
+import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -198,6 +200,58 @@ def lost_server_mid_run(binary, folder, server):
     print("after %.1f s: %s" % (elapsed, lines[0]))
 
 
+def silences(samples, rate, first, last):
+    """(start, length) in ms of each run of zeros (three samples or more)
+    between two indexes: a 1 kHz tone at that level never has one."""
+    runs, n = [], first
+    while n < last - 2:
+        if samples[n] == 0 and samples[n + 1] == 0 and samples[n + 2] == 0:
+            end = n
+            while end < last and samples[end] == 0:
+                end += 1
+            runs.append((n * 1000 / rate, (end - n) * 1000 / rate))
+            n = end
+        n += 1
+    return runs
+
+
+def server_gap_is_counted(binary, folder, server):
+    """The whole process stopped for 300 ms mid-play: the server runs dry
+    and the listener hears one gap; --audio-stats counts it from the
+    server's own report, as long as the recording says."""
+    cue = ss.write_tone_disc(folder, 1000, 8, 16000)
+    out = os.path.join(folder, "heard.wav")
+    recorder = server.record(out)
+    env = dict(server.env, NO_COLOR="",
+               LSAN_OPTIONS="print_suppressions=0:suppressions=" + os.path.join(HERE, "lsan.supp"))
+    run = subprocess.Popen([binary, "--state=none", "--cd-image=" + cue, "--audio=auto",
+                            "--audio-stats", "--keys=P wait:5000 Esc", "/c:15", "/v:15", "/i"],
+                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    time.sleep(3.0)
+    run.send_signal(signal.SIGSTOP)
+    time.sleep(0.3)
+    run.send_signal(signal.SIGCONT)
+    _, stderr = run.communicate(timeout=60)
+    ss.stop_recorder(recorder)
+    check(run.returncode == 0, "tavlin failed: " + stderr)
+    samples, rate = ss.read_left(out)
+    span = ss.sounding(samples)
+    check(span is not None, "the recording is silent")
+    heard = silences(samples, rate, span[0] + rate // 2, span[1] - rate // 2)
+    longest = max((length for _, length in heard), default=0.0)
+    check(longest > 150, "expected a gap of about 300 ms in the recording: %s; %s" % (
+        heard, stderr))
+    total = re.search(r"audio underruns: (\d+)", stderr)
+    match = re.search(r"(\d+) in the server's play \(([\d.]+) ms in all\)", stderr)
+    check(total is not None and match is not None, "no count of the gaps: " + stderr)
+    # The program's own queue may come up short once as it catches up
+    # after the stop: a second, short gap, counted as such.
+    count, missed = int(match.group(1)), float(match.group(2))
+    check(int(total.group(1)) == len(heard) and count == 1 and abs(missed - longest) < 30,
+          "--audio-stats: %s; the recording: %s" % (stderr.strip(), heard))
+    print("heard %s (start, ms); %s" % (heard, stderr.strip()))
+
+
 def no_server_is_one_line(binary, folder, server):
     server.stop()
     cue = ss.write_tone_disc(folder, 1000, 2, 16000)
@@ -236,6 +290,7 @@ def no_sound_system_is_one_line(binary, folder, server):
 CASES = {f.__name__: f for f in (cd_plays_through_the_server, capture_feeds_line_in,
                                  beep_is_heard_not_rung, capture_monitor_hears_what_is_played,
                                  unknown_capture_device_is_one_line, lost_server_mid_run,
+                                 server_gap_is_counted,
                                  no_server_is_one_line, no_sound_system_is_one_line)}
 
 

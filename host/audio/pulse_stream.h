@@ -1,0 +1,65 @@
+// A playback stream on the PulseAudio server (or PipeWire's, through its
+// PulseAudio service), run by libpulse's own thread: the server asks for
+// bytes as its buffer empties and Fill makes them on that thread. The
+// server says when the stream ran dry (underflow) and when it plays again
+// (started): their count is what a listener missed, from the server's own
+// report. How long each gap was comes from the stream's played position
+// (which stands still while the server plays silence) against the clock,
+// asked for now and then and once the stream plays again.
+#pragma once
+
+#include "host/audio/pulse_library.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class PulseStream {
+  public:
+    typedef void (*Fill)(void* userdata, int16_t* stereo, size_t frames);
+
+    PulseStream() = default;
+    ~PulseStream() { Close(); }
+    PulseStream(const PulseStream&) = delete;
+    PulseStream& operator=(const PulseStream&) = delete;
+
+    // Connects to the server; false with the reason when there is none.
+    bool Open(uint32_t rate, std::string& error);
+    // Starts the stream: its buffer is targetMs long, asked for in parts of
+    // at most periodFrames. Fill gets periodFrames or fewer at a time.
+    void Start(uint32_t targetMs, size_t periodFrames, Fill fill, void* userdata);
+    // The server went away or refused the stream.
+    bool Failed() const { return failed_.load(); }
+    uint64_t Underflows() const { return underflows_.load(); }
+    uint64_t MissedMicros() const { return missedMicros_.load(); }
+    // Plays out what the server holds (at most waitMs), then closes.
+    void Close(uint32_t waitMs = 0);
+
+  private:
+    static void ContextChanged(pulse::Context* context, void* self);
+    static void StreamChanged(pulse::Stream* stream, void* self);
+    void Changed(bool ended);
+    static void Requested(pulse::Stream* stream, size_t bytes, void* self);
+    static void RanDry(pulse::Stream* stream, void* self);
+    static void PlaysAgain(pulse::Stream* stream, void* self);
+    static void Timed(pulse::Stream* stream, int success, void* self);
+    void AskPosition();
+    void Measured(double missedMicros);
+    void Write(size_t bytes);
+
+    const pulse::Library* pa_ = nullptr;
+    pulse::Mainloop* loop_ = nullptr;
+    pulse::Context* context_ = nullptr;
+    pulse::Stream* stream_ = nullptr;
+    uint32_t rate_ = 0;
+    size_t periodFrames_ = 0;
+    Fill fill_ = nullptr;
+    void* userdata_ = nullptr;
+    // The loop's thread's own:
+    bool dry_ = false, closing_ = false, asking_ = false, askedDry_ = false, haveBase_ = false;
+    uint64_t gapsSinceBase_ = 0, unmeasured_ = 0;
+    int64_t askedAt_ = 0, dryIndex_ = -1;
+    double base_ = 0; // microseconds of the clock less those played, before the gaps
+    std::atomic<bool> failed_{false};
+    std::atomic<uint64_t> underflows_{0}, missedMicros_{0};
+};
