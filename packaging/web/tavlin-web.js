@@ -140,6 +140,7 @@ async function startProgram(name, options = {}) {
   current = run;
   shown = module;
   lastExit = null;
+  answerSoon = true; // its first screen is drawn at its first sleep
   run.done = module.ccall("WebRunProgram", "number", [], [], { async: true }).then((code) => {
     saveState();
     if (current === run) current = null;
