@@ -135,6 +135,37 @@ async function pictureFits(page, shot, c, what) {
   });
 }
 
+// The spiral's frames a second while DURING runs: each frame turns the
+// palette's entries 1-255 one place, so the turn between two looks at the
+// DAC (well under half a turn apart) counts the frames between them.
+async function spiralFrameRate(page, during) {
+  const dac = () => page.evaluate(() => window.tavlinPage.frame().slice(32, 800));
+  const turn = (a, b) => {
+    let best = 0, most = -1;
+    for (let k = 0; k < 255; ++k) {
+      let same = 0;
+      for (let j = 0; j < 255; ++j) {
+        const from = 3 * (1 + j), to = 3 * (1 + (j + k) % 255);
+        if (a[from] === b[to] && a[from + 1] === b[to + 1] && a[from + 2] === b[to + 2]) ++same;
+      }
+      if (same > most) { most = same; best = k; }
+    }
+    return Math.abs(best > 127 ? best - 255 : best);
+  };
+  let finished = false;
+  const started = Date.now();
+  let last = await dac(), frames = 0;
+  const done = during().then(() => { finished = true; });
+  while (!finished) {
+    await sleep(50);
+    const now = await dac();
+    frames += turn(last, now);
+    last = now;
+  }
+  await done;
+  return frames * 1000 / (Date.now() - started);
+}
+
 async function startOnPage(page, name, machine, parameters) {
   await page.evaluate(({ name, machine, parameters }) =>
     window.tavlinPage.start(name, { machine, parameters, keepState: false }),
@@ -428,31 +459,24 @@ try {
                why: `${p.width}x${p.height} with ${shown.size} colours` };
     });
     // A key held in the browser keeps its make code at port 60h: held, the
-    // grave-accent key lifts the spiral's pacing (a stroke a frame), as on
-    // the host (tests/demo/demo_launcher_test.cpp); let go, it is paced again.
-    const strokes = async (during) => {
-      const before = await pageFrame(page);
-      await during();
-      const after = await pageFrame(page);
-      let changed = 0;
-      for (let i = 800; i < 800 + 640 * 480; ++i) if (before[i] !== after[i]) ++changed;
-      return changed;
-    };
-    // The scene before the spiral may still be going: a paced second of
-    // the spiral alone adds one short stroke a frame.
-    const { paced } = await until("a paced second of the spiral alone", 15, async () => {
-      const paced = await strokes(() => sleep(1000));
-      return { done: paced > 0 && paced < 5000, paced, why: `${paced} pixels changed in a second` };
+    // grave-accent key lifts the spiral's pacing (70 frames a second, one
+    // a displayed frame, fewer on a busy machine) as on the host
+    // (tests/demo/demo_launcher_test.cpp);
+    // let go, it is paced again. Frames are counted by the palette's turns.
+    await until("the spiral turning the palette", 15, async () => {
+      const rate = await spiralFrameRate(page, () => sleep(300));
+      return { done: rate > 0, why: "the palette stands" };
     }, 0);
-    const held = await strokes(async () => {
-      await page.keyboard.down("Backquote");
-      await sleep(1000);
-      await page.keyboard.up("Backquote");
-    });
-    const released = await strokes(() => sleep(1000));
-    if (paced === 0 || held < 3 * paced || released > 2 * paced)
-      fail(`the spiral drew ${paced} pixels in a paced second, ${held} with the grave-accent key held, ${released} after its release`);
-    console.log(`ok held key: the spiral drew ${paced} pixels in a paced second, ${held} with the grave-accent key held, ${released} after`);
+    const paced = await spiralFrameRate(page, () => sleep(1500));
+    await page.keyboard.down("Backquote");
+    const held = await spiralFrameRate(page, () => sleep(1500));
+    await page.keyboard.up("Backquote");
+    await sleep(300);
+    const released = await spiralFrameRate(page, () => sleep(1500));
+    const rates = `${paced.toFixed(0)} frames a second paced, ${held.toFixed(0)} with the grave-accent key held, ${released.toFixed(0)} after its release`;
+    if (paced < 20 || paced > 110 || held < 3 * paced || released > 1.6 * paced)
+      fail(`the spiral ran ${rates}`);
+    console.log(`ok held key: the spiral ran ${rates}`);
     const hostIndices = fs.readFileSync(test.demo.pic);
     const frame = await pageFrame(page);
     let same = 0;
