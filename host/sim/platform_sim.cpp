@@ -80,10 +80,12 @@ TimeOfDay DosGetTime() {
     return TimeOfDay{t.hour, t.minute, t.second, t.hundredths};
 }
 
+// The delay lasts its length of program time: a host that wakes late from
+// the wait is caught up with at the program's next look at the time or the
+// keys, not inside the delay (a beep would sound that much longer).
 void DelayMs(uint16_t milliseconds) {
     SimAdvance(milliseconds * 1000ull);
     SimPaceRealTime();
-    SimSyncRealTime();
 }
 
 void SpeakerOn(uint16_t frequency) {

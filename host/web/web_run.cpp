@@ -40,9 +40,9 @@ WebRun run;
 // The browser's thread is given back at least this often, so the page
 // stays responsive and frames are drawn while the program works.
 const std::chrono::milliseconds YieldInterval(8);
-const uint64_t YieldCheckMicros = 2000;
+const uint64_t YieldCheckMicros = 5000;
 // A key typed wakes the wait at once.
-const int BlockingSleepMs = 40;
+const int BlockingSleepMs = 50;
 // After this many empty key tests in a row the program is idle.
 const unsigned IdlePolls = 4;
 // Program time between two key tests that counts as a wait of the
@@ -57,14 +57,15 @@ struct StopRun {};
 // run early through Module.webWake (a key typed, a stop, the tab shown
 // again): a long sleep costs one timer and still answers a key at once.
 // Once the program's stack is unwound the page's Module.onNap runs (it
-// draws the screen and takes the sound then, in the same wake-up).
+// draws the screen and takes the sound then, in the same wake-up), inside
+// the sleep's time, so the sleep lasts what was asked.
 // clang-format off
 EM_ASYNC_JS(void, WebNap, (int milliseconds), {
     await null;
-    if (Module.onNap) Module.onNap();
     await new Promise(function(resolve) {
         var timer = setTimeout(function() { Module.webWake = null; resolve(); }, milliseconds);
         Module.webWake = function() { clearTimeout(timer); Module.webWake = null; resolve(); };
+        if (Module.onNap) Module.onNap();
     });
 });
 // clang-format on
@@ -127,10 +128,11 @@ void KeyWait(bool blocking, unsigned emptyPolls) {
 // wake the page a few hundred times a second; its clock may run this far
 // ahead of real time before it sleeps the whole lead off, one wake-up of
 // the page a batch (the page draws the screen and takes the sound in it).
-// A key typed meanwhile wakes it at once. A text screen shows each batch's
-// end, still more than 20 times a second; a graphic one is drawn every
-// frame the browser paints, so its batches stay shorter than a frame.
-const uint64_t TextPageSlack = 40000;
+// A key typed meanwhile wakes it at once (and the page draws the screen at
+// the next sleep). A text screen shows each batch's end, 20 times a
+// second; a graphic one is drawn every frame the browser paints, so its
+// batches stay shorter than a frame.
+const uint64_t TextPageSlack = 50000;
 const uint64_t GraphicPageSlack = 16000;
 
 void WaitForRealTime(uint64_t ahead) {

@@ -36,8 +36,12 @@ const ShortestHoldMs = 100;
 function setStatus(text) { page.status.textContent = text; }
 
 // The run sleeps while its clock is ahead of real time; what the page hands
-// it (a key, a stop) wakes it at once.
-function wake(module) { if (module.webWake) module.webWake(); }
+// it (a key, a stop) wakes it at once, and the screen is drawn when it
+// sleeps again, so a key is answered within a frame.
+function wake(module) {
+  answerSoon = true;
+  if (module.webWake) module.webWake();
+}
 
 function loadScript(src) {
   return new Promise((resolve, reject) => {
@@ -136,6 +140,7 @@ async function startProgram(name, options = {}) {
   current = run;
   shown = module;
   lastExit = null;
+  answerSoon = true; // its first screen is drawn at its first sleep
   run.done = module.ccall("WebRunProgram", "number", [], [], { async: true }).then((code) => {
     saveState();
     if (current === run) current = null;
@@ -152,19 +157,23 @@ async function startProgram(name, options = {}) {
 
 // --- The screen -------------------------------------------------------------------------------
 
-// Text screens are drawn when the running program sleeps, at most every
-// NapFrameMs (the program sleeps every 40 ms or sooner, so its meters look
-// alive), and the sound is taken then too: one wake-up of the page for
-// all three. Without a program that sleeps they are drawn every
-// TextFrameMs; graphic screens every frame the browser paints.
-const NapFrameMs = 30;
+// The sound is taken each time the running program sleeps (every 50 ms or
+// sooner), and a text screen is drawn then: at once after a key, else at
+// most every NapFrameMs, so an idle mixer's meters and spinner move ten
+// times a second (each draw costs more than the sleep it follows). Without
+// a program that sleeps both happen every TextFrameMs; graphic screens are
+// drawn every frame the browser paints.
+const NapFrameMs = 95;
 const TextFrameMs = 200;
 let lastTick = 0;
+let lastSoundTaken = 0;
 let graphicsShown = false;
+let answerSoon = false; // a key (or a stop) came: draw at the next sleep
 
 function tick() {
   lastTick = performance.now();
-  pullSound();
+  answerSoon = false;
+  takeSound();
   if (shown === null || screen === null) return;
   const module = shown;
   const pointer = module._WebFrame();
@@ -173,12 +182,20 @@ function tick() {
   screen.draw(frame, lastTick);
 }
 
+function takeSound() {
+  lastSoundTaken = performance.now();
+  pullSound();
+}
+
 function napped() {
-  if (performance.now() - lastTick >= NapFrameMs) tick();
+  if (answerSoon || performance.now() - lastTick >= NapFrameMs) tick();
+  else takeSound();
 }
 
 function drawLoop() {
-  if (graphicsShown || performance.now() - lastTick >= NapFrameMs) tick();
+  const now = performance.now();
+  if (graphicsShown || now - lastTick >= NapFrameMs) tick();
+  else if (now - lastSoundTaken >= NapFrameMs) takeSound();
   if (graphicsShown) requestAnimationFrame(drawLoop);
   else setTimeout(drawLoop, TextFrameMs);
 }
@@ -278,13 +295,19 @@ function setUpKeyBar() {
 // its audio thread (a worklet cost that thread as much again). Prebuffer
 // seconds are gathered before the sound starts, and again after it ran
 // dry (an underrun); at most MostAhead seconds are scheduled ahead.
+// Silence is not played but passed over on the schedule, so what follows
+// it keeps its place; after QuietSeconds with nothing to play the context
+// sleeps (its thread then costs nothing: the idle mixer's output is
+// silent), and the next sound wakes it, the prebuffer covering its start.
 const Prebuffer = 0.1;
 const MostAhead = 1;
+const QuietSeconds = 1;
 const SoundRate = 44100;
 
 async function startSound() {
   if (audio !== null) return audio.ready;
-  audio = { next: 0, underruns: 0, scheduled: 0, tap: null };
+  audio = { next: 0, underruns: 0, scheduled: 0, silent: 0, quiet: 0, asleep: false,
+            afterSilence: false, tap: null };
   audio.ready = (async () => {
     const context = new AudioContext({ sampleRate: SoundRate, latencyHint: "playback" });
     if (context.state !== "running") await context.resume();
@@ -293,15 +316,54 @@ async function startSound() {
   return audio.ready;
 }
 
+function silent(samples) {
+  for (let i = 0; i < samples.length; ++i) if (samples[i] !== 0) return false;
+  return true;
+}
+
+// The context runs while there is sound to play, the tab is shown, or the
+// microphone is heard (its capture runs on the context's clock).
+function soundAwake(awake) {
+  const context = audio.context;
+  if (awake && audio.asleep) {
+    audio.asleep = false;
+    audio.next = 0; // the prebuffer again while it wakes
+    if (document.visibilityState !== "hidden") context.resume();
+  } else if (!awake && !audio.asleep && !audio.listening) {
+    audio.asleep = true;
+    context.suspend();
+  }
+}
+
+function passSilence(frames) {
+  const now = audio.context.currentTime;
+  audio.silent += frames;
+  if (audio.next > now) audio.next += frames / SoundRate;
+  else audio.afterSilence = true; // what comes next starts anew, no gap heard
+  audio.quiet += frames;
+  if (audio.quiet >= QuietSeconds * SoundRate && audio.next <= now) soundAwake(false);
+}
+
 function playSound(samples) {
   const context = audio.context;
   const frames = samples.length / 2;
+  if (audio.tap !== null && audio.tap.frames < audio.tap.limit) {
+    audio.tap.chunks.push(samples);
+    audio.tap.frames += frames;
+  }
+  if (silent(samples)) {
+    passSilence(frames);
+    return;
+  }
+  audio.quiet = 0;
+  soundAwake(true);
   const now = context.currentTime;
   if (audio.next - now > MostAhead) return; // a clock that stands (a suspended context)
   if (audio.next < now) {
-    if (audio.scheduled > 0) ++audio.underruns;
+    if (audio.scheduled > 0 && !audio.afterSilence) ++audio.underruns;
     audio.next = now + Prebuffer;
   }
+  audio.afterSilence = false;
   const buffer = context.createBuffer(2, frames, SoundRate);
   const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
   for (let i = 0; i < frames; ++i) { left[i] = samples[2 * i]; right[i] = samples[2 * i + 1]; }
@@ -311,16 +373,13 @@ function playSound(samples) {
   source.start(audio.next);
   audio.next += frames / SoundRate;
   audio.scheduled += frames;
-  if (audio.tap !== null && audio.tap.frames < audio.tap.limit) {
-    audio.tap.chunks.push(samples);
-    audio.tap.frames += frames;
-  }
 }
 
 function soundStats() {
   if (audio === null) return null;
   const queued = audio.context ? Math.round(Math.max(0, audio.next - audio.context.currentTime) * SoundRate) : 0;
-  return { underruns: audio.underruns, queued, played: Math.max(0, audio.scheduled - queued) };
+  return { underruns: audio.underruns, queued, asleep: audio.asleep,
+           played: Math.max(0, audio.scheduled + audio.silent - queued) };
 }
 
 function pullSound() {
@@ -337,6 +396,8 @@ function pullSound() {
 // machine with the visitor's voice at the ADC (its state kept).
 async function useTheMicrophone() {
   await startSound();
+  audio.listening = true;
+  soundAwake(true);
   await audio.context.audioWorklet.addModule("audio-worklet.js");
   const stream = await navigator.mediaDevices.getUserMedia({ audio: true });
   const source = audio.context.createMediaStreamSource(stream);
@@ -445,7 +506,7 @@ async function main() {
       current.module._WebPause(hidden ? 1 : 0);
       wake(current.module);
     }
-    if (audio && audio.context) hidden ? audio.context.suspend() : audio.context.resume();
+    if (audio && audio.context && !audio.asleep) hidden ? audio.context.suspend() : audio.context.resume();
     if (hidden) saveState();
   });
   window.addEventListener("pagehide", saveState);

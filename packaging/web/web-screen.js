@@ -128,16 +128,21 @@ class Screen {
     this.textShown = frame.slice();
     this.blinkShown = blinkOn;
     this.drawCursor(frame, pixels, attributeColour, cellHeight, cursorOn);
-    // One rectangle around every changed cell: each put is an upload of
-    // its own, and a few rows of meters change together.
-    let top = rows, bottom = -1, left = 80, right = -1;
-    dirty.forEach(([first, last], row) => {
-      top = Math.min(top, row); bottom = row;
-      left = Math.min(left, first); right = Math.max(right, last);
-    });
-    if (bottom >= 0)
+    // One rectangle for each band of adjacent changed rows, as wide as its
+    // changes: the mixer's spinner, its columns and its meters lie apart,
+    // and one rectangle around them all was most of the screen each time.
+    for (let row = 0; row < rows; ++row) {
+      if (dirty[row] === undefined) continue;
+      let [left, right] = dirty[row];
+      const top = row;
+      while (row + 1 < rows && dirty[row + 1] !== undefined) {
+        ++row;
+        left = Math.min(left, dirty[row][0]);
+        right = Math.max(right, dirty[row][1]);
+      }
       this.context.putImageData(this.image, 0, 0, left * 8, top * cellHeight,
-                                (right - left + 1) * 8, (bottom - top + 1) * cellHeight);
+                                (right - left + 1) * 8, (row - top + 1) * cellHeight);
+    }
   }
 
   // The cursor's lines in the cell's foreground colour. The BIOS shape is

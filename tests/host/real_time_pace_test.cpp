@@ -2,7 +2,9 @@
 #include "host/sim/clock.h"
 #include "host/sim/machine.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -33,6 +35,19 @@ TEST_F(RealTimePaceTest, ADelayAheadOfRealTimeWaitsForTheHostToCatchUp) {
     // The host took a little of that second already between the two calls.
     EXPECT_LE(waits[0], 1000000u);
     EXPECT_GT(waits[0], 500000u);
+}
+
+// A host that wakes 30 ms late from the wait: the delay (a beep's length)
+// stays the program's; the next key test catches up with the host.
+TEST_F(RealTimePaceTest, ADelayLastsItsLengthWhenTheHostWakesLate) {
+    SimSetRealTimeWait([](uint64_t microseconds) {
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds + 30000));
+    });
+    SimFollowRealTime(true);
+    DelayMs(100);
+    EXPECT_EQ(SimNow(), 100000u);
+    KeyWaiting();
+    EXPECT_GE(SimNow(), 130000u);
 }
 
 TEST_F(RealTimePaceTest, ShortDelaysRunAheadALittleBeforeWaiting) {

@@ -32,6 +32,12 @@ SCENARIOS = ["no-parameters", "layout-twenty-eight-rows", "layout-forty-three-ro
              "device-letter-keys", "balance-keys-on-the-master", "status-panel-stereo-and-filter",
              "cd-start-up-listing-and-info-window", "oscilloscope-without-sampling",
              "db-meter-without-sampling", "usage-text", "every-source"]
+# Scenarios typed on the page with the stand-ins for the keys a browser
+# keeps for itself, as the terminal has them: F12 then a key is that key
+# with Ctrl, F11 with Shift, a digit after F12 the F-key. The host's run
+# types the combinations themselves.
+STAND_INS = {"cd-q-toggles-the-info-window": "Q shot F12 Q shot Esc",
+             "dimming-keys": "F12 8 shot F11 F8 shot Up shot Esc"}
 # The page runs in real time, the host's scripted run in program time:
 # what depends on how many idle passes ran may differ, nothing else.
 ALWAYS_TOLERATED = ["idle-pass-rate"]
@@ -86,8 +92,8 @@ def timing_cells(screen, names, differences):
     return dict(sorted(cells.items()))
 
 
-def scenario_case(scenario, launcher, work, differences):
-    folder = os.path.join(work, "host", scenario["name"])
+def scenario_case(scenario, launcher, work, differences, page_keys=None):
+    folder = os.path.join(work, "host", scenario["name"] + ("-stand-ins" if page_keys else ""))
     arguments = host_arguments(scenarios.machine_of(scenario))
     keys = scenario.get("keys", "")
     code = host_run(launcher, folder, arguments, paced_keys(keys), scenario.get("params", ""))
@@ -103,9 +109,13 @@ def scenario_case(scenario, launcher, work, differences):
     names = ALWAYS_TOLERATED + scenarios.tolerated(scenario, scenarios.FINAL)
     # Graphic screens: the pixels that move and the palette entries that
     # flow, as the end-to-end harness leaves them out.
-    return {"name": scenario["name"], "program": scenarios.program_of(scenario),
+    if page_keys and page_keys.split().count("shot") != keys.split().count("shot"):
+        sys.exit(f"FAIL: the stand-in keys of {scenario['name']} take other shots than its keys")
+    name = scenario["name"] + (" with the stand-in keys" if page_keys else "")
+    return {"name": name, "program": scenarios.program_of(scenario),
             "live": scenario.get("live", []), "flowing": scenario.get("flowing", []),
             "machine": arguments, "parameters": scenario.get("params", ""), "keys": keys,
+            "pageKeys": page_keys or keys,
             "exit": code, "shots": shots, "final": final,
             "finalTolerated": timing_cells(read_screen(final, "host"), names, differences)}
 
@@ -127,27 +137,47 @@ def sound_cases(launcher, work):
     return cases
 
 
-def disc_case(launcher, work):
-    # A disc the visitor drops: one track of a 1 kHz tone at half scale.
+def write_disc(folder, name, tones, seconds):
+    """A CUE sheet and its BIN: one audio track a tone (Hz) at half scale."""
+    tracks, data = [], bytearray()
+    for number, hz in enumerate(tones, 1):
+        tracks.append(f"  TRACK {number:02d} AUDIO\n    INDEX 01 "
+                      f"{len(data) // 2352 // 75 // 60:02d}:{len(data) // 2352 // 75 % 60:02d}:"
+                      f"{len(data) // 2352 % 75:02d}\n")
+        for i in range(44100 * seconds):
+            sample = int(16384 * math.sin(2 * math.pi * hz * i / 44100))
+            data += struct.pack("<hh", sample, sample)
+        data += bytes(-len(data) % 2352)
+    with open(os.path.join(folder, f"{name}.bin"), "wb") as file:
+        file.write(data)
+    with open(os.path.join(folder, f"{name}.cue"), "w") as file:
+        file.write(f'FILE "{name}.bin" BINARY\n' + "".join(tracks))
+    return [os.path.join(folder, f"{name}.cue"), os.path.join(folder, f"{name}.bin")]
+
+
+# Discs the visitor gives the page: a small one picked with the file field,
+# and one dropped on the screen whose second track lies beyond the first
+# megabyte the page reads of a BIN (the reads go a window at a time).
+DISCS = [("picked-disc", "tone", [1000], 6, "pick", "P wait:3000 Esc"),
+         ("dropped-disc", "tones", [1000, 2000], 8, "drop", "P . wait:3000 Esc")]
+
+
+def disc_cases(launcher, work):
     folder = os.path.join(work, "disc")
     os.makedirs(folder)
-    frames = 44100 * 6
-    tone = bytearray()
-    for i in range(frames):
-        sample = int(16384 * math.sin(2 * math.pi * 1000 * i / 44100))
-        tone += struct.pack("<hh", sample, sample)
-    tone += bytes(-len(tone) % 2352)
-    with open(os.path.join(folder, "tone.bin"), "wb") as file:
-        file.write(tone)
-    with open(os.path.join(folder, "tone.cue"), "w") as file:
-        file.write('FILE "tone.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n')
-    host = os.path.join(work, "host", "disc")
-    wav = os.path.join(host, "cd.wav")
-    machine = [*SOUND_MACHINE, f"--cd-image={os.path.join(folder, 'tone.cue')}"]
-    host_run(launcher, host, machine, SOUND_KEYS, "/v:15 /c:15 /i", [f"--audio={wav}"])
-    return {"name": "dropped-disc", "machine": SOUND_MACHINE, "parameters": "/v:15 /c:15 /i",
-            "keys": SOUND_KEYS, "wav": wav,
-            "files": [os.path.join(folder, "tone.cue"), os.path.join(folder, "tone.bin")]}
+    cases = []
+    for name, disc, tones, seconds, how, keys in DISCS:
+        files = write_disc(folder, disc, tones, seconds)
+        host = os.path.join(work, "host", name)
+        wav = os.path.join(host, "cd.wav")
+        machine = [*SOUND_MACHINE, f"--cd-image={files[0]}"]
+        host_run(launcher, host, machine, keys, "/v:15 /c:15 /i", [f"--audio={wav}"])
+        cases.append({"name": name, "machine": SOUND_MACHINE, "parameters": "/v:15 /c:15 /i",
+                      "keys": keys, "wav": wav, "files": files, "how": how})
+    second_track_at = DISCS[1][3] * 44100 * 4
+    if second_track_at <= 1 << 20 or os.path.getsize(cases[1]["files"][1]) <= 2 << 20:
+        sys.exit("FAIL: the dropped disc's second track does not lie beyond the first megabyte")
+    return cases
 
 
 def beep_case(launcher, work):
@@ -184,10 +214,12 @@ def main():
     by_name = {s["name"]: s for s in scenarios.load_scenarios()}
     cases = [scenario_case(by_name[name], getattr(args, scenarios.program_of(by_name[name])),
                            args.work, differences) for name in SCENARIOS]
+    cases += [scenario_case(by_name[name], args.tavlin, args.work, differences, keys)
+              for name, keys in STAND_INS.items()]
     demo_folder = os.path.join(args.work, "host", "demo")
     host_run(args.demo, demo_folder, ["--state=none"], "shot Esc", "")
     test = {"scenarios": cases, "sound": sound_cases(args.tavlin, args.work),
-            "beep": beep_case(args.tavlin, args.work), "disc": disc_case(args.tavlin, args.work),
+            "beep": beep_case(args.tavlin, args.work), "discs": disc_cases(args.tavlin, args.work),
             "demo": {"png": os.path.join(demo_folder, "shot-001.png"),
                      "pic": os.path.join(demo_folder, "SHOT1.PIC")}, "only": args.only,
             "keyPause": KEY_PAUSE_MS}

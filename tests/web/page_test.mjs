@@ -46,13 +46,20 @@ async function waitForScreen(page, dump, what, tolerated) {
               `tolerated (${Date.now() - started} ms)`);
 }
 
-async function fileOnDriveC(page, name, seconds) {
-  await until(`${name} on drive C:`, seconds, async () => {
-    const names = await page.evaluate(async () => {
+// A file a DOS program wrote on drive C:, read once it is whole: DOS lists
+// a file from its creation on, so a file is read only after a later one
+// shows that its writer ended (`after`), or once it has the length its
+// format gives it (`length`).
+async function fileOnDriveC(page, name, seconds, { after = null, length = null } = {}) {
+  await until(`${name} on drive C:${after ? ` after ${after}` : ""}`, seconds, async () => {
+    const nodes = await page.evaluate(async () => {
       const tree = await window.tavlinPage.emulator().fsTree();
-      return (tree.nodes || []).map((node) => node.name);
+      return (tree.nodes || []).map((node) => ({ name: node.name, size: node.size }));
     });
-    return { done: names.includes(name), why: `drive C: holds ${names.join(" ")}` };
+    const file = nodes.find((node) => node.name === name);
+    const whole = file !== undefined && (after === null || nodes.some((node) => node.name === after)) &&
+      (length === null || file.size === length);
+    return { done: whole, why: `drive C: holds ${nodes.map((n) => `${n.name} (${n.size} bytes)`).join(" ")}` };
   });
   const bytes = await page.evaluate(async (file) => {
     const data = await window.tavlinPage.emulator().fsReadFile("/" + file);
@@ -111,7 +118,11 @@ async function tavlin(page) {
   await sleep(1000);
   await page.keyboard.type("scrdump exit.scr", { delay: 60 });
   await page.keyboard.press("Enter");
-  const browser = listing(readDump(await fileOnDriveC(page, "EXIT.SCR", 30)));
+  // The prompt takes the next command once SCRDUMP has ended: a folder,
+  // made at once (the page's keys carry no Shift for a ">").
+  await page.keyboard.type("md dumped", { delay: 60 });
+  await page.keyboard.press("Enter");
+  const browser = listing(readDump(await fileOnDriveC(page, "EXIT.SCR", 30, { after: "DUMPED" })));
   const expected = listing(host("FINAL.SCR"));
   if (expected.length !== 6 || JSON.stringify(browser) !== JSON.stringify(expected))
     fail(`the levels after Esc differ:\n${browser.map((r) => r.text.trimEnd() + " " + r.attributes).join("\n")}\n` +
@@ -124,8 +135,8 @@ async function demo(page) {
   await start(page, "demo", { files: ["KEYFEED.COM", "SCRDUMP.COM", "STEPS.TXT", "RUN.BAT"],
                               autoexec: ["RUN.BAT"] });
   const started = Date.now();
-  const shot = await fileOnDriveC(page, "SHOT1.PIC", 90);
   const expected = fs.readFileSync(path.join(work, "demo", "SHOT1.PIC"));
+  const shot = await fileOnDriveC(page, "SHOT1.PIC", 90, { length: expected.length });
   if (shot.length !== expected.length || !Buffer.from(shot).equals(expected)) {
     let differ = 0;
     for (let i = 0; i < expected.length; ++i) if (shot[i] !== expected[i]) ++differ;
@@ -146,8 +157,8 @@ async function demo(page) {
   await sleep(400);
   await page.keyboard.up("Escape");
   await fileOnDriveC(page, "DONE.TXT", 30);
-  const code = Buffer.from(await fileOnDriveC(page, "EXIT.TXT", 5)).toString().trim();
-  const end = readDump(await fileOnDriveC(page, "EXIT.SCR", 5));
+  const code = Buffer.from(await fileOnDriveC(page, "EXIT.TXT", 5, { after: "DONE.TXT" })).toString().trim();
+  const end = readDump(await fileOnDriveC(page, "EXIT.SCR", 5, { after: "DONE.TXT" }));
   if (code !== "0" || end.mode !== 3)
     fail(`the demo ended with exit code ${code} in video mode ${end.mode}, not 0 in mode 3`);
   console.log("Esc at the page ended the demo: exit code 0, text mode 3");

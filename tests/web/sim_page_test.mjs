@@ -30,6 +30,19 @@ async function launch(extra = []) {
   });
 }
 
+// A browser of its own with the page loaded and ready, for BODY(page).
+async function onFreshPage(body, extra = [], address = url) {
+  const browser = await launch(extra);
+  try {
+    const page = await browser.newPage();
+    await page.goto(address);
+    await page.evaluate(() => window.tavlinPage.ready);
+    return await body(page);
+  } finally {
+    await browser.close();
+  }
+}
+
 // Key script names to Playwright's key names.
 function playwrightKey(token) {
   const names = { Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight",
@@ -122,6 +135,37 @@ async function pictureFits(page, shot, c, what) {
   });
 }
 
+// The spiral's frames a second while DURING runs: each frame turns the
+// palette's entries 1-255 one place, so the turn between two looks at the
+// DAC (well under half a turn apart) counts the frames between them.
+async function spiralFrameRate(page, during) {
+  const dac = () => page.evaluate(() => window.tavlinPage.frame().slice(32, 800));
+  const turn = (a, b) => {
+    let best = 0, most = -1;
+    for (let k = 0; k < 255; ++k) {
+      let same = 0;
+      for (let j = 0; j < 255; ++j) {
+        const from = 3 * (1 + j), to = 3 * (1 + (j + k) % 255);
+        if (a[from] === b[to] && a[from + 1] === b[to + 1] && a[from + 2] === b[to + 2]) ++same;
+      }
+      if (same > most) { most = same; best = k; }
+    }
+    return Math.abs(best > 127 ? best - 255 : best);
+  };
+  let finished = false;
+  const started = Date.now();
+  let last = await dac(), frames = 0;
+  const done = during().then(() => { finished = true; });
+  while (!finished) {
+    await sleep(50);
+    const now = await dac();
+    frames += turn(last, now);
+    last = now;
+  }
+  await done;
+  return frames * 1000 / (Date.now() - started);
+}
+
 async function startOnPage(page, name, machine, parameters) {
   await page.evaluate(({ name, machine, parameters }) =>
     window.tavlinPage.start(name, { machine, parameters, keepState: false }),
@@ -140,7 +184,7 @@ async function scenario(page, c) {
   const started = Date.now();
   await startOnPage(page, c.program, c.machine, c.parameters);
   let shot = 0;
-  for (const token of c.keys.split(" ").filter(Boolean)) {
+  for (const token of c.pageKeys.split(" ").filter(Boolean)) {
     if (token === "shot") {
       const s = c.shots[shot++];
       if (s.png) await pictureFits(page, s, c, `${c.name} shot ${shot}`);
@@ -233,23 +277,41 @@ async function tapped(page, frames, during) {
   return joined(chunks.map((c) => Float32Array.from(c)));
 }
 
+// The visitor drops the files on the screen: a drop event with their
+// DataTransfer, as the browser sends it.
+async function dropFiles(page, files) {
+  const dataTransfer = await page.evaluateHandle((files) => {
+    const transfer = new DataTransfer();
+    for (const f of files)
+      transfer.items.add(new File([Uint8Array.from(atob(f.data), (c) => c.charCodeAt(0))], f.name));
+    return transfer;
+  }, files.map((file) => ({ name: path.basename(file), data: fs.readFileSync(file).toString("base64") })));
+  await page.dispatchEvent("#screen-frame", "dragover", { dataTransfer });
+  await page.dispatchEvent("#screen-frame", "drop", { dataTransfer });
+}
+
 async function cdSound(page, c) {
   await page.evaluate(() => window.tavlinPage.startSound());
   if (c.files) {
-    // The visitor picks the CUE sheet and its BIN: the drive takes them.
-    await page.setInputFiles("#disc", c.files);
-    await until("the dropped disc in the drive", 10, async () => {
+    // The visitor picks or drops the CUE sheet and its BIN: the drive takes them.
+    if (c.how === "drop") await dropFiles(page, c.files);
+    else await page.setInputFiles("#disc", c.files);
+    const cue = path.basename(c.files[0]);
+    await until(`the ${c.how === "drop" ? "dropped" : "picked"} disc in the drive`, 20, async () => {
       const status = await page.locator("#status").textContent();
-      return { done: /The drive holds tone\.cue/.test(status), why: status };
+      return { done: status.includes(`The drive holds ${cue}.`), why: status };
     });
   }
   await startOnPage(page, "tavlin", c.machine, c.parameters);
   await sleep(500);
+  // The keys up to the wait are pressed, the sound taken during the wait.
+  const tokens = c.keys.split(" ");
+  const wait = tokens.findIndex((token) => token.startsWith("wait:"));
   const heard = await tapped(page, 44100 * 4, async () => {
-    await page.keyboard.press("P");
-    await sleep(3000);
+    for (const token of tokens.slice(0, wait)) await page.keyboard.press(playwrightKey(token));
+    await sleep(Number(tokens[wait].slice(5)));
   });
-  await page.keyboard.press("Escape");
+  for (const token of tokens.slice(wait + 1)) await page.keyboard.press(playwrightKey(token));
   await ended(page, 10);
   const host = readWav(c.wav);
   const a = sounding(heard), b = sounding(host);
@@ -265,19 +327,26 @@ async function cdSound(page, c) {
   return page1;
 }
 
-async function beep(page, c) {
-  await page.evaluate(() => window.tavlinPage.startSound());
-  const heard = await tapped(page, 44100 * 2, async () => {
-    await startOnPage(page, "tavlin", c.machine, c.parameters);
-    await ended(page, 10);
-    await sleep(1000);
+// The first beep on a fresh page, the sound started by the visitor's first
+// click on the screen.
+async function beep(c) {
+  return onFreshPage(async (page) => {
+    await page.click("#screen");
+    await page.evaluate(() => window.tavlinPage.startSound());
+    const heard = await tapped(page, 44100 * 2, async () => {
+      await startOnPage(page, "tavlin", c.machine, c.parameters);
+      await ended(page, 10);
+      await sleep(1000);
+    });
+    beepFits(heard, c);
   });
+}
+
+function beepFits(heard, c) {
   const [start, hz, ms] = c.tones[0];
   const s = sounding(heard, 0.001);
   const length = s.frames / 44.1;
   const m = measure(heard, s.first, s.frames);
-  // Measured after the CD parts, with the module warm: on a cold page the
-  // first beep has come out 15 to 25 ms longer (not understood yet).
   if (Math.abs(length - ms) > Math.max(5, ms * 0.05) || Math.abs(m.hz - hz) > Math.max(1, hz * 0.03))
     fail(`the beep lasts ${length.toFixed(1)} ms at ${m.hz.toFixed(1)} Hz on the page; the host's speaker log says ${ms} ms at ${hz} Hz`);
   console.log(`ok beep: ${length.toFixed(1)} ms at ${m.hz.toFixed(1)} Hz, as the host's speaker log (${ms} ms, ${hz} Hz, from ${start} ms)`);
@@ -310,11 +379,7 @@ function meterBlocks(frame) {
 }
 
 async function microphone() {
-  const browser = await launch(["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"]);
-  try {
-    const page = await browser.newPage();
-    await page.goto(url);
-    await page.evaluate(() => window.tavlinPage.ready);
+  return onFreshPage(async (page) => {
     await startOnPage(page, "tavlin", ["--input=silence"], "");
     await sleep(1500);
     const quiet = meterBlocks(await pageFrame(page));
@@ -330,17 +395,11 @@ async function microphone() {
     if (quiet !== 0 || most === 0 || seen.size < 3)
       fail(`the meters show ${quiet} blocks in silence and ${[...seen].join(",")} with the fake microphone`);
     console.log(`ok microphone: the meters went from ${quiet} blocks in silence to ${seen.size} different readings, at most ${most}`);
-  } finally {
-    await browser.close();
-  }
+  }, ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"]);
 }
 
 async function keptState() {
-  const browser = await launch();
-  try {
-    const page = await browser.newPage();
-    await page.goto(url);
-    await page.evaluate(() => window.tavlinPage.ready);
+  return onFreshPage(async (page) => {
     const row = async () => {
       const line = rowOf(await pageFrame(page), "Master Volume");
       const levels = line === null ? null : /Master Volume\s+\d+\s+\d+/.exec(line);
@@ -369,9 +428,7 @@ async function keptState() {
       return { done: r === fresh.r, why: `${r} is not ${fresh.r}` };
     });
     console.log(`ok state: "${changed.r.trim()}" survived a reload; the power cycle gave "${fresh.r.trim()}" back`);
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 const browser = await launch();
@@ -401,6 +458,25 @@ try {
       return { done: shown.size >= Math.min(16, host.size), shown,
                why: `${p.width}x${p.height} with ${shown.size} colours` };
     });
+    // A key held in the browser keeps its make code at port 60h: held, the
+    // grave-accent key lifts the spiral's pacing (70 frames a second, one
+    // a displayed frame, fewer on a busy machine) as on the host
+    // (tests/demo/demo_launcher_test.cpp);
+    // let go, it is paced again. Frames are counted by the palette's turns.
+    await until("the spiral turning the palette", 15, async () => {
+      const rate = await spiralFrameRate(page, () => sleep(300));
+      return { done: rate > 0, why: "the palette stands" };
+    }, 0);
+    const paced = await spiralFrameRate(page, () => sleep(1500));
+    await page.keyboard.down("Backquote");
+    const held = await spiralFrameRate(page, () => sleep(1500));
+    await page.keyboard.up("Backquote");
+    await sleep(300);
+    const released = await spiralFrameRate(page, () => sleep(1500));
+    const rates = `${paced.toFixed(0)} frames a second paced, ${held.toFixed(0)} with the grave-accent key held, ${released.toFixed(0)} after its release`;
+    if (paced < 20 || paced > 110 || held < 3 * paced || released > 1.6 * paced)
+      fail(`the spiral ran ${rates}`);
+    console.log(`ok held key: the spiral ran ${rates}`);
     const hostIndices = fs.readFileSync(test.demo.pic);
     const frame = await pageFrame(page);
     let same = 0;
@@ -424,8 +500,9 @@ try {
   await part("sound", async () => {
     for (const c of test.sound) await cdSound(page, c);
   });
-  await part("beep", () => beep(page, test.beep));
-  await part("disc", () => cdSound(page, test.disc));
+  await part("disc", async () => {
+    for (const c of test.discs) await cdSound(page, c);
+  });
   const outside = requests.filter((r) => !r.startsWith(new URL(url).origin));
   if (outside.length > 0) { ++failures; console.log(`FAIL the page asked outside its folder: ${outside.join(" ")}`); }
 } finally {
@@ -464,11 +541,7 @@ async function parametersChecked() {
 // The key bar for touch screens: F1 opens Tavlin's help and its Esc turns
 // the pages; Shift toggled before F7 gives the dB meter, Esc leaves it.
 async function keyBar() {
-  const browser = await launch();
-  try {
-    const page = await browser.newPage();
-    await page.goto(url);
-    await page.evaluate(() => window.tavlinPage.ready);
+  return onFreshPage(async (page) => {
     await startOnPage(page, "tavlin", ["--input=silence"], "");
     const shows = (what, test) => until(what, 10, async () => {
       const frame = await pageFrame(page);
@@ -490,19 +563,13 @@ async function keyBar() {
     await page.click('#key-bar button[data-key="Esc"]');
     await shows("text mode after the bar's Esc", (f) => f[0] === 3);
     console.log("ok key bar: F1 showed the help and Esc turned its pages, Shift then F7 mode 13h, Esc left it");
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // A background tab: the machine's clock stands while the tab is hidden and
 // goes on from there when it is shown, without a jump.
 async function backgroundTab() {
-  const browser = await launch();
-  try {
-    const page = await browser.newPage();
-    await page.goto(url);
-    await page.evaluate(() => window.tavlinPage.ready);
+  return onFreshPage(async (page) => {
     const visibility = (state) => page.evaluate((state) => {
       Object.defineProperty(document, "visibilityState", { value: state, configurable: true });
       document.dispatchEvent(new Event("visibilitychange"));
@@ -524,11 +591,76 @@ async function backgroundTab() {
            `${ran.toFixed(0)} ms in ${real} ms`);
     console.log(`ok background: the clock stood while hidden (${(still - hidden).toFixed(0)} ms in 1500 ms) ` +
                 `and went on ${ran.toFixed(0)} ms in the ${real} ms after, no jump`);
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
+// Blinking: a cell in the blink attribute shows its character, then only
+// its background, while blinking is on (and stays shown with it off: bit 7
+// is then a bright background); the cursor's lines come and go. Drawn by
+// the page's screen on a canvas of its own, at chosen blink phases.
+async function blinking() {
+  return onFreshPage(async (page) => {
+    const shown = await page.evaluate(async () => {
+      const font = new Uint8Array(await (await fetch("vga-font.bin")).arrayBuffer());
+      const canvas = document.createElement("canvas");
+      const screen = new Screen(canvas, document.createElement("div"), font);
+      const frame = (blinkOn) => {
+        const f = new Uint8Array(800 + 25 * 160);
+        f[1] = 25; f[2] = 10; f[3] = 5; f[4] = 6; f[5] = 7; f[7] = blinkOn ? 1 : 0;
+        for (let i = 0; i < 16; ++i) f[16 + i] = i;
+        const vga = [[0, 0, 0], [0, 0, 42], [0, 42, 0], [0, 42, 42], [42, 0, 0], [42, 0, 42], [42, 21, 0],
+                     [42, 42, 42], [21, 21, 21], [21, 21, 63], [21, 63, 21], [21, 63, 63], [63, 21, 21],
+                     [63, 21, 63], [63, 63, 21], [63, 63, 63]];
+        vga.forEach((c, i) => f.set(c, 32 + 3 * i));
+        for (let cell = 0; cell < 2000; ++cell) { f[800 + 2 * cell] = 32; f[801 + 2 * cell] = 0x07; }
+        f[800 + 2 * (2 * 80 + 3)] = 0xdb; // a full block at row 2, column 3, blinking
+        f[801 + 2 * (2 * 80 + 3)] = 0x8f;
+        f[801 + 2 * (5 * 80 + 10)] = 0x07; // the cursor's cell: a space
+        return f;
+      };
+      // The cell's middle pixel and the cursor's bottom line's middle pixel.
+      const look = (blinkOn, now) => {
+        screen.draw(frame(blinkOn), now);
+        const cell = screen.context.getImageData(3 * 8 + 4, 2 * 16 + 8, 1, 1).data;
+        const cursor = screen.context.getImageData(10 * 8 + 4, 5 * 16 + 15, 1, 1).data;
+        return { cell: cell[0], cursor: cursor[0] };
+      };
+      // Character blink: 267 ms on, 267 off; the cursor: 133 ms each.
+      return { on: look(true, 0), cursorOff: look(true, 140), charOff: look(true, 280),
+               noBlink: look(false, 280) };
+    });
+    const { on, cursorOff, charOff, noBlink } = shown;
+    if (on.cell !== 255 || charOff.cell !== 0 || noBlink.cell !== 255 || on.cursor === 0 ||
+        cursorOff.cursor !== 0 || charOff.cursor === 0)
+      fail(`blinking drawn wrong: ${JSON.stringify(shown)}`);
+    // The running machine's cursor blinks on the page's canvas: Tavlin's
+    // usage text leaves it at the prompt.
+    await startOnPage(page, "tavlin", ["--state=none"], "/?");
+    await ended(page, 10);
+    const states = new Set();
+    const frame = await pageFrame(page);
+    const [column, row, start] = [frame[2], frame[3], frame[4]];
+    if (start & 0x20) fail("the cursor is hidden after Tavlin's usage text");
+    for (let i = 0; i < 30 && states.size < 2; ++i) {
+      const line = await page.evaluate(({ column, row }) => {
+        const canvas = document.getElementById("screen");
+        const data = canvas.getContext("2d").getImageData(column * 8, row * 16 + 14, 8, 1).data;
+        let lit = 0;
+        for (let x = 0; x < 8; ++x) if (data[4 * x] + data[4 * x + 1] + data[4 * x + 2] > 0) ++lit;
+        return lit;
+      }, { column, row });
+      states.add(line === 8 ? "on" : line === 0 ? "off" : `${line} of 8 pixels lit`);
+      await sleep(50);
+    }
+    if (!states.has("on") || !states.has("off"))
+      fail(`the cursor at ${column + 1}:${row + 1} showed only ${[...states].join(", ")} in 1.5 s`);
+    console.log("ok blinking: a blink-attribute cell and the cursor come and go at their phases; " +
+                `the machine's cursor at ${column + 1}:${row + 1} blinks on the canvas`);
+  });
+}
+
+await part("beep", () => beep(test.beep));
+await part("blinking", blinking);
 await part("parameters", parametersChecked);
 await part("background", backgroundTab);
 await part("key-bar", keyBar);

@@ -44,12 +44,12 @@ const browser = await chromium.launch({
 try {
   const context = await browser.newContext();
   const page = await context.newPage();
-  // The first frame that shows the mixer's main screen, in page time (0 is
-  // the navigation's start).
+  // The first frame drawn on the canvas that shows the mixer's main screen,
+  // in page time (0 is the navigation's start).
   await page.addInitScript(() => {
     const look = () => {
       const page = window.tavlinPage;
-      const frame = page && page.frame();
+      const frame = page && page.screen() && page.screen().textShown;
       if (frame) {
         let text = "";
         for (let i = 800; i < frame.length; i += 2) text += String.fromCharCode(frame[i]);
@@ -83,9 +83,11 @@ try {
   const busy0 = await metric("TaskDuration"), wall0 = await metric("Timestamp"), cpu0 = rendererSeconds(pid);
   await sleep(idleSeconds * 1000);
   const busy1 = await metric("TaskDuration"), wall1 = await metric("Timestamp"), cpu1 = rendererSeconds(pid);
+  const sound = await page.evaluate(() => window.tavlinPage.audioStats());
   const cpu = 100 * (cpu1 - cpu0) / (wall1 - wall0);
   const tasks = 100 * (busy1 - busy0) / (wall1 - wall0);
   console.log(`  (the main thread's tasks took ${tasks.toFixed(1)} % of the wall time, waits for a busy machine's CPU included)`);
+  console.log(`  (the audio context ${sound.asleep ? "slept: the idle mixer's output is silent, and silence is not played" : "ran"})`);
   report(`page CPU while the mixer idles with live meters and sound (${idleSeconds} s, the renderer process)`,
          cpu.toFixed(1), "% of a core", "<= 5 %", cpu <= 5);
 
