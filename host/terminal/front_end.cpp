@@ -2,6 +2,7 @@
 
 #include "host/sim/clock.h"
 #include "host/sim/interrupts.h"
+#include "host/sim/key_wait.h"
 #include "host/sim/keyboard.h"
 #include "host/sim/video.h"
 #include "host/terminal/key_hold.h"
@@ -16,13 +17,9 @@ namespace {
 using std::chrono::microseconds;
 
 const std::chrono::milliseconds FrameInterval(16);
-// After this many empty key tests in a row the program is idle: each
-// further test sleeps on the terminal for a millisecond.
-const unsigned IdlePolls = 4;
+// A program idle at its key tests (ProgramSpinsAtKeys) sleeps on the
+// terminal for a millisecond at each further test.
 const microseconds IdleSleep(1000);
-// Program time between two key tests that counts as a wait of the program's
-// own (its delays are whole milliseconds; port accesses cost 1 us each).
-const uint64_t MinimumPacingWait = 1000;
 // A quarter of a frame: keys stay prompt, and a loop that tests for a key
 // a thousand times a second costs a quarter of the terminal reads.
 const microseconds InputCheckInterval(4000);
@@ -62,7 +59,7 @@ void TerminalFrontEnd::OnKeyWait(bool blocking, unsigned emptyPolls) {
     // is paced by those waits already, whether the clock slept for them or
     // let them run a little ahead of real time; only a loop that polls and
     // nothing else gets a sleep here.
-    bool pacedSinceLastPoll = paced || SimNow() - lastPollTime >= MinimumPacingWait;
+    bool spins = !paced && ProgramSpinsAtKeys(emptyPolls, SimNow() - lastPollTime);
     paced = false;
     SimSyncRealTime();
     // A loop that polls a thousand times a second need not look at the
@@ -76,7 +73,7 @@ void TerminalFrontEnd::OnKeyWait(bool blocking, unsigned emptyPolls) {
             SimSyncRealTime();
         }
         SimSyncRealTime();
-    } else if (SimKeysWaiting() == 0 && emptyPolls >= IdlePolls && !pacedSinceLastPoll) {
+    } else if (SimKeysWaiting() == 0 && spins) {
         Service(std::min(IdleSleep, TimeToNextFrame()));
         SimSyncRealTime();
     }

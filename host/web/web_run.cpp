@@ -7,6 +7,7 @@
 #include "host/launcher/options.h"
 #include "host/sim/cd_drive.h"
 #include "host/sim/clock.h"
+#include "host/sim/key_wait.h"
 #include "host/sim/keyboard.h"
 #include "host/sim/machine.h"
 #include "host/terminal/graphics_picture.h"
@@ -43,11 +44,6 @@ const std::chrono::milliseconds YieldInterval(8);
 const uint64_t YieldCheckMicros = 5000;
 // A key typed wakes the wait at once.
 const int BlockingSleepMs = 50;
-// After this many empty key tests in a row the program is idle.
-const unsigned IdlePolls = 4;
-// Program time between two key tests that counts as a wait of the
-// program's own (its delays are whole milliseconds).
-const uint64_t MinimumPacingWait = 1000;
 // A stop or a key typed wakes a sleep at once, so its slices may be long.
 const int SleepSliceMs = 100;
 
@@ -113,9 +109,9 @@ void KeyWait(bool blocking, unsigned emptyPolls) {
     // A loop that waits between its polls (the mixer's idle passes) is
     // paced by those waits and follows real time through them; only one
     // that polls and nothing else sleeps here.
-    bool pacedItself = SimNow() - run.lastPollTime >= MinimumPacingWait;
+    bool spins = ProgramSpinsAtKeys(emptyPolls, SimNow() - run.lastPollTime);
     run.lastPollTime = SimNow();
-    if (emptyPolls >= IdlePolls && !pacedItself) {
+    if (spins) {
         SimSyncRealTime();
         Sleep(1);
         SimSyncRealTime();
