@@ -76,7 +76,7 @@ struct Library {
     void (*ContextDisconnect)(Context* context);
     void (*ContextUnref)(Context* context);
     const char* (*Strerror)(int error);
-    Stream* (*StreamNew)(Context* context, const char* name, const SampleSpec* spec,
+    Stream* (*StreamNew)(Context* context, const char* name, const SampleSpec* format,
                          const void* channelMap);
     void (*StreamSetStateCallback)(Stream* stream, StreamNotify callback, void* userdata);
     void (*StreamSetWriteCallback)(Stream* stream, StreamRequest callback, void* userdata);

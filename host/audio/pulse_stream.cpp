@@ -71,8 +71,8 @@ void PulseStream::Start(uint32_t targetMs, size_t periodFrames, Fill fill, void*
     fill_ = fill;
     userdata_ = userdata;
     pa_->MainloopLock(loop_);
-    pulse::SampleSpec spec{pulse::SampleS16Le, rate_, 2};
-    stream_ = pa_->StreamNew(context_, "tavlin", &spec, nullptr);
+    pulse::SampleSpec format{pulse::SampleS16Le, rate_, 2};
+    stream_ = pa_->StreamNew(context_, "tavlin", &format, nullptr);
     if (stream_ == nullptr) {
         failed_.store(true);
         pa_->MainloopUnlock(loop_);

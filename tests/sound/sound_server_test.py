@@ -74,6 +74,21 @@ def cd_plays_through_the_server(binary, folder, server):
           (seconds, hz, ss.peak(loud), ss.peak(quiet), run.stderr.strip()))
 
 
+def check_line_in_tone(out, hz, tolerance, measure, trim, what):
+    """The recording out carries line in's 8000-peak tone at hz, measured
+    away from its start and end (1/trim of a second cut from each)."""
+    samples, rate = ss.read_left(out)
+    span = ss.sounding(samples)
+    check(span is not None, "the recording is silent")
+    first, last = span
+    middle = samples[first + rate // trim: last - rate // trim]
+    heard = measure(middle, rate)
+    check(abs(heard - hz) < tolerance, "heard %.1f Hz, expected %d" % (heard, hz))
+    check(abs(ss.peak(middle) - 8000) < 800, "line in peaked at %d" % ss.peak(middle))
+    print("%s carried %.1f Hz at peak %d for %.2f s" %
+          (what, heard, ss.peak(middle), (last - first) / rate))
+
+
 def capture_feeds_line_in(binary, folder, server):
     """A 440 Hz tone fed to the recording device comes back through line in."""
     tone = os.path.join(folder, "a440.wav")
@@ -86,16 +101,7 @@ def capture_feeds_line_in(binary, folder, server):
     ss.stop_recorder(recorder)
     check(run.returncode == 0, "tavlin failed: " + run.stderr)
     check(run.stderr == "", "unexpected messages: " + run.stderr)
-    samples, rate = ss.read_left(out)
-    span = ss.sounding(samples)
-    check(span is not None, "the recording is silent")
-    first, last = span
-    middle = samples[first + rate // 2: last - rate // 2]
-    hz = ss.crossing_rate(middle, rate)
-    check(abs(hz - 440) < 8, "heard %.1f Hz, expected 440" % hz)
-    check(abs(ss.peak(middle) - 8000) < 800, "line in peaked at %d" % ss.peak(middle))
-    print("line in carried %.1f Hz at peak %d for %.2f s" %
-          (hz, ss.peak(middle), (last - first) / rate))
+    check_line_in_tone(out, 440, 8, ss.crossing_rate, 2, "line in")
 
 
 def capture_monitor_hears_what_is_played(binary, folder, server):
@@ -114,16 +120,7 @@ def capture_monitor_hears_what_is_played(binary, folder, server):
         player.wait()
     check(run.returncode == 0, "tavlin failed: " + run.stderr)
     check(run.stderr == "", "unexpected messages: " + run.stderr)
-    samples, rate = ss.read_left(out)
-    span = ss.sounding(samples)
-    check(span is not None, "the recording is silent")
-    first, last = span
-    middle = samples[first + rate // 4: last - rate // 4]
-    hz = ss.median_frequency(middle, rate)
-    check(abs(hz - 660) < 10, "heard %.1f Hz, expected 660" % hz)
-    check(abs(ss.peak(middle) - 8000) < 800, "line in peaked at %d" % ss.peak(middle))
-    print("the monitor carried %.1f Hz at peak %d for %.2f s" %
-          (hz, ss.peak(middle), (last - first) / rate))
+    check_line_in_tone(out, 660, 10, ss.median_frequency, 4, "the monitor")
 
 
 def beep_is_heard_not_rung(binary, folder, server):
