@@ -9,6 +9,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.compare import compare_runs  # noqa: E402
+from harness.differences import load_differences  # noqa: E402
 from harness.run import PROGRAM, SCRIPT, Run  # noqa: E402
 from harness.scenario import scenario_problem  # noqa: E402
 from harness.screen import DAC_BYTES, HEADER, MODE13_BYTES, TEXT_BUFFER, Screen  # noqa: E402
@@ -152,6 +153,54 @@ class BoundedTolerances(unittest.TestCase):
     def test_a_track_number_may_differ_by_one_only(self):
         self.assertEqual(self.problems("track", info_row("", " 3"), info_row("", " 4")), [])
         self.assertNotEqual(self.problems("track", info_row("", " 3"), info_row("", " 5")), [])
+
+
+def cd_rows(track, track_time, disk_time):
+    """The CD info window's rows: track number at 56-57, its time and the
+    disk time at 60-68."""
+    return {8: f"{' ' * 46} Track:  {track:>2}  {track_time:>9}",
+            9: f"{' ' * 46} Disk Time:  {disk_time:>9}"}
+
+
+class NarrowedTolerances(unittest.TestCase):
+    """The wide bounds of differences.json hold only where their cause
+    shows: 31 s of disk time where the track numbers differ, 4 s of track
+    time on a reading wrapped below zero; elsewhere 1 s, so a drive 2 s off
+    fails."""
+
+    def problems(self, tolerate, host_rows, other_rows):
+        class DosboxX:
+            name = "dosbox-x"
+            label = "DOSBox-X"
+        scenario = {"name": "s", "keys": "shot Esc", "tolerate": {tolerate: [1]}}
+        return compare_runs(scenario, run([screen(host_rows)]), run([screen(other_rows)]),
+                            DosboxX(), load_differences())
+
+    def test_the_one_frame_disk_time_is_wide_only_where_the_tracks_differ(self):
+        cases = [  # host, referee, passes
+            ((" 3", " 0: 1.00", " 1: 3.00"), (" 4", " 0: 1.20", " 1:32.50"), True),
+            ((" 3", " 0: 1.00", " 1: 3.00"), (" 3", " 0: 1.20", " 1: 3.80"), True),
+            ((" 3", " 0: 1.00", " 1: 3.00"), (" 3", " 0: 1.20", " 1: 5.00"), False),
+            ((" 3", " 0: 1.00", " 1: 3.00"), (" 3", " 0: 1.20", " 1:33.00"), False),
+            ((" 3", " 0: 1.00", " 1: 3.00"), (" 4", " 0: 3.00", " 1:33.00"), False),
+            ((" 3", " 0: 1.00", " 1: 3.00"), (" 5", " 0: 1.00", " 1:33.00"), False),
+        ]
+        for host, other, passes in cases:
+            problems = self.problems("cd-one-frame-track", cd_rows(*host), cd_rows(*other))
+            self.assertEqual(problems == [], passes, (host, other, problems))
+
+    def test_the_below_zero_track_time_is_wide_only_on_a_wrapped_reading(self):
+        cases = [  # host, referee, passes
+            ("0:249.00", "0:252.43", True),
+            (" 0: 1.00", " 0: 1.90", True),
+            (" 0: 0.10", " 0: 2.10", False),
+            (" 0: 1.00", " 0: 4.50", False),
+            ("0:249.00", "0:253.50", False),
+        ]
+        for host, other, passes in cases:
+            problems = self.problems("cd-running-time-below-zero", cd_rows(" 2", host, " 0:32.00"),
+                                     cd_rows(" 2", other, " 0:32.00"))
+            self.assertEqual(problems == [], passes, (host, other, problems))
 
 
 class ScenarioChecks(unittest.TestCase):

@@ -12,8 +12,13 @@ Every difference left is one of timing, and a cell rule says how far its
 cells may differ: `characters` (each cell shows one of these on both
 screens, the attribute the same: a spinner's turn), `time_within` seconds
 (the cells read as a time M:SS.hh on both screens, at most that far apart)
-or `number_within` (a number on both, at most that far apart). Outside
-those bounds the cells are compared as any other."""
+or `number_within` (a number on both, at most that far apart). A rule's
+`wider` bound ({"time_within": N, ...}) holds only where its cause shows:
+`where_differ` (cells, named as a rule names them, that differ between the
+two screens: the track numbers) or `wrapped` (a time read past 59 seconds
+on either screen, as a time below zero wrapped byte by byte reads); the
+rule's own bound holds everywhere else. Outside those bounds the cells are
+compared as any other."""
 import re
 import json
 import os
@@ -65,6 +70,28 @@ def number_value(text):
     return int(match.group(1)) if match else None
 
 
+def cells_differ(rule, host, other):
+    """Whether any cell a rule names differs between the two screens."""
+    first, last = rule["columns"]
+    return any(row > other.rows or host.text(row)[first - 1:last] != other.text(row)[first - 1:last]
+               for row in rule_rows(host, rule))
+
+
+def wrapped(text):
+    match = TIME.match(text)
+    return match is not None and int(match.group(2)) > 59
+
+
+def bound_of(rule, host, other, h, o):
+    """The rule's bound for these readings: its wider one where that one's
+    cause shows."""
+    wider = rule.get("wider")
+    if wider and (("where_differ" in wider and cells_differ(wider["where_differ"], host, other))
+                  or (wider.get("wrapped") and (wrapped(h) or wrapped(o)))):
+        rule = wider
+    return rule.get("time_within", rule.get("number_within"))
+
+
 def within_bounds(rule, host, other, row):
     """Whether the cells of one rule on one row differ no more than it allows."""
     first, last = rule["columns"]
@@ -77,7 +104,7 @@ def within_bounds(rule, host, other, row):
         return False
     h, o = host.text(row)[first - 1:last], other.text(row)[first - 1:last]
     value = time_value if "time_within" in rule else number_value
-    bound = rule.get("time_within", rule.get("number_within"))
+    bound = bound_of(rule, host, other, h, o)
     if bound is None:
         return True  # a pixel or DAC rule, or one without a bound
     a, b = value(h), value(o)
