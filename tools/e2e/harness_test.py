@@ -8,6 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from harness.clock import at_referee_clock, first_tick, hundredths_of, reading  # noqa: E402
 from harness.compare import compare_runs  # noqa: E402
 from harness.differences import load_differences  # noqa: E402
 from harness.run import PROGRAM, SCRIPT, Run  # noqa: E402
@@ -203,6 +204,22 @@ class NarrowedTolerances(unittest.TestCase):
             self.assertEqual(problems == [], passes, (host, other, problems))
 
 
+class Clocks(unittest.TestCase):
+    def test_the_clock_is_the_first_tick_each_referee_can_read_at_or_after_it(self):
+        for kind in ("dos", "pit"):
+            for text in ("00:00:00.00", "10:00:00.00", "12:00:00.00", "21:47:13.50",
+                         "23:59:59.80"):
+                ticks = first_tick(text, kind)
+                self.assertGreaterEqual(reading(ticks, kind), hundredths_of(text), (kind, text))
+                self.assertLess(reading(ticks - 1, kind), hundredths_of(text), (kind, text))
+                machine = at_referee_clock({"machine": {"clock": text}}, kind)["machine"]
+                self.assertEqual(machine["clock_ticks"], ticks)
+                self.assertEqual(hundredths_of(machine["clock"]), reading(ticks, kind))
+        # The two readings part by a tick in ten hours.
+        self.assertEqual(at_referee_clock({}, "dos")["machine"]["clock"], "10:00:00.03")
+        self.assertEqual(at_referee_clock({}, "pit")["machine"]["clock"], "10:00:00.02")
+
+
 class ScenarioChecks(unittest.TestCase):
     def test_scenarios_that_cannot_prove_anything_are_refused(self):
         for scenario in [
@@ -213,6 +230,8 @@ class ScenarioChecks(unittest.TestCase):
             {"name": "s", "params": "/v:1 " * 30},                  # too long for the feeder
             {"name": "s", "keys": "shot", "expect": {"3": []}},
             {"name": "s", "colour": 1},
+            {"name": "s", "machine": {"clock": "12:00:00"}},        # hundredths missing
+            {"name": "s", "machine": {"clock": "24:00:00.00"}},
         ]:
             self.assertIsNotNone(scenario_problem(scenario), scenario)
 

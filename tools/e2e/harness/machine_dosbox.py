@@ -122,6 +122,7 @@ def attempt_with_display(config_path, folder, drive_c, scenario, last_attempt):
 class Referee:
     name = "dosbox"
     label = "DOSBox"
+    clock_reading = "dos"  # how its DOS reads the tick count (harness/clock.py)
 
     def missing(self, options):
         if not shutil.which("dosbox"):

@@ -88,6 +88,7 @@ def prepare(folder, machine):
 class Referee:
     name = "dosbox-x"
     label = "DOSBox-X"
+    clock_reading = "pit"  # how its DOS reads the tick count (harness/clock.py)
 
     def missing(self, options):
         if not shutil.which("node"):

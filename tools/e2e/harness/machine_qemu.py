@@ -247,6 +247,7 @@ def held_script(steps, scenario):
 class Referee:
     name = "qemu"
     label = "QEMU"
+    clock_reading = "dos"  # how its DOS reads the tick count (harness/clock.py)
     # PLATEST lines that fail here by a listed difference (differences.json).
     listed_checks = {
         "FAIL text mode rows (00000032)": "qemu-no-43-rows",
