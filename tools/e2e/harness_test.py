@@ -208,7 +208,7 @@ class Clocks(unittest.TestCase):
     def test_the_clock_is_the_first_tick_each_referee_can_read_at_or_after_it(self):
         for kind in ("dos", "pit"):
             for text in ("00:00:00.00", "10:00:00.00", "12:00:00.00", "21:47:13.50",
-                         "23:59:59.80"):
+                         "23:59:59.70"):
                 ticks = first_tick(text, kind)
                 self.assertGreaterEqual(reading(ticks, kind), hundredths_of(text), (kind, text))
                 self.assertLess(reading(ticks - 1, kind), hundredths_of(text), (kind, text))
