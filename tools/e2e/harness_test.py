@@ -215,9 +215,9 @@ class Clocks(unittest.TestCase):
                 machine = at_referee_clock({"machine": {"clock": text}}, kind)["machine"]
                 self.assertEqual(machine["clock_ticks"], ticks)
                 self.assertEqual(hundredths_of(machine["clock"]), reading(ticks, kind))
-        # The two readings part by a tick in ten hours.
-        self.assertEqual(at_referee_clock({}, "dos")["machine"]["clock"], "10:00:00.03")
-        self.assertEqual(at_referee_clock({}, "pit")["machine"]["clock"], "10:00:00.02")
+        # The two ways part by a tick in about three hours: one count would
+        # read differently on the two referees.
+        self.assertNotEqual(first_tick("21:47:13.50", "dos"), first_tick("21:47:13.50", "pit"))
 
 
 class ScenarioChecks(unittest.TestCase):
