@@ -17,7 +17,7 @@ import re
 
 from harness.failure import Failure
 
-DEFAULT = "10:00:00.00"
+DEFAULT = "12:00:00.00"
 TICKS_PER_DAY = 0x1800B0
 # Hundredths a tick, as a fraction, for each way of reading the count.
 READINGS = {"dos": (327680, 59659), "pit": (6553600, 1193182)}
