@@ -9,6 +9,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.clock import at_referee_clock, first_tick, hundredths_of, reading  # noqa: E402
+from harness import dos_side  # noqa: E402
+from harness import scenario as scenarios  # noqa: E402
 from harness.compare import compare_runs  # noqa: E402
 from harness.differences import load_differences  # noqa: E402
 from harness.run import PROGRAM, SCRIPT, Run  # noqa: E402
@@ -215,6 +217,12 @@ class Clocks(unittest.TestCase):
                 machine = at_referee_clock({"machine": {"clock": text}}, kind)["machine"]
                 self.assertEqual(machine["clock_ticks"], ticks)
                 self.assertEqual(hundredths_of(machine["clock"]), reading(ticks, kind))
+        # The referee's clock is set right before the program starts.
+        scenario = at_referee_clock({"name": "s", "machine": {"clock": "21:47:13.50"}}, "pit")
+        lines = dos_side.batch_file(scenario, scenarios.machine_of(scenario), []).split("\r\n")
+        program = next(i for i, line in enumerate(lines) if "TAVLIN.EXE" in line)
+        self.assertEqual(lines[program - 1],
+                         f"SETCLOCK {first_tick('21:47:13.50', 'pit')} >CLOCK.TXT")
         # The two ways part by a tick in about three hours: one count would
         # read differently on the two referees.
         self.assertNotEqual(first_tick("21:47:13.50", "dos"), first_tick("21:47:13.50", "pit"))

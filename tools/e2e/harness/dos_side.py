@@ -73,9 +73,10 @@ def batch_file(scenario, machine, setup):
     params = scenario.get("params", "")
     program = scenarios.PROGRAMS[scenarios.program_of(scenario)]
     feeder = FEEDER_WORDS + " " if scenario.get("feeder", True) else ""
-    # The clock last, so the program starts within the tick it was set to.
-    lines = ["@echo off"] + setup + [f"ROWS {machine['rows']}", "BRKVEC BRK1.TXT",
-             f"SETCLOCK {machine['clock_ticks']} >{CLOCK}",
+    # The clock last, so the program starts within the tick it was set to
+    # (a scenario run has its tick count: harness/clock.py).
+    clock = [f"SETCLOCK {machine['clock_ticks']} >{CLOCK}"] if "clock_ticks" in machine else []
+    lines = ["@echo off"] + setup + [f"ROWS {machine['rows']}", "BRKVEC BRK1.TXT"] + clock + [
              f"{feeder}{program} {params}".rstrip()]
     for code in sorted(EXIT_CODES, reverse=True):
         lines.append(f"if errorlevel {code} goto code{code}")
@@ -136,10 +137,12 @@ def read_dos_run(drive_c, scenario, origin):
         if report.get("exit") != exit_line:
             problems.append(f"errorlevel {exit_line}, the feeder saw {report.get('exit')}")
         ended_by = {"exit": PROGRAM, "script": SCRIPT}.get(report.get("end"), report.get("end"))
-    clock = read_text(os.path.join(drive_c, CLOCK), origin).strip()
-    wanted = scenarios.machine_of(scenario)["clock"]
-    if clock != wanted:
-        problems.append(f"the clock read {clock!r} once set, the host starts at {wanted}")
+    machine = scenarios.machine_of(scenario)
+    if "clock_ticks" in machine:
+        clock = read_text(os.path.join(drive_c, CLOCK), origin).strip()
+        if clock != machine["clock"]:
+            problems.append(f"the clock read {clock!r} once set, the host starts at "
+                            f"{machine['clock']}")
     before = read_text(os.path.join(drive_c, "BRK1.TXT"), origin).strip()
     after = read_text(os.path.join(drive_c, "BRK2.TXT"), origin).strip()
     if before != after:
