@@ -166,36 +166,42 @@ def cd_rows(track, track_time, disk_time):
 
 
 class NarrowedTolerances(unittest.TestCase):
-    """The wide bounds of differences.json hold only where their cause
-    shows: 31 s of disk time where the track numbers differ, 4 s of track
-    time on a reading wrapped below zero; elsewhere 1 s, so a drive 2 s off
-    fails."""
+    """The CD times are compared within 1 s everywhere, so a drive 2 s off
+    fails: where the tracks differ, apart by the distance between the two
+    tracks' starts; a track time below zero as the time it wraps from."""
 
     def problems(self, tolerate, host_rows, other_rows):
         class DosboxX:
             name = "dosbox-x"
             label = "DOSBox-X"
-        scenario = {"name": "s", "keys": "shot Esc", "tolerate": {tolerate: [1]}}
+        # Tracks 1-4 start at 0:00, 0:30, 0:30 and a frame, 1:00 and a frame.
+        scenario = {"name": "s", "keys": "shot Esc", "tolerate": {tolerate: [1]},
+                    "machine": {"cd": "D", "disc": [30, {"frames": 1}, 30, 570]}}
         return compare_runs(scenario, run([screen(host_rows)]), run([screen(other_rows)]),
                             DosboxX(), load_differences())
 
-    def test_the_one_frame_disk_time_is_wide_only_where_the_tracks_differ(self):
+    def test_the_one_frame_disk_time_follows_the_tracks_only_where_they_differ(self):
         cases = [  # host, referee, passes
-            ((" 3", " 0: 1.00", " 1: 3.00"), (" 4", " 0: 1.20", " 1:32.50"), True),
-            ((" 3", " 0: 1.00", " 1: 3.00"), (" 3", " 0: 1.20", " 1: 3.80"), True),
-            ((" 3", " 0: 1.00", " 1: 3.00"), (" 3", " 0: 1.20", " 1: 5.00"), False),
-            ((" 3", " 0: 1.00", " 1: 3.00"), (" 3", " 0: 1.20", " 1:33.00"), False),
-            ((" 3", " 0: 1.00", " 1: 3.00"), (" 4", " 0: 3.00", " 1:33.00"), False),
-            ((" 3", " 0: 1.00", " 1: 3.00"), (" 5", " 0: 1.00", " 1:33.00"), False),
+            ((" 3", " 0: 0.00", " 0:30.01"), (" 4", " 0: 0.02", " 1: 0.03"), True),
+            ((" 2", " 0: 0.00", " 0:30.00"), (" 3", " 0: 0.00", " 0:30.01"), True),
+            ((" 3", " 0: 1.00", " 0:31.01"), (" 3", " 0: 1.20", " 0:31.80"), True),
+            ((" 3", " 0: 1.00", " 0:31.01"), (" 3", " 0: 1.20", " 0:33.01"), False),
+            ((" 2", " 0: 0.00", " 0:32.00"), (" 3", " 0: 0.00", " 0:30.01"), False),
+            ((" 3", " 0: 0.00", " 0:32.01"), (" 4", " 0: 0.02", " 1: 0.03"), False),
+            ((" 3", " 0: 0.00", " 1: 0.01"), (" 4", " 0: 0.02", " 1: 0.03"), False),
+            ((" 3", " 0: 0.00", " 0:30.01"), (" 4", " 0: 2.00", " 1: 0.03"), False),
+            ((" 1", " 0: 0.00", " 0: 0.00"), (" 3", " 0: 0.00", " 0:30.01"), False),
         ]
         for host, other, passes in cases:
             problems = self.problems("cd-one-frame-track", cd_rows(*host), cd_rows(*other))
             self.assertEqual(problems == [], passes, (host, other, problems))
 
-    def test_the_below_zero_track_time_is_wide_only_on_a_wrapped_reading(self):
+    def test_a_track_time_below_zero_is_compared_as_the_time_it_wraps(self):
         cases = [  # host, referee, passes
-            ("0:249.00", "0:252.43", True),
+            ("0:249.00", "0:252.43", True),    # -7.00 s and -6.99 s
+            (" 0: 3.01", " 0: 0.13", True),    # -0.40 s and 0.13 s
             (" 0: 1.00", " 0: 1.90", True),
+            ("0:251.00", "0:252.43", False),   # -5.00 s: the drive 2 s off
             (" 0: 0.10", " 0: 2.10", False),
             (" 0: 1.00", " 0: 4.50", False),
             ("0:249.00", "0:253.50", False),
