@@ -84,8 +84,11 @@ def readings(text, wrapped_below_zero):
     if not match:
         return []
     minutes, seconds, hundredths = (int(g) for g in match.groups())
-    times = [minutes * 60 + seconds + hundredths / 100]
-    if not wrapped_below_zero or minutes > 255:
+    if not wrapped_below_zero:
+        return [minutes * 60 + seconds + hundredths / 100]
+    # A time past 59 seconds is one below zero, wrapped.
+    times = [minutes * 60 + seconds + hundredths / 100] if seconds < 60 else []
+    if minutes > 255:
         return times
     shown = seconds * 100 + hundredths  # the seconds byte's and the frame byte's hundredths
     for frame_byte in range(256):
