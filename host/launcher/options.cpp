@@ -3,6 +3,7 @@
 #include "host/files/cd_image.h"
 #include "host/files/cue_sheet_reader.h"
 #include "host/files/wav_reader.h"
+#include "host/launcher/time_of_day.h"
 #include "host/sim/device_profile.h"
 #include "host/sim/machine.h"
 
@@ -205,6 +206,10 @@ bool SetShotDir(LaunchOptions& o, const std::string& v) {
     return true;
 }
 
+bool SetClock(LaunchOptions& o, const std::string& v) {
+    return ParseTimeOfDay(v, o.machine);
+}
+
 bool SetHelp(LaunchOptions& o, const std::string&) {
     o.help = true;
     return true;
@@ -254,6 +259,10 @@ const OptionRow Options[] = {
     {"keys", true, SetKeys,
      "--keys=SCRIPT     type the keys of SCRIPT (F1 Alt+R wait:500 shot ...)",
      "key names, wait:N and shot"},
+    {"clock", true, SetClock,
+     "--clock=HH:MM:SS  the time of day at power-on (default: the host's; .hh may\n"
+     "                    follow), for runs that must come out alike",
+     "HH:MM:SS or HH:MM:SS.hh, 00:00:00 to 23:59:59.99"},
     {"shot-dir", true, SetShotDir,
      "--shot-dir=DIR    where a shot in a graphic mode writes shot-NNN.png (.)", "a folder"},
     // For the end-to-end harness; not listed in the help.
@@ -299,6 +308,7 @@ void ApplyOption(LaunchOptions& options, const std::string& argument) {
 
 LaunchOptions ParseLaunchOptions(int argc, const char* const* argv) {
     LaunchOptions options;
+    SetLocalTimeOfDay(options.machine); // a PC's clock runs on while it is off
     for (int i = 1; i < argc && options.error.empty(); ++i) {
         std::string argument = argv[i];
         if (argument.rfind("--", 0) == 0 && argument.size() > 2)

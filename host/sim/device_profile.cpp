@@ -22,7 +22,7 @@ SimDeviceProfile Dosbox(bool sbPro) {
     p.noRegister0C = !sbPro;
     p.noSwitchRegisters = sbPro;
     p.resetKnown = true;
-    p.reset = {-1, {{0x04, 0xFF}, {0x22, 0xFF}, {0x26, 0xFF}}};
+    p.reset = {-1, {{0x04, 0xFF}, {0x22, 0xFF}, {0x26, 0xFF}}, {}};
     p.adcAnswer = 0x7F;
     p.trackTimeOffset = 150;
     p.trackNumberBinary = true;
@@ -45,7 +45,9 @@ SimDeviceProfile DosboxX(bool sbPro) {
     p.noRegister0C = !sbPro;
     p.noSwitchRegisters = sbPro;
     p.resetKnown = true;
-    p.reset = {-1, {{0x04, 0xFF}, {0x22, 0xFF}, {0x26, 0xFF}, {0x28, 0xFF}, {0x0E, 0x00}}};
+    // Its reset clears the filter bit of 0Eh and keeps the stereo bit (which
+    // its SB16 never holds).
+    p.reset = {-1, {{0x04, 0xFF}, {0x22, 0xFF}, {0x26, 0xFF}, {0x28, 0xFF}}, {{0x0E, 0xDF}}};
     p.adcAnswer = 0x7F;
     p.diskTimeOffset = -150;
     p.failsPastLeadOut = true;
@@ -68,7 +70,8 @@ SimDeviceProfile Qemu(bool) {
                 {0x0E, 0x00},
                 {0x04, 0x88},
                 {0x22, 0x88},
-                {0x26, 0x88}}};
+                {0x26, 0x88}},
+               {}};
     for (uint8_t r = 0x30; r < 0x48; ++r)
         p.reset.values.push_back({r, 0x20});
     p.adcAnswer = 0xFF;
@@ -183,5 +186,7 @@ bool SimProfileMixerReset(uint8_t registers[256]) {
             registers[i] = static_cast<uint8_t>(current.reset.fill);
     for (const auto& [index, value] : current.reset.values)
         registers[index] = value;
+    for (const auto& [index, bits] : current.reset.keeps)
+        registers[index] &= bits;
     return true;
 }

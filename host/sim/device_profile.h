@@ -14,6 +14,7 @@
 struct SimMixerReset {
     int fill = 0; // every register takes this value first; -1: each keeps its own
     std::vector<std::pair<uint8_t, uint8_t>> values; // then these
+    std::vector<std::pair<uint8_t, uint8_t>> keeps;  // then these keep only these bits
 };
 
 // What the Q-channel (IOCTL input 0Ch) reports in the pause before a track.

@@ -96,6 +96,29 @@ TEST(DeviceProfile, EachRefereesMixerResetLeavesItsOwnLevels) {
     }
 }
 
+// Stereo (bit 1) and filter (bit 5) of 0Eh through a reset, as each card
+// reads them back before and after.
+TEST(DeviceProfile, EachRefereesResetKeepsOrClearsTheOutputBitsAsMeasured) {
+    struct Case {
+        const char* text;
+        uint8_t written, before, after;
+    } cases[] = {
+        {"dosbox-0.74", 0x22, 0x33, 0x33}, // keeps both
+        {"dosbox-0.74,card=sbpro2", 0x22, 0x33, 0x33},
+        {"dosbox-x", 0x20, 0x31, 0x11},             // clears the filter
+        {"dosbox-x", 0x02, 0x11, 0x11},             // its SB16 holds no stereo bit
+        {"dosbox-x,card=sbpro2", 0x22, 0x33, 0x13}, // the stereo bit stays
+        {"dosbox-x,card=sbpro2", 0x20, 0x31, 0x11},
+    };
+    for (const Case& c : cases) {
+        SimPowerOn(WithProfile(c.text));
+        WriteMixer(0x0E, c.written);
+        EXPECT_EQ(ReadMixer(0x0E), c.before) << c.text << " " << int(c.written);
+        WriteMixer(0x00, 0x00);
+        EXPECT_EQ(ReadMixer(0x0E), c.after) << c.text << " " << int(c.written);
+    }
+}
+
 TEST(DeviceProfile, QemusBiosGivesFiftyRowsForFortyThree) {
     MachineConfig config = WithProfile("qemu");
     config.textRows = 43;

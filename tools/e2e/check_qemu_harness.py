@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks of the QEMU referee's own parts that need no QEMU: the monitor
 client against a socket that closes, the PPM reader, the steps file's
-holds, and the display comparison against made-up screens. Exit code 0
+holds, the scenarios it does not run, and the display comparison against
+made-up screens. Exit code 0
 when every check holds; each failure is one line."""
 import os
 import socket
@@ -14,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.display import Display, display_problems, read_ppm  # noqa: E402
 from harness.failure import Failure  # noqa: E402
-from harness.machine_qemu import HOLD_MS, held_script  # noqa: E402
+from harness.machine_qemu import HOLD_MS, Referee, held_script  # noqa: E402
 from harness.qemu_monitor import Monitor, MonitorClosed  # noqa: E402
 from harness.screen import DAC_BYTES, HEADER, TEXT_BUFFER, Screen  # noqa: E402
 
@@ -86,6 +87,21 @@ def check_holds():
           "steps: held keys get a wait after the last shot")
 
 
+def check_declined():
+    """QEMU's 50 rows for 43 leave the help two pages: a 43-row script
+    through the help is not run there; the same at other rows, or 43 rows
+    without the help, is."""
+    for scenario, declined in [
+        ({"machine": {"rows": 43}, "keys": "F1 shot Space shot Space shot Space Esc"}, True),
+        ({"machine": {"rows": 43}, "keys": "shot Esc"}, False),
+        ({"machine": {"rows": 43}, "keys": "Shift+F1 Esc"}, False),
+        ({"machine": {"rows": 50}, "keys": "F1 shot Space shot Space Esc"}, False),
+        ({"machine": {"rows": 25}, "keys": "F1 shot Space Space Space Esc"}, False),
+    ]:
+        check((Referee().declines(scenario) is not None) == declined,
+              f"declines: {scenario} {'not ' if declined else ''}declined")
+
+
 def text_screen(character, attribute):
     """A 25-row dump of one cell filled, the rest blank on black, with the
     standard text colours in the DAC."""
@@ -130,6 +146,7 @@ def main():
         check_monitor(folder)
         check_ppm(folder)
     check_holds()
+    check_declined()
     check_display()
     for failure in failures:
         print("FAIL " + failure)

@@ -19,6 +19,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "lib"))
 
 from harness import dos_checks  # noqa: E402
+from harness.clock import at_referee_clock  # noqa: E402
 from harness.compare import check_run, compare_runs, proof_problems  # noqa: E402
 from harness.differences import load_differences  # noqa: E402
 from harness.disc import with_disc_image  # noqa: E402
@@ -35,6 +36,7 @@ def run_scenario(scenario, referee, options, differences, work, used):
     the referee's device profile, compared with the referee's run."""
     folder = os.path.join(work, scenario["name"])
     scenario = with_disc_image(scenario, os.path.join(folder, "disc"))
+    scenario = at_referee_clock(scenario, referee.clock_reading)
     if hasattr(referee, "prepare"):
         scenario = referee.prepare(scenario, os.path.join(folder, "prepared"))
     problems = []

@@ -8,7 +8,11 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from harness.clock import at_referee_clock, first_tick, hundredths_of, reading  # noqa: E402
+from harness import dos_side  # noqa: E402
+from harness import scenario as scenarios  # noqa: E402
 from harness.compare import compare_runs  # noqa: E402
+from harness.differences import load_differences  # noqa: E402
 from harness.run import PROGRAM, SCRIPT, Run  # noqa: E402
 from harness.scenario import scenario_problem  # noqa: E402
 from harness.screen import DAC_BYTES, HEADER, MODE13_BYTES, TEXT_BUFFER, Screen  # noqa: E402
@@ -154,6 +158,82 @@ class BoundedTolerances(unittest.TestCase):
         self.assertNotEqual(self.problems("track", info_row("", " 3"), info_row("", " 5")), [])
 
 
+def cd_rows(track, track_time, disk_time):
+    """The CD info window's rows: track number at 56-57, its time and the
+    disk time at 60-68."""
+    return {8: f"{' ' * 46} Track:  {track:>2}  {track_time:>9}",
+            9: f"{' ' * 46} Disk Time:  {disk_time:>9}"}
+
+
+class NarrowedTolerances(unittest.TestCase):
+    """The CD times are compared within 1 s everywhere, so a drive 2 s off
+    fails: where the tracks differ, apart by the distance between the two
+    tracks' starts; a track time below zero as the time it wraps from."""
+
+    def problems(self, tolerate, host_rows, other_rows):
+        class DosboxX:
+            name = "dosbox-x"
+            label = "DOSBox-X"
+        # Tracks 1-4 start at 0:00, 0:30, 0:30 and a frame, 1:00 and a frame.
+        scenario = {"name": "s", "keys": "shot Esc", "tolerate": {tolerate: [1]},
+                    "machine": {"cd": "D", "disc": [30, {"frames": 1}, 30, 570]}}
+        return compare_runs(scenario, run([screen(host_rows)]), run([screen(other_rows)]),
+                            DosboxX(), load_differences())
+
+    def test_the_one_frame_disk_time_follows_the_tracks_only_where_they_differ(self):
+        cases = [  # host, referee, passes
+            ((" 3", " 0: 0.00", " 0:30.01"), (" 4", " 0: 0.02", " 1: 0.03"), True),
+            ((" 2", " 0: 0.00", " 0:30.00"), (" 3", " 0: 0.00", " 0:30.01"), True),
+            ((" 3", " 0: 1.00", " 0:31.01"), (" 3", " 0: 1.20", " 0:31.80"), True),
+            ((" 3", " 0: 1.00", " 0:31.01"), (" 3", " 0: 1.20", " 0:33.01"), False),
+            ((" 2", " 0: 0.00", " 0:32.00"), (" 3", " 0: 0.00", " 0:30.01"), False),
+            ((" 3", " 0: 0.00", " 0:32.01"), (" 4", " 0: 0.02", " 1: 0.03"), False),
+            ((" 3", " 0: 0.00", " 1: 0.01"), (" 4", " 0: 0.02", " 1: 0.03"), False),
+            ((" 3", " 0: 0.00", " 0:30.01"), (" 4", " 0: 2.00", " 1: 0.03"), False),
+            ((" 1", " 0: 0.00", " 0: 0.00"), (" 3", " 0: 0.00", " 0:30.01"), False),
+        ]
+        for host, other, passes in cases:
+            problems = self.problems("cd-one-frame-track", cd_rows(*host), cd_rows(*other))
+            self.assertEqual(problems == [], passes, (host, other, problems))
+
+    def test_a_track_time_below_zero_is_compared_as_the_time_it_wraps(self):
+        cases = [  # host, referee, passes
+            ("0:249.00", "0:252.43", True),    # -7.00 s and -6.99 s
+            (" 0: 3.01", " 0: 0.13", True),    # -0.40 s and 0.13 s
+            (" 0: 1.00", " 0: 1.90", True),
+            ("0:251.00", "0:252.43", False),   # -5.00 s: the drive 2 s off
+            (" 0: 0.10", " 0: 2.10", False),
+            (" 0: 1.00", " 0: 4.50", False),
+            ("0:249.00", "0:253.50", False),
+        ]
+        for host, other, passes in cases:
+            problems = self.problems("cd-running-time-below-zero", cd_rows(" 2", host, " 0:32.00"),
+                                     cd_rows(" 2", other, " 0:32.00"))
+            self.assertEqual(problems == [], passes, (host, other, problems))
+
+
+class Clocks(unittest.TestCase):
+    def test_the_clock_is_the_first_tick_each_referee_can_read_at_or_after_it(self):
+        for kind in ("dos", "pit"):
+            for text in ("00:00:00.00", "10:00:00.00", "12:00:00.00", "21:47:13.50",
+                         "23:59:59.70"):
+                ticks = first_tick(text, kind)
+                self.assertGreaterEqual(reading(ticks, kind), hundredths_of(text), (kind, text))
+                self.assertLess(reading(ticks - 1, kind), hundredths_of(text), (kind, text))
+                machine = at_referee_clock({"machine": {"clock": text}}, kind)["machine"]
+                self.assertEqual(machine["clock_ticks"], ticks)
+                self.assertEqual(hundredths_of(machine["clock"]), reading(ticks, kind))
+        # The referee's clock is set right before the program starts.
+        scenario = at_referee_clock({"name": "s", "machine": {"clock": "21:47:13.50"}}, "pit")
+        lines = dos_side.batch_file(scenario, scenarios.machine_of(scenario), []).split("\r\n")
+        program = next(i for i, line in enumerate(lines) if "TAVLIN.EXE" in line)
+        self.assertEqual(lines[program - 1],
+                         f"SETCLOCK {first_tick('21:47:13.50', 'pit')} >CLOCK.TXT")
+        # The two ways part by a tick in about three hours: one count would
+        # read differently on the two referees.
+        self.assertNotEqual(first_tick("21:47:13.50", "dos"), first_tick("21:47:13.50", "pit"))
+
+
 class ScenarioChecks(unittest.TestCase):
     def test_scenarios_that_cannot_prove_anything_are_refused(self):
         for scenario in [
@@ -164,6 +244,8 @@ class ScenarioChecks(unittest.TestCase):
             {"name": "s", "params": "/v:1 " * 30},                  # too long for the feeder
             {"name": "s", "keys": "shot", "expect": {"3": []}},
             {"name": "s", "colour": 1},
+            {"name": "s", "machine": {"clock": "12:00:00"}},        # hundredths missing
+            {"name": "s", "machine": {"clock": "24:00:00.00"}},
         ]:
             self.assertIsNotNone(scenario_problem(scenario), scenario)
 

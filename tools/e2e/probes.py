@@ -2,11 +2,11 @@
 """Device probes: small DOS runs that show what a referee's devices answer,
 for the table of differences (docs/device-differences.md).
 
-    probes.py --dos-dir DOS_BUILD [--referee NAME] [PROBE ...]
+    probes.py --dos-dir DOS_BUILD [--referee NAME] [--sbtype sb16|sbpro2] [PROBE ...]
 
 Each probe is a list of batch lines run with MIXREG.COM (and the other DOS
-tools) on the referee's machine (card at 220h, CD-ROM drive D:); its
-output is printed as the referee's answer."""
+tools) on the referee's machine (card at 220h, DOSBox's sbtype, CD-ROM
+drive D:); its output is printed as the referee's answer."""
 import os
 import sys
 import tempfile
@@ -30,12 +30,17 @@ PROBES = {
     "register-0E": ["MIXREG 220 0E=00 0E 0E=FF 0E 0E=22 0E"],
     "reset": ["MIXREG 220 22=55 28=77 2E=33 0A=05 0E=22 3C=00 3D=01 00=00",
               f"MIXREG 220 {LEVELS}"],
+    # The stereo bit and the filter bit of 0Eh apart, each through a reset.
+    "reset-stereo": ["MIXREG 220 0E=02 0E 00=00 0E"],
+    "reset-filter": ["MIXREG 220 0E=20 0E 00=00 0E"],
+    "reset-input": ["MIXREG 220 0C=26 0C 00=00 0C"],
 }
 
 
 def run_probe(referee, options, name, folder):
     lines = [f"{line} >>OUT.TXT" for line in PROBES[name]]
-    drive_c = referee.run_batch(["MIXREG.COM"], {}, lines, options, folder)
+    extra = {} if options.sbtype == "sb16" else {"sbtype": options.sbtype}
+    drive_c = referee.run_batch(["MIXREG.COM"], {}, lines, options, folder, **extra)
     return read_text(os.path.join(drive_c, "OUT.TXT"), referee.label).split()
 
 
@@ -43,9 +48,14 @@ def main():
     parser = Parser(description=__doc__)
     parser.add_argument("--dos-dir", required=True)
     parser.add_argument("--referee", default=DEFAULT, choices=sorted(REFEREES))
+    parser.add_argument("--sbtype", default="sb16", choices=["sb16", "sbpro2"],
+                        help="the DOSBox referees' card (QEMU has its SB16 only)")
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     referee = REFEREES[options.referee]()
+    if options.sbtype != "sb16" and options.referee == "qemu":
+        print("QEMU has its SB16 only: --sbtype is for the DOSBox referees")
+        return 2
     missing = referee.missing(options)
     if missing:
         print(f"{referee.label}: {missing}")

@@ -22,6 +22,7 @@ def sources(*patterns):
 COMMON = ["console/*.cpp", "host/sim/*.cpp", "host/files/*.cpp", "host/messages/*.cpp",
           "host/audio/audio_pump.cpp",
           "host/launcher/machine_state.cpp", "host/launcher/options.cpp",
+          "host/launcher/time_of_day.cpp",
           "host/launcher/key_script.cpp", "host/terminal/bios_keys.cpp",
           "host/terminal/graphics_picture.cpp", "host/terminal/terminal_module.cpp",
           "host/web/web_*.cpp"]

@@ -3,6 +3,7 @@ referee. Each run must prove it happened (its shots, its end, its exit
 code), then each shot and the final screen are compared."""
 from harness import scenario as scenarios
 from harness.differences import in_live_area, tolerated_cells_by_difference, with_live_areas
+from harness.disc import track_starts
 from harness.display import display_problems
 from harness.screen import COLUMNS, MODE13_BYTES, PICTURE_BYTES
 
@@ -87,6 +88,7 @@ def compare_runs(scenario, host, other, referee, differences, used=None,
     label = referee.label
     problems = check_run(host, scenario, host_label) + check_run(other, scenario, label)
     screens = [(str(n), h, o) for n, (h, o) in enumerate(zip(host.shots, other.shots), 1)]
+    starts = track_starts(scenarios.machine_of(scenario).get("disc", []))
     if host.final is not None and other.final is not None:
         screens.append((scenarios.FINAL, host.final, other.final))
     for screen_label, h, o in screens:
@@ -94,7 +96,8 @@ def compare_runs(scenario, host, other, referee, differences, used=None,
         what = "final screen" if final else f"shot {screen_label}"
         key = screen_label if final else int(screen_label)
         tolerate = scenarios.tolerated(scenario, key)
-        per_difference = tolerated_cells_by_difference(h, tolerate, differences, referee.name, o)
+        per_difference = tolerated_cells_by_difference(h, tolerate, differences, referee.name, o,
+                                                       starts)
         skip = set().union(*per_difference.values())
         seen = with_live_areas(scenario, skip)
         problems += compare(h, o, what, label, skip, seen)

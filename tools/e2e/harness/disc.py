@@ -12,6 +12,25 @@ def cue_time(frames):
             f"{frames % FRAMES_PER_SECOND:02d}")
 
 
+def layout(tracks):
+    """Each track as (number, type, the frame of its INDEX 00 pause or
+    None, the frame of its INDEX 01), and the frames of the whole disc."""
+    placed, frames = [], 0
+    for number, track in enumerate(tracks, 1):
+        if not isinstance(track, dict):
+            track = {"seconds": track}
+        pause_at = frames if track.get("pause", 0) else None
+        frames += track.get("pause", 0)
+        placed.append((number, track.get("type", "AUDIO"), pause_at, frames))
+        frames += track.get("seconds", 0) * FRAMES_PER_SECOND + track.get("frames", 0)
+    return placed, frames
+
+
+def track_starts(tracks):
+    """Where each track's INDEX 01 lies on the disc, in seconds, by number."""
+    return {number: start / FRAMES_PER_SECOND for number, _, _, start in layout(tracks)[0]}
+
+
 def write_disc_image(tracks, folder):
     """A CUE sheet and its BIN of silent audio tracks, one after the other;
     answers the sheet's path. A track is its length in seconds, or
@@ -21,17 +40,12 @@ def write_disc_image(tracks, folder):
     costs no space."""
     os.makedirs(folder, exist_ok=True)
     lines = ['FILE "DISC.BIN" BINARY']
-    frames = 0
-    for number, track in enumerate(tracks, 1):
-        if not isinstance(track, dict):
-            track = {"seconds": track}
-        lines.append(f"  TRACK {number:02d} {track.get('type', 'AUDIO')}")
-        pause = track.get("pause", 0)
-        if pause:
-            lines.append(f"    INDEX 00 {cue_time(frames)}")
-            frames += pause
-        lines.append(f"    INDEX 01 {cue_time(frames)}")
-        frames += track.get("seconds", 0) * FRAMES_PER_SECOND + track.get("frames", 0)
+    placed, frames = layout(tracks)
+    for number, kind, pause_at, start in placed:
+        lines.append(f"  TRACK {number:02d} {kind}")
+        if pause_at is not None:
+            lines.append(f"    INDEX 00 {cue_time(pause_at)}")
+        lines.append(f"    INDEX 01 {cue_time(start)}")
     with open(os.path.join(folder, "DISC.BIN"), "wb") as f:
         f.truncate(frames * SECTOR_BYTES)
     sheet = os.path.join(folder, "DISC.CUE")

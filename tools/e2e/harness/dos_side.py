@@ -9,7 +9,9 @@ from harness.failure import Failure
 from harness.run import PROGRAM, SCRIPT, Run
 from harness.screen import read_final, read_shots
 
-DOS_TOOLS = ["KEYFEED.COM", "SCRDUMP.COM", "BRKVEC.COM", "ROWS.COM", "MIXREG.COM"]
+DOS_TOOLS = ["KEYFEED.COM", "SCRDUMP.COM", "BRKVEC.COM", "ROWS.COM", "MIXREG.COM",
+             "SETCLOCK.COM"]
+CLOCK = "CLOCK.TXT"  # the time of day DOS read once SETCLOCK had set it
 EXIT_CODES = [0, 1, 2, 3, 255]
 DONE = "DONE.TXT"  # the batch file's last word: the run is over
 # The feeder's command line before the program's own tail: "KEYFEED
@@ -71,7 +73,10 @@ def batch_file(scenario, machine, setup):
     params = scenario.get("params", "")
     program = scenarios.PROGRAMS[scenarios.program_of(scenario)]
     feeder = FEEDER_WORDS + " " if scenario.get("feeder", True) else ""
-    lines = ["@echo off"] + setup + [f"ROWS {machine['rows']}", "BRKVEC BRK1.TXT",
+    # The clock last, so the program starts within the tick it was set to
+    # (a scenario run has its tick count: harness/clock.py).
+    clock = [f"SETCLOCK {machine['clock_ticks']} >{CLOCK}"] if "clock_ticks" in machine else []
+    lines = ["@echo off"] + setup + [f"ROWS {machine['rows']}", "BRKVEC BRK1.TXT"] + clock + [
              f"{feeder}{program} {params}".rstrip()]
     for code in sorted(EXIT_CODES, reverse=True):
         lines.append(f"if errorlevel {code} goto code{code}")
@@ -132,6 +137,12 @@ def read_dos_run(drive_c, scenario, origin):
         if report.get("exit") != exit_line:
             problems.append(f"errorlevel {exit_line}, the feeder saw {report.get('exit')}")
         ended_by = {"exit": PROGRAM, "script": SCRIPT}.get(report.get("end"), report.get("end"))
+    machine = scenarios.machine_of(scenario)
+    if "clock_ticks" in machine:
+        clock = read_text(os.path.join(drive_c, CLOCK), origin).strip()
+        if clock != machine["clock"]:
+            problems.append(f"the clock read {clock!r} once set, the host starts at "
+                            f"{machine['clock']}")
     before = read_text(os.path.join(drive_c, "BRK1.TXT"), origin).strip()
     after = read_text(os.path.join(drive_c, "BRK2.TXT"), origin).strip()
     if before != after:

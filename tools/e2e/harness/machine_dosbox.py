@@ -122,6 +122,7 @@ def attempt_with_display(config_path, folder, drive_c, scenario, last_attempt):
 class Referee:
     name = "dosbox"
     label = "DOSBox"
+    clock_reading = "dos"  # how its DOS reads the tick count (harness/clock.py)
 
     def missing(self, options):
         if not shutil.which("dosbox"):
@@ -147,11 +148,12 @@ class Referee:
         run_headless(write_config(folder, scenarios.machine_of(scenario)), folder)
         return drive_c
 
-    def run_batch(self, files, texts, batch, options, folder):
-        """Batch lines on a machine with the card at 220h and a CD-ROM drive
-        D:, with the named files of the DOS build and the given text files;
-        answers drive C's folder."""
+    def run_batch(self, files, texts, batch, options, folder, sbtype="sb16"):
+        """Batch lines on a machine with the card (DOSBox's sbtype) at 220h
+        and a CD-ROM drive D:, with the named files of the DOS build and the
+        given text files; answers drive C's folder."""
         drive_c = os.path.join(folder, "c")
         dos_side.fill_batch_drive(drive_c, options, files, texts, batch)
-        run_headless(write_config(folder, scenarios.machine_of({"machine": {"cd": "D"}})), folder)
+        machine = scenarios.machine_of({"machine": {"cd": "D", "sbtype": sbtype}})
+        run_headless(write_config(folder, machine), folder)
         return drive_c

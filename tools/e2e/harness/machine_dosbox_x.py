@@ -88,6 +88,7 @@ def prepare(folder, machine):
 class Referee:
     name = "dosbox-x"
     label = "DOSBox-X"
+    clock_reading = "pit"  # how its DOS reads the tick count (harness/clock.py)
 
     def missing(self, options):
         if not shutil.which("node"):
@@ -115,11 +116,12 @@ class Referee:
         run_driver(job, folder)
         return dos_side.read_dos_run(out, scenario, self.label)
 
-    def run_batch(self, files, texts, batch, options, folder):
-        drive = prepare(folder, scenarios.machine_of({"machine": {"cd": "D"}}))
+    def run_batch(self, files, texts, batch, options, folder, sbtype="sb16"):
+        machine = scenarios.machine_of({"machine": {"cd": "D", "sbtype": sbtype}})
+        drive = prepare(folder, machine)
         dos_side.fill_batch_drive(drive, options, files, texts, batch)
         out = os.path.join(folder, "out")
-        job = {"drive": drive, "config": config(scenarios.machine_of({"machine": {"cd": "D"}})),
-               "out": out, "seconds": SECONDS, "done": dos_side.DONE}
+        job = {"drive": drive, "config": config(machine), "out": out, "seconds": SECONDS,
+               "done": dos_side.DONE}
         run_driver(job, folder)
         return out

@@ -4,6 +4,7 @@ import os
 import subprocess
 
 from harness import scenario as scenarios
+from harness.clock import DEFAULT as DEFAULT_CLOCK
 from harness.failure import Failure
 from harness.run import PROGRAM, SCRIPT, Run
 from harness.screen import read_final, read_shots
@@ -18,7 +19,7 @@ def host_arguments(machine, profile=None):
     # Silence at the inputs: the level columns and meters stand at rest. A
     # referee's profile gives its own ADC's answer instead.
     args = ["--state=none", f"--input={machine.get('input', 'silence')}",
-            f"--rows={machine['rows']}"]
+            f"--rows={machine['rows']}", f"--clock={machine.get('clock', DEFAULT_CLOCK)}"]
     if profile:
         args.append(f"--device-profile={profile}")
     args.append("--no-card" if machine["card"] == "none" else f"--card-port={machine['card']}")

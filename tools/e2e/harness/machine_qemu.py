@@ -244,9 +244,18 @@ def held_script(steps, scenario):
     return "\n".join(lines) + ("\n" if lines else "")
 
 
+def opens_help_in_43_rows(scenario):
+    """A 43-row scenario whose keys open the help (F1): its script pages
+    through three help pages, and in the 50 rows QEMU gives there are two
+    (qemu-no-43-rows), so the keys after them land elsewhere."""
+    return (scenarios.machine_of(scenario)["rows"] == 43
+            and "F1" in scenario.get("keys", "").split())
+
+
 class Referee:
     name = "qemu"
     label = "QEMU"
+    clock_reading = "dos"  # how its DOS reads the tick count (harness/clock.py)
     # PLATEST lines that fail here by a listed difference (differences.json).
     listed_checks = {
         "FAIL text mode rows (00000032)": "qemu-no-43-rows",
@@ -261,6 +270,9 @@ class Referee:
         if len(scenario.get("params", "")) > FREECOM_TAIL:
             return ("FreeCOM 0.82 answers \"Line too long\" to a batch line with a tail this "
                     "long: the longest tails run on the other referees")
+        if opens_help_in_43_rows(scenario):
+            return ("QEMU's VGA BIOS gives 50 rows for 43, where the help has two pages, not "
+                    "three: a 43-row script through the help runs on the other referees")
         return None
 
     def missing(self, options):

@@ -3,6 +3,7 @@ end its script means, and which tolerances apply to which screen."""
 import json
 import os
 
+from harness import clock
 from harness.failure import Failure
 from harness.run import PROGRAM, SCRIPT
 
@@ -47,6 +48,10 @@ def scenario_problem(scenario):
         return f"ended_by is {PROGRAM!r} or {SCRIPT!r}"
     if scenario.get("ended_by") == SCRIPT and scenario.get("exit", SCRIPT_ENDED) != SCRIPT_ENDED:
         return f"a run that the script ends exits with {SCRIPT_ENDED}"
+    try:
+        clock.check(machine_of(scenario))
+    except Failure as error:
+        return str(error)
     tolerate = scenario.get("tolerate", {})
     if not isinstance(tolerate, dict):
         return "tolerate maps each difference to the shots it applies to"
