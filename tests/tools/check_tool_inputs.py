@@ -34,6 +34,12 @@ def bad_lines(folder):
     a_file = os.path.join(folder, "a file")
     open(a_file, "w").close()
     nowhere = os.path.join(folder, "nowhere")
+    # A folder of the user's that holds one of the page's names.
+    page = os.path.join(folder, "page")
+    os.mkdir(page)
+    for name, text in (("thesis.txt", "mine"), ("dos-page.js", "")):
+        with open(os.path.join(page, name), "w") as file:
+            file.write(text)
     return [
         ("run-dosbox", ["--frobnicate"], "unknown option"),
         ("run-dosbox", ["--dos-dir"], "needs a value"),
@@ -47,7 +53,8 @@ def bad_lines(folder):
         ("package-dos", ["--dos-dir", nowhere, "--out", folder], "no TAVLIN.EXE"),
         ("package-dos", ["stray"], "unexpected argument"),
         ("build-web", ["--out", a_file], "is not a folder"),
-        ("build-web", ["--out", ROOT], "no page of ours"),
+        ("build-web", ["--out", ROOT], "which this tool did not write"),
+        ("build-web", ["--out", page, "--no-dos-page"], "which this tool did not write"),
         ("package-deb", ["--out=" + a_file], "is not a folder"),
         ("package-deb", ["--build", a_file], "is not a folder"),
         ("package-deb", ["--out"], "needs a value"),
@@ -138,9 +145,11 @@ def main():
         lines = bad_lines(folder)
         for tool, arguments, wanted in lines:
             failures.append(refused(tool, arguments, wanted))
-        leftovers = [name for name in os.listdir(folder) if name != "a file"]
+        leftovers = [name for name in os.listdir(folder) if name not in ("a file", "page")]
         if leftovers:
             failures.append(f"a refused run left {leftovers}")
+        if sorted(os.listdir(os.path.join(folder, "page"))) != ["dos-page.js", "thesis.txt"]:
+            failures.append("a refused build-web changed the folder it was given")
     for tool in PYTHON_TOOLS + SHELL_TOOLS:
         failures.append(help_into_closed_pipe(tool))
     failures = [failure for failure in failures if failure]
