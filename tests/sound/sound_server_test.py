@@ -96,6 +96,18 @@ def bad_latency_is_one_line(binary, folder, server):
         check(2.2 < seconds < 2.8, "PULSE_LATENCY_MSEC=%s: heard %.2f s, expected 2.5" % (
             value, seconds))
         print("PULSE_LATENCY_MSEC=%s: heard %.2f s; %s" % (value, seconds, lines[0]))
+    # The recording stream is opened first when line in is the host's.
+    tone = os.path.join(folder, "a440.wav")
+    ss.write_tone_wav(tone, 440, 10, 8000)
+    server.feed(tone)
+    out = os.path.join(folder, "line-in.wav")
+    run = tavlin(["--input=capture:" + ss.MIC_DEVICE, "--audio=" + out, "--keys=wait:3000 Esc",
+                  "/l:15", "/v:15", "/i"], server, binary, {"PULSE_LATENCY_MSEC": "99999999"})
+    check(run.returncode == 0, "tavlin failed: " + run.stderr)
+    check(run.stderr.strip().splitlines() == ["tavlin: PULSE_LATENCY_MSEC=99999999 is not a "
+                                              "latency of 1 to 50 ms; the sound keeps its own"],
+          "expected one line: " + run.stderr)
+    check_line_in_tone(out, 440, 8, ss.crossing_rate, 2, "line in")
 
 
 def check_line_in_tone(out, hz, tolerance, measure, trim, what):

@@ -116,6 +116,9 @@ class PageFolderTest(unittest.TestCase):
         write(self.out)
         with self.assertRaisesRegex(Usage, "is not a folder"):
             page_folder.check(self.out)
+        # An empty path would be the current folder.
+        with self.assertRaisesRegex(Usage, "needs a folder"):
+            page_folder.check("")
 
 
 if __name__ == "__main__":

@@ -45,6 +45,8 @@ def foreign(out):
 
 def check(out):
     """A missing folder, an empty one or a page of ours; else one line."""
+    if not out:
+        raise Usage("--out needs a folder")
     if not os.path.lexists(out):
         return out
     if os.path.islink(out) or not os.path.isdir(out):
