@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 std::string PulseLatencyProblem(const char* value) {
-    if (value == nullptr)
-        return "";
+    if (value == nullptr || *value == 0)
+        return ""; // libpulse passes over an empty one too
     std::string text = value;
     bool digits = !text.empty() && text.size() <= 9 &&
                   text.find_first_not_of("0123456789") == std::string::npos;

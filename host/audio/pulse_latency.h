@@ -8,7 +8,7 @@
 // holds the sound back (measured: 50 ms plays, 70 ms and more stay silent).
 const unsigned long PulseLatencyMostMs = 50;
 
-// Empty when PULSE_LATENCY_MSEC is unset or a whole number of 1 to
+// Empty when PULSE_LATENCY_MSEC is unset, empty or a whole number of 1 to
 // PulseLatencyMostMs milliseconds; otherwise the one line that says the
 // value is not used. The caller then takes the variable away, so the
 // stream keeps its own latency.

@@ -22,7 +22,7 @@ TEST(PulseLatency, OnlyALatencyTheStreamPlaysWithIsPassedOn) {
         {"18446744073709551617", false},
         {"-5", false},
         {"abc", false},
-        {"", false},
+        {"", true},
         {" 20", false},
         {"20ms", false},
     };
