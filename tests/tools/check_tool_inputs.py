@@ -7,6 +7,7 @@ without a traceback; and a table of tools stopped by a signal mid-work,
 which must end with the signal's exit code, no traceback, nothing left
 running, no temporary folder and no half-written output."""
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -75,6 +76,9 @@ def bad_lines(folder):
         ("e2e/e2e.py", ["--frobnicate"], "unknown option"),
         ("e2e/e2e.py", ["--referee=nowhere"], "invalid choice"),
         ("e2e/e2e.py", ["--keep"], "needs a value"),
+        # A refusal that points to --help names an option the help lists.
+        ("e2e/e2e.py", ["--host-fault"], "--host-fault: needs a value (see --help)"),
+        ("bench/dos-idle-passes", ["--cycles"], "--cycles: needs a value (see --help)"),
         ("e2e/e2e.py", ["--tavlin", nowhere], "--dos-dir are needed"),
         ("e2e/mutants", ["many"], "invalid int value"),
         ("e2e/mutants", ["--labels"], "needs a value"),
@@ -118,13 +122,35 @@ def ended(arguments, **streams):
     return process.returncode, stderr
 
 
+HELP_TEXTS = {}
+
+
+def help_text(tool):
+    if tool not in HELP_TEXTS:
+        HELP_TEXTS[tool] = subprocess.run(command(tool) + ["--help"], capture_output=True,
+                                          text=True, errors="replace", timeout=SECONDS).stdout
+    return HELP_TEXTS[tool]
+
+
+def unlisted_options(tool, line):
+    """The options a refusal that says "see --help" names and the help does
+    not list (an unknown option aside): the user would look in vain."""
+    if "see --help" not in line or "unknown option" in line or "unknown argument" in line:
+        return []
+    named = re.findall(r"--[a-z][a-z-]*", line.split("(see --help)")[0])
+    return [option for option in named if option not in help_text(tool)]
+
+
 def refused(tool, arguments, wanted):
     code, stderr = ended(command(tool) + arguments, stdout=subprocess.DEVNULL)
     lines = stderr.splitlines()
     name = os.path.basename(tool).removesuffix(".py")
     if code == 2 and len(lines) == 1 and lines[0].startswith(f"{name}: ") and \
             wanted in lines[0] and "\x1b" not in stderr:
-        return None
+        unlisted = unlisted_options(tool, lines[0])
+        if not unlisted:
+            return None
+        return f"{tool} {arguments!r} points to --help, which does not list {unlisted}"
     return f"{tool} {arguments!r}: exit code {code}, {stderr[-300:]!r}"
 
 
