@@ -15,6 +15,7 @@ Parser in place of argparse.ArgumentParser: its errors are the same one
 line with exit code 2.
 """
 import argparse
+import contextlib
 import os
 import signal
 import subprocess
@@ -113,22 +114,27 @@ def out_folder(path, option="--out"):
     return path
 
 
-def write_whole(path, data):
-    """Writes data into a new file beside path and renames it over path:
-    a reader never finds half of it, and a link at path is replaced, not
-    written through. A failed or stopped write leaves no temporary."""
+@contextlib.contextmanager
+def replacing(path):
+    """A new file of our own beside path (binary, for writing), renamed over
+    path when the block ends well: a reader never finds half of it, and a
+    link or a file at path is replaced, never written through. A failed or
+    stopped write leaves no temporary."""
     handle, temporary = tempfile.mkstemp(prefix="." + os.path.basename(path) + ".",
                                          suffix=".tmp", dir=os.path.dirname(path) or ".")
     try:
-        with os.fdopen(handle, "wb") as file:
-            file.write(data)
-        mask = os.umask(0)
-        os.umask(mask)
-        os.chmod(temporary, 0o666 & ~mask)
+        with os.fdopen(handle, "w+b") as file:
+            yield file
+        os.chmod(temporary, 0o644)
         os.replace(temporary, path)
     except BaseException:
         os.unlink(temporary)
         raise
+
+
+def write_whole(path, data):
+    with replacing(path) as file:
+        file.write(data)
 
 
 def run(tool, main):
