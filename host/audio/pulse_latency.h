@@ -4,8 +4,9 @@
 
 #include <string>
 
-// The longest latency our stream keeps playing with: beyond it the server
-// holds the sound back (measured: 50 ms plays, 70 ms and more stay silent).
+// The longest latency our stream keeps playing with: with a longer one the
+// server's first request is so large that the output takes the stream for
+// one that plays while the server is still starting it, and gives it up.
 const unsigned long PulseLatencyMostMs = 50;
 
 // Empty when PULSE_LATENCY_MSEC is unset, empty or a whole number of 1 to
