@@ -202,6 +202,8 @@ def stopped_runs(work):
         ("package-deb", deb, signal.SIGINT, ["cmake"], [out]),
         ("make-pictures", ["--tavlin", tavlin, "--demo", tavlin, "--out", out],
          signal.SIGTERM, ["tavlin"], [out]),
+        ("run-tavlin", ["/v:7"], signal.SIGTERM, ["cmake"], []),
+        ("run-demo", [], signal.SIGHUP, ["cmake"], []),
         ("bench/command-line-start", ["1"], signal.SIGTERM, ["cmake"], []),
         ("bench/graphics-screens", [], signal.SIGTERM, ["cmake"], []),
         ("bench/idle-terminal", ["1"], signal.SIGINT, ["cmake"], []),
