@@ -25,7 +25,8 @@
 // asks PulseAudio (and PipeWire's server for it) for one device buffer,
 // which a loaded machine ran dry: SdlLatencyMs (35 ms) is asked for
 // instead, through libpulse's PULSE_LATENCY_MSEC (a value the user set is
-// kept either way), with DeviceFrames of 512 (11.6 ms), 47 ms in all.
+// kept either way when our stream plays with it: pulse_latency.h), with
+// DeviceFrames of 512 (11.6 ms), 47 ms in all.
 // The thread asks for realtime scheduling (RaiseAudioThread). What the
 // listener still misses is counted as callbacks that found the ring short
 // and gaps in the server's play: the server's own report on our stream;
@@ -40,6 +41,7 @@
 #include "host/audio/audio_thread_priority.h"
 #include "host/audio/frame_ring.h"
 #include "host/audio/gap_counter.h"
+#include "host/audio/pulse_latency.h"
 #include "host/audio/pulse_stream.h"
 #include "host/audio/sdl_library.h"
 #include "host/sim/analog_mixer.h"
@@ -85,6 +87,9 @@ class DeviceOutput : public AudioOutput {
     bool Open(std::string& error) {
         // The callback asks for DeviceFrames or fewer: no allocation there.
         scratch_.resize(SimAudioChannels * DeviceFrames);
+        std::string latency = CheckPulseLatency();
+        if (!latency.empty())
+            SimAudioWarn(latency);
         const char* driver = std::getenv("SDL_AUDIODRIVER");
         if (driver == nullptr || *driver == 0 || std::string(driver) == "pulseaudio") {
             pulse_ = std::make_unique<PulseStream>();
@@ -200,6 +205,9 @@ class DeviceOutput : public AudioOutput {
         while (Opened() && started_ && !lost_ && ring_.Fill() > 0 &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (pulse_ && !lost_ && pulse_->NeverPlayed())
+            SimAudioWarn("the sound server took the sound but never played it; the run was "
+                         "silent");
         if (pulse_)
             pulse_->Close(lost_ ? 0 : StreamLatencyMs + 100);
         if (device_ != 0) {

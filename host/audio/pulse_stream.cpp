@@ -8,7 +8,6 @@
 
 namespace {
 
-const size_t BytesPerFrame = 4; // 16-bit stereo
 // How often the played position is asked for while the stream plays: the
 // reference a gap is measured from follows the device's clock.
 const int64_t AskEveryMicros = 250000;
@@ -135,6 +134,7 @@ void PulseStream::RanDry(pulse::Stream* stream, void* self) {
 void PulseStream::PlaysAgain(pulse::Stream*, void* self) {
     auto* s = static_cast<PulseStream*>(self);
     s->dry_ = false;
+    s->played_.store(true);
     s->AskPosition();
 }
 
@@ -207,6 +207,7 @@ void PulseStream::Write(size_t bytes) {
         if (pa_->StreamWrite(stream_, data, frames * BytesPerFrame, nullptr, 0,
                              pulse::SeekRelative) < 0)
             return;
+        written_.fetch_add(frames * BytesPerFrame);
         bytes -= frames * BytesPerFrame;
     }
 }

@@ -32,6 +32,11 @@ class PulseStream {
     bool Failed() const { return failed_.load(); }
     uint64_t Underflows() const { return underflows_.load(); }
     uint64_t MissedMicros() const { return missedMicros_.load(); }
+    // The server took more than a second of sound and never started to
+    // play it (a buffer it cannot fill): the listener heard nothing.
+    bool NeverPlayed() const {
+        return !played_.load() && written_.load() > uint64_t{rate_} * BytesPerFrame;
+    }
     // Plays out what the server holds (at most waitMs), then closes.
     void Close(uint32_t waitMs = 0);
 
@@ -60,6 +65,7 @@ class PulseStream {
     uint64_t gapsSinceBase_ = 0, unmeasured_ = 0;
     int64_t askedAt_ = 0, dryIndex_ = -1;
     double base_ = 0; // microseconds of the clock less those played, before the gaps
-    std::atomic<bool> failed_{false};
-    std::atomic<uint64_t> underflows_{0}, missedMicros_{0};
+    std::atomic<bool> failed_{false}, played_{false};
+    std::atomic<uint64_t> underflows_{0}, missedMicros_{0}, written_{0};
+    static const size_t BytesPerFrame = 4; // 16-bit stereo
 };

@@ -166,15 +166,14 @@ bool ParseChunks(std::shared_ptr<const PcmSource> source, uint64_t size, WavReco
 int OpenRegular(const std::string& path, uint64_t& size, std::string& error) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
-        error = errno == ENOENT ? "cannot open " + path
-                                : "cannot read " + path + ": " + std::strerror(errno);
+        error = errno == ENOENT ? "no such file" : std::strerror(errno);
         return -1;
     }
     int fd = S_ISREG(info.st_mode)
                  ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
                  : -1;
     if (S_ISREG(info.st_mode) && fd < 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
+        error = std::strerror(errno);
         return -1;
     }
     if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -183,7 +182,7 @@ int OpenRegular(const std::string& path, uint64_t& size, std::string& error) {
     }
     if (fd >= 0)
         close(fd);
-    error = "cannot read " + path + ": " + FileKindOf(info.st_mode);
+    error = AsReason(FileKindOf(info.st_mode));
     return -1;
 }
 
@@ -201,9 +200,5 @@ bool ReadWavFile(const std::string& path, WavRecording& recording, std::string& 
         return false;
     auto source = std::make_shared<FileSource>(fd, size);
     recording.name = path;
-    if (!ParseChunks(source, size, recording, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
+    return ParseChunks(source, size, recording, error);
 }

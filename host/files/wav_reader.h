@@ -31,7 +31,8 @@ struct WavRecording {
 
 // Opens an 8- or 16-bit PCM WAV file, mono or stereo, as a recording that
 // reads its frames from the file as they play. Answers false with a
-// one-line reason for anything else.
+// one-line reason for anything else ("no such file", "no fmt chunk"),
+// which the caller puts after the path it names.
 bool ReadWavFile(const std::string& path, WavRecording& recording, std::string& error);
 // The same for a file held in memory (the recording keeps a copy).
 bool ParseWav(const std::vector<uint8_t>& bytes, WavRecording& recording, std::string& error);

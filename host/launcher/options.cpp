@@ -291,6 +291,8 @@ void ApplyOption(LaunchOptions& options, const std::string& argument) {
         options.error = "unknown option " + argument;
         return;
     }
+    if (row->help == nullptr)
+        options.documented = "man tavlin";
     // A setter may give its own, more telling message.
     bool valueGiven = equals != std::string::npos;
     if (row->takesValue != valueGiven || !row->set(options, value)) {

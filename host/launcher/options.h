@@ -38,6 +38,9 @@ struct LaunchOptions {
     SoundOptions sound;
     std::string error; // set when an option was not understood
     std::string hint;  // then, when known: what the option takes
+    // Where the option is documented: the options kept out of --help are
+    // in the manual alone (tavlin-demo's refers to tavlin's for them).
+    const char* documented = "--help";
 };
 
 // argv[0] is skipped. The DOS parameters are joined into the command tail.

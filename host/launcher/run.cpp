@@ -244,7 +244,7 @@ int LaunchNamed(int argc, const char* const* argv, const char* programName,
                         ": the program takes no DOS parameters";
     if (!options.error.empty()) {
         std::string hint = options.hint.empty() ? "" : options.hint + "; ";
-        Warn(programName, options.error + " (" + hint + "see --help)");
+        Warn(programName, options.error + " (" + hint + "see " + options.documented + ")");
         return UsageExitCode;
     }
     if (options.help) {

@@ -2,6 +2,7 @@
 
 #include "host/audio/audio_pump.h"
 #include "host/audio/capture_input.h"
+#include "host/audio/pulse_latency.h"
 #include "host/files/file_replacing.h"
 #include "host/launcher/launcher_message.h"
 #include "host/messages/outside_text.h"
@@ -134,6 +135,10 @@ void SoundPrepareMachine(const SoundOptions& options, MachineConfig& machine, co
     SimSetAudioWarning(Warn);
     if (!options.capture)
         return;
+    // libpulse applies it to the recording stream as well.
+    std::string latency = CheckPulseLatency();
+    if (!latency.empty())
+        Warn(latency);
     std::string error;
     machine.live = OpenCaptureInput(options.captureDevice, error);
     machine.input = machine.live ? SimInputKind::Live : SimInputKind::Silence;

@@ -43,11 +43,11 @@ class InputFilesTest : public ::testing::Test {
 TEST_F(InputFilesTest, WhatIsNoRegularFileIsRefusedBeforeItIsRead) {
     std::string d = dir.string();
     const std::pair<std::string, std::string> cases[] = {
-        {"--input=" + d, "cannot read " + d + ": a folder, not a file"},
-        {"--input=/dev/zero", "cannot read /dev/zero: a device, not a regular file"},
-        {"--input=" + d + "/fifo", "cannot read " + d + "/fifo: a FIFO, not a regular file"},
-        {"--input=" + d + "/huge.wav", d + "/huge.wav: not a RIFF WAVE file"},
-        {"--input=/proc/self/pagemap", "/proc/self/pagemap: not a RIFF WAVE file"},
+        {"--input=" + d, "--input=" + d + ": it is a folder, not a file"},
+        {"--input=/dev/zero", "--input=/dev/zero: it is a device, not a regular file"},
+        {"--input=" + d + "/fifo", "--input=" + d + "/fifo: it is a FIFO, not a regular file"},
+        {"--input=" + d + "/huge.wav", "--input=" + d + "/huge.wav: not a RIFF WAVE file"},
+        {"--input=/proc/self/pagemap", "--input=/proc/self/pagemap: not a RIFF WAVE file"},
         {"--cd-image=" + d + "/fifo", "CUE sheet " + d + "/fifo: cannot open it: a FIFO"},
         {"--cd-image=/dev/zero", "CUE sheet /dev/zero: cannot open it: a device"},
         {"--cd-image=" + d + "/fifo.cue", "cannot read BIN file " + d + "/fifo"},

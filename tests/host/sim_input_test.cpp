@@ -385,12 +385,15 @@ TEST(SimWav, TheLauncherOptionReadsTheFileOrSaysWhy) {
     std::string badArgument = "--input=" + bad;
     const char* badArgs[] = {"tavlin", badArgument.c_str()};
     options = ParseLaunchOptions(2, badArgs);
-    EXPECT_EQ(options.error, "bad option --input=" + bad + ": " + bad + ": no fmt chunk");
+    // The path once, in the option as given, then the reason.
+    EXPECT_EQ(options.error, "bad option --input=" + bad + ": no fmt chunk");
 
     const char* missingArgs[] = {"tavlin", "--input=/nonexistent/x.wav"};
     options = ParseLaunchOptions(2, missingArgs);
-    EXPECT_EQ(options.error,
-              "bad option --input=/nonexistent/x.wav: cannot open /nonexistent/x.wav");
+    EXPECT_EQ(options.error, "bad option --input=/nonexistent/x.wav: no such file");
+    const char* folderArgs[] = {"tavlin", "--input=/tmp"};
+    options = ParseLaunchOptions(2, folderArgs);
+    EXPECT_EQ(options.error, "bad option --input=/tmp: it is a folder, not a file");
 
     struct Case {
         const char* argument;

@@ -17,6 +17,9 @@ mkdir "$work/bin" "$work/files" "$work/files/sub dir"
 ln -s "$(realpath "$1")" "$work/bin/tavlin"
 ln -s "$(realpath "$2")" "$work/bin/tavlin-demo"
 touch "$work/files/my album.cue" "$work/files/*" "$work/files/plain.cue"
+# A name with a line break, apart: compgen would give it as two names.
+mkdir "$work/files/odd"
+touch "$work/files/odd/"$'nl\nx.cue' "$work/files/odd/.hidden.cue"
 export PATH="$work/bin:$PATH"
 cd "$work/files" || exit 1
 # shellcheck source=packaging/completion/tavlin
@@ -76,6 +79,10 @@ expect "tavlin --cd-image = 'my\\ al'" "<my album.cue>" "-o filenames"
 expect "tavlin --cd-image = \"'my al\"" "<my album.cue>" "-o filenames"
 expect "tavlin --cd-image = '\\*'" "<*>" "-o filenames"
 expect "tavlin --cd-image = p" "<plain.cue>"
+expect "tavlin --cd-image = odd/n" $'<odd/nl\nx.cue>' "-o filenames"
+expect "tavlin --cd-image = odd/.h" "<odd/.hidden.cue>"
+HOME=$work/files expect "tavlin --cd-image = '~/my'" "<~/my album.cue>"
+expect "tavlin --cd-image = '~nobody-here/my'" ""
 expect "tavlin --shot-dir = s" "<sub dir>" "-o filenames"
 expect "tavlin --ro" "<--rows=>" "-o nospace"
 expect "tavlin --no-c" "<--no-card><--no-cd>"
@@ -100,7 +107,7 @@ done
 # A file named * is one reply, not every file of the folder.
 ask tavlin --cd-image =
 replies=$(printf '<%s>\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr -d '\n')
-if [[ $replies != "<*><my album.cue><plain.cue><sub dir>" ]]; then
+if [[ $replies != "<*><my album.cue><odd><plain.cue><sub dir>" ]]; then
     echo "FAIL: --cd-image= gave $replies"
     failures=$((failures + 1))
 fi

@@ -154,6 +154,29 @@ TEST(Launcher, ARefusedValueNamesTheAllowedOnes) {
     }
 }
 
+// The harness's options are kept out of --help, so a refusal of one
+// points to the manual, where they are described.
+TEST(Launcher, AnOptionKeptOutOfHelpPointsToTheManual) {
+    struct Case {
+        const char* option;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--device-profile=nonesuch", "tavlin: no such device profile (dosbox-0.74, dosbox-x, "
+                                      "qemu) in --device-profile (see man tavlin)\n"},
+        {"--dump-cells=", "tavlin: bad option --dump-cells= (--dump-cells takes a file name; see "
+                          "man tavlin)\n"},
+    };
+    std::string help = Launch("--help").text;
+    for (const Case& c : cases) {
+        std::string name = std::string(c.option).substr(0, std::string(c.option).find('='));
+        EXPECT_EQ(help.find(name), std::string::npos) << name;
+        Output out = Launch(std::string("--state=none ") + c.option + " /v:7");
+        EXPECT_EQ(out.exitCode, 2) << c.option;
+        EXPECT_EQ(out.text, c.line);
+    }
+}
+
 TEST(LaunchOptions, SplitsMachineOptionsFromDosParameters) {
     const char* argv[] = {"tavlin", "--rows=50", "/v:1", "--card-port=290", "#c1", "--no-cd"};
     LaunchOptions options = ParseLaunchOptions(6, argv);

@@ -10,9 +10,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.clock import at_referee_clock, first_tick, hundredths_of, reading  # noqa: E402
 from harness import dos_side  # noqa: E402
+from harness import machine_dosbox_x  # noqa: E402
 from harness import scenario as scenarios  # noqa: E402
 from harness.compare import compare_runs  # noqa: E402
 from harness.differences import load_differences  # noqa: E402
+from harness.disc import write_disc_image  # noqa: E402
 from harness.run import PROGRAM, SCRIPT, Run  # noqa: E402
 from harness.scenario import scenario_problem  # noqa: E402
 from harness.screen import DAC_BYTES, HEADER, MODE13_BYTES, TEXT_BUFFER, Screen  # noqa: E402
@@ -248,6 +250,35 @@ class ScenarioChecks(unittest.TestCase):
             {"name": "s", "machine": {"clock": "24:00:00.00"}},
         ]:
             self.assertIsNotNone(scenario_problem(scenario), scenario)
+
+
+class DiscCopies(unittest.TestCase):
+    """A referee's copy of a disc is as sparse as the disc: a kept run of a
+    long disc costs what its files hold."""
+
+    def test_the_copy_keeps_the_holes_and_the_bytes(self):
+        import tempfile
+        with tempfile.TemporaryDirectory() as work:
+            sheet = write_disc_image([45, 4000], os.path.join(work, "disc"))
+            image = os.path.join(work, "disc", "DISC.BIN")
+            # Written parts among the holes, the last one at the very end.
+            size = os.path.getsize(image)
+            with open(image, "r+b") as f:
+                for at, data in ((0, b"start"), (size // 2, b"middle" * 1000),
+                                 (size - 3, b"end")):
+                    f.seek(at)
+                    f.write(data)
+            drive = machine_dosbox_x.prepare(os.path.join(work, "run"), {"image": sheet})
+            copy = os.path.join(drive, machine_dosbox_x.DISC_FOLDER, "DISC.BIN")
+            self.assertEqual(os.path.getsize(copy), size)
+            self.assertLess(os.stat(copy).st_blocks * 512, 1 << 20)
+            with open(image, "rb") as a, open(copy, "rb") as b:
+                for at in (0, size // 2 - 4096, size // 2 + 5990, size - 4096):
+                    a.seek(at)
+                    b.seek(at)
+                    self.assertEqual(a.read(8192), b.read(8192), at)
+            with open(os.path.join(drive, machine_dosbox_x.DISC_FOLDER, "DISC.CUE"), "rb") as f:
+                self.assertEqual(f.read(), open(sheet, "rb").read())
 
 
 if __name__ == "__main__":

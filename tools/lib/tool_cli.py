@@ -15,10 +15,12 @@ Parser in place of argparse.ArgumentParser: its errors are the same one
 line with exit code 2.
 """
 import argparse
+import contextlib
 import os
 import signal
 import subprocess
 import sys
+import tempfile
 
 USAGE_CODE = 2
 FAILURE_CODE = 1
@@ -112,15 +114,41 @@ def out_folder(path, option="--out"):
     return path
 
 
+@contextlib.contextmanager
+def replacing(path):
+    """A new file of our own beside path (binary, for writing), renamed over
+    path when the block ends well: a reader never finds half of it, and a
+    link or a file at path is replaced, never written through. A failed or
+    stopped write leaves no temporary."""
+    handle, temporary = tempfile.mkstemp(prefix="." + os.path.basename(path) + ".",
+                                         suffix=".tmp", dir=os.path.dirname(path) or ".")
+    try:
+        with os.fdopen(handle, "w+b") as file:
+            yield file
+        os.chmod(temporary, 0o644)
+        os.replace(temporary, path)
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
+def write_whole(path, data):
+    with replacing(path) as file:
+        file.write(data)
+
+
 def run(tool, main):
     """Runs main() and ends the process with a defined exit code and at
     most one line on standard error."""
-    # SIGTERM and SIGHUP end the tool the normal way, so what it started
-    # (DOSBox, a temporary folder, a half-written zip) goes with it.
-    # One the caller ignores (nohup) stays ignored.
+    # SIGTERM, SIGHUP and SIGINT end the tool the normal way, so what it
+    # started (DOSBox, a build, a temporary folder, a half-written zip) goes
+    # with it. One the caller ignores (nohup, a background job) stays
+    # ignored.
     for number in (signal.SIGTERM, signal.SIGHUP):
         if signal.getsignal(number) == signal.SIG_DFL:
             signal.signal(number, ended_by_signal)
+    if signal.getsignal(signal.SIGINT) is signal.default_int_handler:
+        signal.signal(signal.SIGINT, interrupted)
     # A stream the caller closed drops what goes to it, as a closed pipe does.
     for name in ("stdout", "stderr"):
         if getattr(sys, name) is None:
@@ -152,8 +180,48 @@ def run(tool, main):
     sys.exit(code)
 
 
+def descendants():
+    """The processes this one started, and theirs, from /proc."""
+    children = {}
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat", "rb") as file:
+                stat = file.read()
+        except OSError:
+            continue  # gone meanwhile
+        # The name in parentheses may hold blanks and parentheses itself.
+        fields = stat[stat.rfind(b")") + 2:].split()
+        if len(fields) > 1:
+            children.setdefault(int(fields[1]), []).append(int(name))
+    found, waiting = [], [os.getpid()]
+    while waiting:
+        for child in children.get(waiting.pop(), []):
+            found.append(child)
+            waiting.append(child)
+    return found
+
+
+def stop_descendants(number):
+    """Passes a stop on to what the tool started: a child waited for in a
+    worker thread, or one a killed child leaves behind (ninja's compilers
+    under cmake), would run on otherwise."""
+    for pid in descendants():
+        try:
+            os.kill(pid, number)
+        except OSError:
+            pass
+
+
 def ended_by_signal(number, _frame):
+    stop_descendants(number)
     raise SystemExit(128 + number)
+
+
+def interrupted(number, _frame):
+    stop_descendants(number)
+    raise KeyboardInterrupt
 
 
 def report(tool, message, code):

@@ -9,6 +9,8 @@
 #   tool_number SECONDS "${1:-10}" 1 3600   # a whole number in a range
 #   tool_size "${1:-80x50}"                 # COLUMNSxLINES
 #   tool_folder BUILD_DIR "$dir"            # an existing folder
+#   tool_traps cleanup                      # signals end the tool and its step
+#   tool_step cmake --build "$build"        # a long step a signal can end
 
 tool_name=$(basename "$0")
 
@@ -61,4 +63,35 @@ tool_size() {
 # tool_folder WHAT PATH
 tool_folder() {
     [ -d "$2" ] || tool_usage "$1 '$2' is not a folder"
+}
+
+# tool_traps CLEANUP: CLEANUP (a command, may be :) runs on every way out;
+# SIGHUP, SIGINT and SIGTERM end the running step (see tool_step) and the
+# tool, exit code 128 + the signal's number. A signal the caller ignores
+# (nohup) stays ignored: the shell cannot trap it.
+tool_traps() {
+    trap "$1" EXIT
+    trap 'tool_stopped 129' HUP
+    trap 'tool_stopped 130' INT
+    trap 'tool_stopped 143' TERM
+}
+
+tool_step_pid=
+tool_stopped() {
+    [ -n "$tool_step_pid" ] && kill -TERM -"$tool_step_pid" 2>/dev/null
+    exit "$1"
+}
+
+# tool_step COMMAND...: a long step (a build, a measurement's wait) in a
+# process group of its own, waited for: the shell takes a trapped signal
+# only between commands, and a signal passed to the group ends what the
+# step started too (cmake's ninja and its compilers). Its exit code is
+# the command's.
+tool_step() {
+    setsid "$@" &
+    tool_step_pid=$!
+    tool_step_code=0
+    wait "$tool_step_pid" || tool_step_code=$?
+    tool_step_pid=
+    return "$tool_step_code"
 }

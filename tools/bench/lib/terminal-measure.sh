@@ -15,10 +15,10 @@ bench_dir="$bench_root/build/bench"
 
 bench_build() {
     if [ ! -f "$bench_dir/build.ninja" ]; then
-        cmake -S "$bench_root" -B "$bench_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        tool_step cmake -S "$bench_root" -B "$bench_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DTAVLIN_DOS=OFF >/dev/null
     fi
-    cmake --build "$bench_dir" --target "$@" >/dev/null
+    tool_step cmake --build "$bench_dir" --target "$@" >/dev/null
 }
 
 bench_socket="tavlin-bench-$$"
@@ -27,7 +27,7 @@ bench_cleanup() {
     tmux -L "$bench_socket" kill-server 2>/dev/null || true
     rm -f "$bench_output"
 }
-trap bench_cleanup EXIT INT TERM
+tool_traps bench_cleanup
 
 bench_cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 
@@ -49,10 +49,10 @@ measure_terminal() {
         tmux -L "$bench_socket" send-keys "$key"
         sleep 0.3
     done
-    sleep "$settle"
+    tool_step sleep "$settle"
     tmux -L "$bench_socket" pipe-pane -O "cat > $bench_output"
     before=$(bench_cpu_ticks "$bench_pid")
-    sleep "$seconds"
+    tool_step sleep "$seconds"
     after=$(bench_cpu_ticks "$bench_pid")
     tmux -L "$bench_socket" pipe-pane
     sleep 0.2

@@ -54,6 +54,31 @@ def write_disc_image(tracks, folder):
     return sheet
 
 
+def copy_image(source, target):
+    """Copies a disc image's file as it lies on the disk: only its written
+    parts are written, its holes stay holes, so a copy of a long silent
+    disc costs what the original does, not its length."""
+    with open(source, "rb") as src, open(target, "wb") as dst:
+        size = os.fstat(src.fileno()).st_size
+        at = 0
+        while at < size:
+            try:
+                start = os.lseek(src.fileno(), at, os.SEEK_DATA)
+            except OSError:  # ENXIO: only a hole is left
+                break
+            end = os.lseek(src.fileno(), start, os.SEEK_HOLE)
+            os.lseek(src.fileno(), start, os.SEEK_SET)
+            dst.seek(start)
+            while start < end:
+                chunk = src.read(min(end - start, 1 << 20))
+                if not chunk:
+                    break
+                dst.write(chunk)
+                start += len(chunk)
+            at = end
+        dst.truncate(size)
+
+
 def with_disc_image(scenario, folder):
     """The scenario with its machine's `disc` made into an image in folder,
     for the first CD-ROM drive of every machine."""

@@ -7,6 +7,7 @@ import os
 import shutil
 import subprocess
 
+from harness import disc as disc_images
 from harness import dos_side
 from harness import scenario as scenarios
 from harness.failure import Failure
@@ -81,7 +82,8 @@ def prepare(folder, machine):
         disc = os.path.join(drive, DISC_FOLDER)
         os.makedirs(disc, exist_ok=True)
         for name in os.listdir(os.path.dirname(machine["image"])):
-            shutil.copy(os.path.join(os.path.dirname(machine["image"]), name), disc)
+            disc_images.copy_image(os.path.join(os.path.dirname(machine["image"]), name),
+                                   os.path.join(disc, name))
     return drive
 
 

@@ -1,0 +1,19 @@
+// PULSE_LATENCY_MSEC, which libpulse applies to every stream it opens (ours
+// and SDL's), over the buffer the stream asked for.
+#pragma once
+
+#include <string>
+
+// The longest latency our stream keeps playing with: with a longer one the
+// server's first request is so large that the output takes the stream for
+// one that plays while the server is still starting it, and gives it up.
+const unsigned long PulseLatencyMostMs = 50;
+
+// Empty when PULSE_LATENCY_MSEC is unset, empty or a whole number of 1 to
+// PulseLatencyMostMs milliseconds; otherwise the one line that says the
+// value is not used. The caller then takes the variable away, so the
+// stream keeps its own latency.
+std::string PulseLatencyProblem(const char* value);
+// Checks the variable of this process and takes a bad one away (before the
+// first stream is opened); answers the line to show, or "".
+std::string CheckPulseLatency();
