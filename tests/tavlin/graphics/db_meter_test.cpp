@@ -264,13 +264,13 @@ TEST_F(DbMeterTest, WithoutACardShowsTheMessageForTwoAndAHalfSeconds) {
     EXPECT_GT(labelPixels, 8);
 }
 
-// Nine samples a frame for 240 frames: a swell, a steady level, silence,
-// jumps and a slow fall, so pointers, bars, markers and trails move up,
-// down and not at all.
+// Nine samples a frame for 480 frames: a swell, a steady level, silence,
+// jumps, a slow fall and a long silence, so pointers, bars, markers and
+// trails move up, down and not at all.
 std::vector<uint8_t> MeterSignal() {
     std::vector<uint8_t> signal;
     uint32_t seed = 7;
-    for (int frame = 0; frame < 240; ++frame) {
+    for (int frame = 0; frame < 480; ++frame) {
         int high = 127, low = 127;
         if (frame < 40) {
             high = 127 + 3 * frame;
@@ -297,24 +297,24 @@ std::vector<uint8_t> MeterSignal() {
 // whole trail stepped every frame.
 TEST_F(DbMeterTest, EveryFrameIsTheFullyDrawnFrame) {
     samples = MeterSignal();
-    pollLimit = 300;
+    pollLimit = 500;
     levelHolds.levelHoldPositive = 5;
     levelHolds.levelHoldNegative = -9;
-    // Each frame's picture counts: 20 frames' hashes fold into one.
+    // Each frame's picture counts: 40 frames' hashes fold into one.
     std::vector<uint64_t> hashes;
     uint64_t folded = 0;
-    for (int poll = 1; poll <= 240; ++poll)
+    for (int poll = 1; poll <= 480; ++poll)
         At(poll, [&, poll] {
             folded = folded * 31 + ScreenHash();
-            if (poll % 20 == 0)
+            if (poll % 40 == 0)
                 hashes.push_back(folded);
         });
-    TypeAt(240, {keys::Esc});
+    TypeAt(480, {keys::Esc});
     DbMeterScreen();
     const uint64_t expected[] = {
-        0x2e76f10f2aa142c6ull, 0x131ce99b7374187dull, 0x53ef913f3930e611ull, 0x8f53c9c8b6a9efc1ull,
-        0xe9d3a06709413c99ull, 0x81fb3aa179a8908full, 0x172b5464dca32d19ull, 0x2f4a414354abc8d5ull,
-        0xa3deb53a99970b38ull, 0x26db4864ce80f8fcull, 0x321004854c0e82c8ull, 0x709b6e2caf31c4ddull,
+        0x131ce99b7374187dull, 0x8f53c9c8b6a9efc1ull, 0x81fb3aa179a8908full, 0x2f4a414354abc8d5ull,
+        0x26db4864ce80f8fcull, 0x709b6e2caf31c4ddull, 0x3f73d8f027b87674ull, 0x6a26728cba047c45ull,
+        0xd4e61264bca58bcbull, 0x731851fcad83d74bull, 0x29812d432510a2cbull, 0x6a008fe772cbee4bull,
     };
     EXPECT_EQ(hashes, std::vector<uint64_t>(std::begin(expected), std::end(expected)));
 }
