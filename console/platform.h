@@ -29,6 +29,10 @@ void TextPoke(uint16_t offset, uint8_t value);
 // 64 KB; what it shows depends on the mode (and the bank in VESA modes).
 uint8_t VideoPeek(uint16_t offset);
 void VideoPoke(uint16_t offset, uint8_t value);
+// length bytes of value from offset on, wrapping at the window's end as
+// single pokes would: one string store where a row is cleared or a level
+// line drawn.
+void VideoFill(uint16_t offset, uint16_t length, uint8_t value);
 
 // --- BIOS video, INT 10h ----------------------------------------------------
 // Mode set (AH = 00h). Text mode 3 comes back with 25 rows.

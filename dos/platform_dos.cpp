@@ -95,6 +95,15 @@ uint8_t VideoPeek(uint16_t offset) {
 void VideoPoke(uint16_t offset, uint8_t value) {
     FarPoke(GraphicsSegment, offset, value);
 }
+void VideoFill(uint16_t offset, uint16_t length, uint8_t value) {
+    // A fill that runs past the window's last byte goes on at its first.
+    uint32_t toEnd = 0x10000u - offset;
+    if (length > toEnd) {
+        FarFill(GraphicsSegment, 0, static_cast<uint16_t>(length - toEnd), value);
+        length = static_cast<uint16_t>(toEnd);
+    }
+    FarFill(GraphicsSegment, offset, length, value);
+}
 
 // --- BIOS video -----------------------------------------------------------------
 

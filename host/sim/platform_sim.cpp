@@ -33,6 +33,10 @@ uint8_t VideoPeek(uint16_t offset) {
 void VideoPoke(uint16_t offset, uint8_t value) {
     SimVideoPoke(offset, value);
 }
+void VideoFill(uint16_t offset, uint16_t length, uint8_t value) {
+    for (uint16_t i = 0; i < length; ++i)
+        SimVideoPoke(static_cast<uint16_t>(offset + i), value);
+}
 
 void BiosSetVideoMode(uint8_t mode) {
     SimBiosSetVideoMode(mode);

@@ -9,6 +9,7 @@
 #include "console/random.h"
 #include "dos/pit_clock.h"
 #include "dos/tools/dos_file.h"
+#include "mixer/graphics/meter_frame.h"
 #include "mixer/graphics/meter_geometry.h"
 #include "mixer/graphics/mode13.h"
 #include "mixer/sound/adc_peaks.h"
@@ -101,6 +102,16 @@ void Trails() {
         MarkerPixels(static_cast<int16_t>(640 - t), 0);
     }
 }
+// A frame whose levels and markers all moved since the last: drawn in full.
+void MovingFrame() {
+    static int16_t step = 0;
+    step = static_cast<int16_t>(step ^ 1);
+    DrawMeterFrame(MeterFrame{static_cast<int16_t>(64 + step), static_cast<int16_t>(-64 - step),
+                              static_cast<int16_t>(100 + step), static_cast<int16_t>(120 + step)});
+}
+void StillFrame() {
+    DrawMeterFrame(MeterFrame{64, -64, 100, 120});
+}
 void KeyTest() {
     KeyPressed();
 }
@@ -136,6 +147,8 @@ const Entry Pieces[] = {
     {"marker", Marker, 500},
     {"marker-offsets", MarkerOffsetsOnly, 500},
     {"trails", Trails, 5},
+    {"meter-frame", MovingFrame, 20},
+    {"meter-frame-same", StillFrame, 20},
     {"key-test", KeyTest, 200},
     {"pixel-write", Pixel, 1000},
     {"pixel-read", PixelRead, 1000},
@@ -159,6 +172,7 @@ extern "C" [[noreturn]] void DosMain() {
     WriteNumber(emptyCounts);
     FileWriteText(report, "\r\n");
     SetMode13();
+    StartMeterFrames();
     for (const Entry& entry : Pieces)
         Report(entry.name, entry.piece, entry.runs);
     PitSetMode(3);
