@@ -14,6 +14,7 @@
 #include "mixer/graphics/mode13.h"
 #include "mixer/sound/adc_peaks.h"
 #include "mixer/sound/dsp.h"
+#include "palette/palette.h"
 #include "palette/palette_full.h"
 
 namespace {
@@ -127,6 +128,10 @@ void RandomNumber() {
 void Rotation() {
     RotatePalette(16, 31);
 }
+// The demo's palette step: the same rotation over entries 1..255.
+void DemoRotation() {
+    RotateEntries(1, 255);
+}
 void Retrace() {
     WaitVerticalRetrace();
 }
@@ -154,6 +159,7 @@ const Entry Pieces[] = {
     {"pixel-read", PixelRead, 1000},
     {"random", RandomNumber, 1000},
     {"rotation", Rotation, 200},
+    {"demo-rotation", DemoRotation, 20},
     {"retrace", Retrace, 20},
 };
 
