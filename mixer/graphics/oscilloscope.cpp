@@ -108,36 +108,31 @@ uint8_t NextEnvelope(uint8_t envelope, uint8_t d) {
     return static_cast<uint8_t>(envelope > 0 ? envelope - 1 : 0);
 }
 
-// An old envelope dot is painted over unless the trace dot, staying on its
-// row, takes the pixel again at once.
-void EraseEnvelopeDot(uint16_t x, int16_t row, bool dotStays, int16_t dotRow) {
-    if (!dotStays || row != dotRow)
-        VideoPoke(ColumnPixel(x, row), sweep.eraseColour);
-}
-
-// On the zero row the lower dot's colour is the one that stays.
-void DrawEnvelope(uint16_t x, uint8_t envelope) {
-    if (envelope != 0)
-        VideoPoke(ColumnPixel(x, static_cast<int16_t>(ZeroRow - envelope)), EnvelopeAbove);
-    VideoPoke(ColumnPixel(x, static_cast<int16_t>(ZeroRow + envelope)), EnvelopeBelow);
+// An old envelope dot is painted over unless the trace dot, staying where
+// it is, takes the pixel again at once.
+void EraseEnvelopeDot(uint16_t pixel, bool dotStays, uint16_t dot) {
+    if (!dotStays || pixel != dot)
+        VideoPoke(pixel, sweep.eraseColour);
 }
 
 // Column i's sample: the old envelope dots painted over, the trace dot
 // moved, the new envelope dots drawn. A pixel that a later write of the same
 // sample covers is left out, and a dot that stays on its row keeps the
 // colour it found: the column ends as the whole sequence of writes leaves it.
+// Pixels are window offsets from the column's zero-row pixel.
 void DrawSample(uint16_t i, uint8_t s, uint8_t d) {
-    uint16_t x = static_cast<uint16_t>(ScreenColumn(i));
+    uint16_t zero = ColumnPixel(static_cast<uint16_t>(ScreenColumn(i)), ZeroRow);
+    uint16_t dot = static_cast<uint16_t>(zero + (s + TraceTop - ZeroRow) * ScreenWidth);
     uint8_t old = sweep.envelope[i];
-    int16_t dotRow = static_cast<int16_t>(s + TraceTop);
+    uint16_t reach = static_cast<uint16_t>(old * ScreenWidth);
     bool stays = s == sweep.traceRow[i];
-    EraseEnvelopeDot(x, static_cast<int16_t>(ZeroRow - old), stays, dotRow);
+    EraseEnvelopeDot(static_cast<uint16_t>(zero - reach), stays, dot);
     if (old != 0)
-        EraseEnvelopeDot(x, static_cast<int16_t>(ZeroRow + old), stays, dotRow);
-    uint16_t dot = ColumnPixel(x, dotRow);
+        EraseEnvelopeDot(static_cast<uint16_t>(zero + reach), stays, dot);
     if (!stays) {
-        VideoPoke(ColumnPixel(x, static_cast<int16_t>(sweep.traceRow[i] + TraceTop)),
-                  sweep.underColour[i]);
+        VideoPoke(
+            static_cast<uint16_t>(zero + (sweep.traceRow[i] + TraceTop - ZeroRow) * ScreenWidth),
+            sweep.underColour[i]);
         sweep.traceRow[i] = s;
         sweep.underColour[i] = VideoPeek(dot);
     }
@@ -147,9 +142,15 @@ void DrawSample(uint16_t i, uint8_t s, uint8_t d) {
     }
     uint8_t envelope = NextEnvelope(old, d);
     sweep.envelope[i] = envelope;
-    if (dotRow != ZeroRow - envelope && dotRow != ZeroRow + envelope)
+    reach = static_cast<uint16_t>(envelope * ScreenWidth);
+    // On the zero row the lower dot's colour is the one that stays.
+    uint16_t above = static_cast<uint16_t>(zero - reach),
+             below = static_cast<uint16_t>(zero + reach);
+    if (dot != above && dot != below)
         VideoPoke(dot, TraceColour(d));
-    DrawEnvelope(x, envelope);
+    if (envelope != 0)
+        VideoPoke(above, EnvelopeAbove);
+    VideoPoke(below, EnvelopeBelow);
 }
 
 void ToggleGrid() {
