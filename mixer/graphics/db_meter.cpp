@@ -12,13 +12,6 @@
 
 namespace {
 
-const int16_t LeftCentre = 90;
-const int16_t RightCentre = 230;
-const int16_t CentreRow = 120;
-const int16_t PivotRow = 134;
-const uint8_t LeftColour = 51;
-const uint8_t RightColour = 53;
-
 struct Label {
     int16_t x, y;
     const char* text;

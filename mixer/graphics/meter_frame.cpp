@@ -6,17 +6,10 @@
 
 namespace {
 
-const int16_t LeftCentre = 90;
-const int16_t RightCentre = 230;
-const int16_t CentreRow = 120;
-const int16_t PivotRow = 134;
 const int16_t BarRow = 170;
-const int16_t BytesPerRow = 320;
 const uint8_t Black = 0;
 const uint8_t White = 15;
 const uint8_t BarColour = 13;
-const uint8_t LeftColour = 51;
-const uint8_t RightColour = 53;
 
 // The marker trails reach from 1.8 to 12.1 levels out, a tenth at a time.
 const int16_t TrailStart = 18;
@@ -42,7 +35,7 @@ struct MeterFrameState {
 MeterFrameState meterFrame;
 
 uint16_t BandOffset(int16_t up, int16_t across) {
-    return static_cast<uint16_t>((CentreRow - up) * BytesPerRow - across);
+    return static_cast<uint16_t>((CentreRow - up) * ScreenWidth - across);
 }
 
 BandPixels WorkOutBandPixels(int16_t tenths) {

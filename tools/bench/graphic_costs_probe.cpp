@@ -9,6 +9,7 @@
 #include "console/random.h"
 #include "dos/pit_clock.h"
 #include "dos/tools/dos_file.h"
+#include "dos/tools/tool_args.h"
 #include "mixer/graphics/meter_frame.h"
 #include "mixer/graphics/meter_geometry.h"
 #include "mixer/graphics/mode13.h"
@@ -38,16 +39,8 @@ uint32_t Measure(Piece piece, uint16_t runs) {
 void Nothing() {}
 
 void WriteNumber(uint32_t value) {
-    char digits[11];
-    uint8_t n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    char text[12];
-    for (uint8_t i = 0; i < n; ++i)
-        text[i] = digits[n - 1 - i];
-    text[n] = 0;
+    char text[11];
+    FormatDecimal(text, value);
     FileWriteText(report, text);
 }
 
