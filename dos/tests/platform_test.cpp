@@ -229,14 +229,14 @@ void CheckVideo() {
     BiosGetCursorPosition(column, row);
     Check(column == 5 && row == 7, "cursor position set and read", column << 8 | row);
     VideoPoke(0xFFFF, 0x5A);
+    Check(VesaSetMode(0x101) == 0x004F, "VESA mode 101h");
+    VideoPoke(100, 0x3C);
+    Check(VideoPeek(100) == 0x3C, "graphics window written and read", VideoPeek(100));
     VideoPoke(3, 0x11);
     VideoFill(0xFFFD, 6, 0x77); // three bytes to the window's end, three from its start
     Check(VideoPeek(0xFFFD) == 0x77 && VideoPeek(0xFFFF) == 0x77 && VideoPeek(0) == 0x77 &&
               VideoPeek(2) == 0x77 && VideoPeek(3) == 0x11,
           "graphics window filled across its end", VideoPeek(3));
-    Check(VesaSetMode(0x101) == 0x004F, "VESA mode 101h");
-    VideoPoke(100, 0x3C);
-    Check(VideoPeek(100) == 0x3C, "graphics window written and read", VideoPeek(100));
     Check(VesaSetBank(4) == 0x004F, "VESA bank 4");
     BiosSetTextMode(25);
 }
