@@ -92,9 +92,9 @@ bool SameFrame(const MeterFrame& a, const MeterFrame& b) {
 } // namespace
 
 void StartMeterFrames() {
+    meterFrame = {};
     for (int16_t i = 0; i < BandTenths; ++i)
         meterFrame.band[i] = WorkOutBandPixels(static_cast<int16_t>(FirstTenths + i));
-    meterFrame.anyShown = false;
 }
 
 void DrawMeterFrame(const MeterFrame& frame) {
