@@ -16,6 +16,10 @@
 // --- I/O ports -------------------------------------------------------------
 uint8_t PortIn(uint16_t port);
 void PortOut(uint16_t port, uint8_t value);
+// count reads of one port into data, or count writes to one port from
+// data, in order: one string instruction for a run of palette bytes.
+void PortInBlock(uint16_t port, uint8_t* data, uint16_t count);
+void PortOutBlock(uint16_t port, const uint8_t* data, uint16_t count);
 void DisableInterrupts();
 void EnableInterrupts();
 

@@ -53,11 +53,8 @@ void RotateEntries(uint8_t first, uint8_t last) {
     uint16_t count = static_cast<uint16_t>(3 * (last - first + 1));
     uint16_t kept = static_cast<uint16_t>(count - 3);
     PortOut(DacReadIndex, first);
-    for (uint16_t i = 0; i < count; ++i)
-        colours[i] = PortIn(DacData);
+    PortInBlock(DacData, colours, count);
     PortOut(DacWriteIndex, first);
-    for (uint16_t i = kept; i < count; ++i)
-        PortOut(DacData, colours[i]);
-    for (uint16_t i = 0; i < kept; ++i)
-        PortOut(DacData, colours[i]);
+    PortOutBlock(DacData, colours + kept, 3);
+    PortOutBlock(DacData, colours, kept);
 }

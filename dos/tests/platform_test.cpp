@@ -238,6 +238,13 @@ void CheckVideo() {
               VideoPeek(2) == 0x77 && VideoPeek(3) == 0x11,
           "graphics window filled across its end", VideoPeek(3));
     Check(VesaSetBank(4) == 0x004F, "VESA bank 4");
+    const uint8_t colours[6] = {1, 2, 3, 60, 61, 62};
+    uint8_t back[6] = {};
+    PortOut(0x3C8, 200);
+    PortOutBlock(0x3C9, colours, 6);
+    PortOut(0x3C7, 200);
+    PortInBlock(0x3C9, back, 6);
+    Check(memcmp(back, colours, 6) == 0, "DAC entries written and read as blocks", back[5]);
     BiosSetTextMode(25);
 }
 

@@ -18,6 +18,14 @@ uint8_t PortIn(uint16_t port) {
 void PortOut(uint16_t port, uint8_t value) {
     SimPortOut(port, value);
 }
+void PortInBlock(uint16_t port, uint8_t* data, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i)
+        data[i] = SimPortIn(port);
+}
+void PortOutBlock(uint16_t port, const uint8_t* data, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i)
+        SimPortOut(port, data[i]);
+}
 void DisableInterrupts() {}
 void EnableInterrupts() {}
 
