@@ -16,6 +16,10 @@
 // --- I/O ports -------------------------------------------------------------
 uint8_t PortIn(uint16_t port);
 void PortOut(uint16_t port, uint8_t value);
+// count reads of one port into data, or count writes to one port from
+// data, in order: one string instruction for a run of palette bytes.
+void PortInBlock(uint16_t port, uint8_t* data, uint16_t count);
+void PortOutBlock(uint16_t port, const uint8_t* data, uint16_t count);
 void DisableInterrupts();
 void EnableInterrupts();
 
@@ -29,6 +33,10 @@ void TextPoke(uint16_t offset, uint8_t value);
 // 64 KB; what it shows depends on the mode (and the bank in VESA modes).
 uint8_t VideoPeek(uint16_t offset);
 void VideoPoke(uint16_t offset, uint8_t value);
+// length bytes of value from offset on, wrapping at the window's end as
+// single pokes would: one string store where a row is cleared or a level
+// line drawn.
+void VideoFill(uint16_t offset, uint16_t length, uint8_t value);
 
 // --- BIOS video, INT 10h ----------------------------------------------------
 // Mode set (AH = 00h). Text mode 3 comes back with 25 rows.

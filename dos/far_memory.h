@@ -47,6 +47,25 @@ inline uint16_t CodeSegment() {
     return segment;
 }
 
+// Stores length bytes of value from segment:offset on, two at a time where
+// it can (a word store costs a 386 what a byte store does); offset + length
+// stays within the segment.
+inline void FarFill(uint16_t segment, uint16_t offset, uint16_t length, uint8_t value) {
+    uint32_t di = offset, words = length >> 1, word = value * 0x0101u;
+    asm volatile("pushw %%es\n\t"
+                 "movw %w3, %%es\n\t"
+                 "cld\n\t"
+                 "rep stosw\n\t"
+                 "testb $1, %b4\n\t"
+                 "jz 1f\n\t"
+                 "stosb\n"
+                 "1:\n\t"
+                 "popw %%es"
+                 : "+D"(di), "+c"(words), "+a"(word)
+                 : "r"(segment), "q"(length)
+                 : "memory", "cc");
+}
+
 // Copies length bytes from source segment:offset to target segment:offset.
 inline void FarCopy(uint16_t targetSegment, uint16_t targetOffset, uint16_t sourceSegment,
                     uint16_t sourceOffset, uint16_t length) {

@@ -76,6 +76,17 @@ void PortOut(uint16_t port, uint8_t value) {
     asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
 }
 
+// ES is DS throughout the program, so ES:DI reaches data.
+void PortInBlock(uint16_t port, uint8_t* data, uint16_t count) {
+    uint32_t di = reinterpret_cast<uint32_t>(data), cx = count;
+    asm volatile("cld\n\trep insb" : "+D"(di), "+c"(cx) : "d"(port) : "memory");
+}
+
+void PortOutBlock(uint16_t port, const uint8_t* data, uint16_t count) {
+    uint32_t si = reinterpret_cast<uint32_t>(data), cx = count;
+    asm volatile("cld\n\trep outsb" : "+S"(si), "+c"(cx) : "d"(port) : "memory");
+}
+
 void DisableInterrupts() {
     asm volatile("cli" ::: "memory");
 }
@@ -94,6 +105,15 @@ uint8_t VideoPeek(uint16_t offset) {
 }
 void VideoPoke(uint16_t offset, uint8_t value) {
     FarPoke(GraphicsSegment, offset, value);
+}
+void VideoFill(uint16_t offset, uint16_t length, uint8_t value) {
+    // A fill that runs past the window's last byte goes on at its first.
+    uint32_t toEnd = 0x10000u - offset;
+    if (length > toEnd) {
+        FarFill(GraphicsSegment, 0, static_cast<uint16_t>(length - toEnd), value);
+        length = static_cast<uint16_t>(toEnd);
+    }
+    FarFill(GraphicsSegment, offset, length, value);
 }
 
 // --- BIOS video -----------------------------------------------------------------

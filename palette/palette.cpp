@@ -47,12 +47,14 @@ void WaitVerticalRetrace() {
 void RotateEntries(uint8_t first, uint8_t last) {
     if (first >= last)
         return;
-    uint8_t red, green, blue;
-    GetDacColor(last, red, green, blue);
-    for (uint16_t i = last; i > first; --i) {
-        uint8_t r, g, b;
-        GetDacColor(static_cast<uint8_t>(i - 1), r, g, b);
-        SetDacColor(static_cast<uint8_t>(i), r, g, b);
-    }
-    SetDacColor(first, red, green, blue);
+    // One sweep of reads and one of writes, the DAC stepping its index by
+    // itself: the demo turns 255 entries every frame.
+    uint8_t colours[PaletteBytes];
+    uint16_t count = static_cast<uint16_t>(3 * (last - first + 1));
+    uint16_t kept = static_cast<uint16_t>(count - 3);
+    PortOut(DacReadIndex, first);
+    PortInBlock(DacData, colours, count);
+    PortOut(DacWriteIndex, first);
+    PortOutBlock(DacData, colours + kept, 3);
+    PortOutBlock(DacData, colours, kept);
 }

@@ -232,7 +232,19 @@ void CheckVideo() {
     Check(VesaSetMode(0x101) == 0x004F, "VESA mode 101h");
     VideoPoke(100, 0x3C);
     Check(VideoPeek(100) == 0x3C, "graphics window written and read", VideoPeek(100));
+    VideoPoke(3, 0x11);
+    VideoFill(0xFFFD, 6, 0x77); // three bytes to the window's end, three from its start
+    Check(VideoPeek(0xFFFD) == 0x77 && VideoPeek(0xFFFF) == 0x77 && VideoPeek(0) == 0x77 &&
+              VideoPeek(2) == 0x77 && VideoPeek(3) == 0x11,
+          "graphics window filled across its end", VideoPeek(3));
     Check(VesaSetBank(4) == 0x004F, "VESA bank 4");
+    const uint8_t colours[6] = {1, 2, 3, 60, 61, 62};
+    uint8_t back[6] = {};
+    PortOut(0x3C8, 200);
+    PortOutBlock(0x3C9, colours, 6);
+    PortOut(0x3C7, 200);
+    PortInBlock(0x3C9, back, 6);
+    Check(memcmp(back, colours, 6) == 0, "DAC entries written and read as blocks", back[5]);
     BiosSetTextMode(25);
 }
 

@@ -18,6 +18,14 @@ uint8_t PortIn(uint16_t port) {
 void PortOut(uint16_t port, uint8_t value) {
     SimPortOut(port, value);
 }
+void PortInBlock(uint16_t port, uint8_t* data, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i)
+        data[i] = SimPortIn(port);
+}
+void PortOutBlock(uint16_t port, const uint8_t* data, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i)
+        SimPortOut(port, data[i]);
+}
 void DisableInterrupts() {}
 void EnableInterrupts() {}
 
@@ -32,6 +40,10 @@ uint8_t VideoPeek(uint16_t offset) {
 }
 void VideoPoke(uint16_t offset, uint8_t value) {
     SimVideoPoke(offset, value);
+}
+void VideoFill(uint16_t offset, uint16_t length, uint8_t value) {
+    for (uint16_t i = 0; i < length; ++i)
+        SimVideoPoke(static_cast<uint16_t>(offset + i), value);
 }
 
 void BiosSetVideoMode(uint8_t mode) {

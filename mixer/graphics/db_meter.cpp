@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "mixer/graphics/graphic_screen.h"
+#include "mixer/graphics/meter_frame.h"
 #include "mixer/graphics/meter_geometry.h"
 #include "mixer/graphics/mode13.h"
 #include "mixer/sound/adc_peaks.h"
@@ -10,17 +11,6 @@
 #include "palette/palette.h"
 
 namespace {
-
-const int16_t LeftCentre = 90;
-const int16_t RightCentre = 230;
-const int16_t CentreRow = 120;
-const int16_t PivotRow = 134;
-const int16_t BarRow = 170;
-const uint8_t Black = 0;
-const uint8_t White = 15;
-const uint8_t BarColour = 13;
-const uint8_t LeftColour = 51;
-const uint8_t RightColour = 53;
 
 struct Label {
     int16_t x, y;
@@ -36,10 +26,6 @@ const Label Labels[] = {
 // The slow markers, in half levels.
 int16_t needleLeft;
 int16_t needleRight;
-
-// The marker trails reach from 1.8 to 12.1 levels out, a tenth at a time.
-const int16_t TrailStart = 18;
-const int16_t TrailEnd = 121;
 
 void DrawBands() {
     for (int16_t k = 0; k < 64; ++k) {
@@ -114,35 +100,6 @@ void DrawBackdrop() {
         DrawFontText(label.x, label.y, label.text, label.colour);
 }
 
-int16_t Tenths(int16_t halves) {
-    return static_cast<int16_t>(5 * halves);
-}
-
-// The marker's two pixels (radii 33 and 33.9, or 34 for the trails).
-void PutMarker(int16_t centre, int16_t levelTenths, bool trail, uint8_t colour) {
-    MarkerOffsets at = MarkerAt(levelTenths);
-    int16_t x = static_cast<int16_t>(centre - at.across);
-    PutPixel(x, static_cast<int16_t>(CentreRow - at.upper), colour);
-    PutPixel(x, static_cast<int16_t>(CentreRow - (trail ? at.trail : at.lower)), colour);
-}
-
-// Clears what earlier markers left on the arc on both sides of each marker.
-void ClearMarkerTrails() {
-    int16_t left = Tenths(needleLeft), right = Tenths(needleRight);
-    for (int16_t t = TrailStart; t <= TrailEnd; ++t) {
-        PutMarker(LeftCentre, static_cast<int16_t>(left + t), true, Black);
-        PutMarker(LeftCentre, static_cast<int16_t>(left - t), true, Black);
-        PutMarker(RightCentre, static_cast<int16_t>(right + t), true, Black);
-        PutMarker(RightCentre, static_cast<int16_t>(right - t), true, Black);
-    }
-}
-
-// The pointer's tip: across by one level's cosine, up by another's sine.
-void DrawPointer(int16_t centre, int16_t acrossLevel, int16_t upLevel, uint8_t colour) {
-    DrawLine(centre, PivotRow, static_cast<int16_t>(centre - PointerAcross(acrossLevel)),
-             static_cast<int16_t>(CentreRow - PointerUp(upLevel)), colour);
-}
-
 struct Peaks {
     int16_t highest, lowest;
 };
@@ -158,18 +115,9 @@ void DrawFrame() {
     int16_t left = FollowPositivePeak(levelHolds.levelHoldPositive, peaks.highest);
     CreepMarker(needleLeft, left);
     WaitVerticalRetrace();
-    FillBox(50, 101, 130, 131, Black);
-    DrawLine(31, BarRow, 288, BarRow, White);
-    DrawPointer(LeftCentre, left, left, LeftColour);
-    DrawLine(static_cast<int16_t>(159 - left), BarRow, 160, BarRow, BarColour);
-    PutMarker(LeftCentre, Tenths(needleLeft), false, White);
     int16_t right = FollowNegativePeak(levelHolds.levelHoldNegative, peaks.lowest);
     CreepMarker(needleRight, static_cast<int16_t>(-right));
-    FillBox(190, 101, 270, 131, Black);
-    DrawPointer(RightCentre, right, static_cast<int16_t>(-right), RightColour);
-    DrawLine(159, BarRow, static_cast<int16_t>(160 - right), BarRow, BarColour);
-    PutMarker(RightCentre, Tenths(needleRight), false, White);
-    ClearMarkerTrails();
+    DrawMeterFrame(MeterFrame{left, right, needleLeft, needleRight});
 }
 
 } // namespace
@@ -209,6 +157,7 @@ void DbMeterScreen() {
     EnterGraphicScreen();
     needleLeft = needleRight = 128; // level 64
     DrawBackdrop();
+    StartMeterFrames();
     if (!mixerChip.cardDetected) {
         ShowNoCardMessage(155);
     } else {

@@ -5,6 +5,15 @@
 
 #include <stdint.h>
 
+// Where the two meters stand: their scale centres' columns and row, the
+// pointers' pivot row, and the pointers' colours.
+const int16_t LeftCentre = 90;
+const int16_t RightCentre = 230;
+const int16_t CentreRow = 120;
+const int16_t PivotRow = 134;
+const uint8_t LeftColour = 51;
+const uint8_t RightColour = 53;
+
 struct MarkerOffsets {
     int16_t across; // 52 times the cosine
     int16_t upper;  // 33 times the sine

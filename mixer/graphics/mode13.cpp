@@ -49,6 +49,13 @@ uint8_t GetPixel(int16_t x, int16_t y) {
 }
 
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+    // A level line's steps are whole pixels one after another: one fill.
+    if (y1 == y2) {
+        int16_t left = x1 < x2 ? x1 : x2;
+        uint16_t length = static_cast<uint16_t>((x1 < x2 ? x2 - x1 : x1 - x2) + 1);
+        VideoFill(PixelOffset(left, y1), length, colour);
+        return;
+    }
     DrawSteppedLine(x1, y1, x2, y2, colour, PutPixel);
 }
 
@@ -56,9 +63,10 @@ void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
     int16_t width = static_cast<int16_t>(x2 - x1);
     uint8_t height = static_cast<uint8_t>(y2 - y1);
     uint16_t start = PixelOffset(x1, y1);
+    if (width <= 0)
+        return;
     for (uint8_t row = 0; row < height; ++row) {
-        for (int16_t i = 0; i < width; ++i)
-            VideoPoke(static_cast<uint16_t>(start + i), colour);
+        VideoFill(start, static_cast<uint16_t>(width), colour);
         start = static_cast<uint16_t>(start + BytesPerRow);
     }
 }

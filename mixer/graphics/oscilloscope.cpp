@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/platform.h"
 #include "console/random.h"
 #include "mixer/graphics/graphic_screen.h"
 #include "mixer/graphics/mode13.h"
@@ -95,26 +96,61 @@ uint8_t TraceColour(uint8_t d) {
     return d < 17 ? 47 : d < 38 ? 44 : 40;
 }
 
-void DrawEnvelope(uint16_t i, uint8_t colourAbove, uint8_t colourBelow) {
-    PutPixel(ScreenColumn(i), static_cast<int16_t>(ZeroRow - sweep.envelope[i]), colourAbove);
-    PutPixel(ScreenColumn(i), static_cast<int16_t>(ZeroRow + sweep.envelope[i]), colourBelow);
+// The sweep's pixels are written as window offsets: a sample costs a
+// handful of them, and the column's offset is worked out once.
+uint16_t ColumnPixel(uint16_t x, int16_t row) {
+    return static_cast<uint16_t>(row * ScreenWidth + x);
 }
 
-void UpdateEnvelope(uint16_t i, uint8_t d) {
-    uint8_t& envelope = sweep.envelope[i];
+uint8_t NextEnvelope(uint8_t envelope, uint8_t d) {
     if (envelope < d)
-        envelope = d;
-    else if (envelope > 0)
-        --envelope;
-    DrawEnvelope(i, EnvelopeAbove, EnvelopeBelow);
+        return d;
+    return static_cast<uint8_t>(envelope > 0 ? envelope - 1 : 0);
 }
 
-void MoveTraceDot(uint16_t i, uint8_t s, uint8_t colour) {
-    int16_t x = ScreenColumn(i);
-    PutPixel(x, static_cast<int16_t>(sweep.traceRow[i] + TraceTop), sweep.underColour[i]);
-    sweep.traceRow[i] = s;
-    sweep.underColour[i] = GetPixel(x, static_cast<int16_t>(s + TraceTop));
-    PutPixel(x, static_cast<int16_t>(s + TraceTop), colour);
+// An old envelope dot is painted over unless the trace dot, staying where
+// it is, takes the pixel again at once.
+void EraseEnvelopeDot(uint16_t pixel, bool dotStays, uint16_t dot) {
+    if (!dotStays || pixel != dot)
+        VideoPoke(pixel, sweep.eraseColour);
+}
+
+// Column i's sample: the old envelope dots painted over, the trace dot
+// moved, the new envelope dots drawn. A pixel that a later write of the same
+// sample covers is left out, and a dot that stays on its row keeps the
+// colour it found: the column ends as the whole sequence of writes leaves it.
+// Pixels are window offsets from the column's zero-row pixel.
+void DrawSample(uint16_t i, uint8_t s, uint8_t d) {
+    uint16_t zero = ColumnPixel(static_cast<uint16_t>(ScreenColumn(i)), ZeroRow);
+    uint16_t dot = static_cast<uint16_t>(zero + (s + TraceTop - ZeroRow) * ScreenWidth);
+    uint8_t old = sweep.envelope[i];
+    uint16_t reach = static_cast<uint16_t>(old * ScreenWidth);
+    bool stays = s == sweep.traceRow[i];
+    EraseEnvelopeDot(static_cast<uint16_t>(zero - reach), stays, dot);
+    if (old != 0)
+        EraseEnvelopeDot(static_cast<uint16_t>(zero + reach), stays, dot);
+    if (!stays) {
+        VideoPoke(
+            static_cast<uint16_t>(zero + (sweep.traceRow[i] + TraceTop - ZeroRow) * ScreenWidth),
+            sweep.underColour[i]);
+        sweep.traceRow[i] = s;
+        sweep.underColour[i] = VideoPeek(dot);
+    }
+    if (!scope.scopeEnvelope) {
+        VideoPoke(dot, TraceColour(d));
+        return;
+    }
+    uint8_t envelope = NextEnvelope(old, d);
+    sweep.envelope[i] = envelope;
+    reach = static_cast<uint16_t>(envelope * ScreenWidth);
+    // On the zero row the lower dot's colour is the one that stays.
+    uint16_t above = static_cast<uint16_t>(zero - reach),
+             below = static_cast<uint16_t>(zero + reach);
+    if (dot != above && dot != below)
+        VideoPoke(dot, TraceColour(d));
+    if (envelope != 0)
+        VideoPoke(above, EnvelopeAbove);
+    VideoPoke(below, EnvelopeBelow);
 }
 
 void ToggleGrid() {
@@ -163,11 +199,8 @@ void AnimatePalette(uint8_t d) {
 uint16_t SweepStep(uint16_t i) {
     uint8_t s = static_cast<uint8_t>(ReadAdcSample() / 2);
     MaybeSayHello();
-    DrawEnvelope(i, sweep.eraseColour, sweep.eraseColour);
     uint8_t d = static_cast<uint8_t>(s > 64 ? s - 64 : 64 - s);
-    MoveTraceDot(i, s, TraceColour(d));
-    if (scope.scopeEnvelope)
-        UpdateEnvelope(i, d);
+    DrawSample(i, s, d);
     if (i == Columns) {
         if (KeyPressed())
             HandleKey(ReadKey());

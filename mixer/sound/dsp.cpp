@@ -39,9 +39,13 @@ bool DspReset(uint16_t portGroup) {
 }
 
 void DspWrite(uint8_t value) {
-    // Holding Esc is the way out of a DSP that never becomes ready.
-    while ((PortIn(dsp.dspPorts.write) & 0x80) != 0 && PortIn(0x60) != ScanEsc) {
-    }
+    // Holding Esc is the way out of a DSP that never becomes ready. The
+    // keyboard is looked at once in 256 busy polls: a working card's short
+    // busy spells then cost no keyboard reads.
+    uint8_t polls = 0;
+    while ((PortIn(dsp.dspPorts.write) & 0x80) != 0)
+        if (++polls == 0 && PortIn(0x60) == ScanEsc)
+            break;
     PortOut(dsp.dspPorts.write, value);
 }
 
@@ -64,6 +68,10 @@ uint8_t DspReadIfUsed() {
 }
 
 uint8_t ReadAdcSample() {
-    DspWriteIfUsed(DirectAdcCommand);
-    return DspReadIfUsed();
+    // One sample a column is the oscilloscope's time base: the card is
+    // asked once whether it is in use, then given the command and read.
+    if (!dsp.useDsp)
+        return AdcRestSample;
+    DspWrite(DirectAdcCommand);
+    return DspRead();
 }

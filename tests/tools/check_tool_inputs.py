@@ -20,6 +20,7 @@ SECONDS = 20
 PYTHON_TOOLS = ["run-dosbox", "package-dos", "build-web", "bench/command-line-start",
                 "bench/sound-cpu", "bench/sound-latency", "bench/dos-sizes",
                 "bench/demo-dosbox", "bench/dos-idle-passes", "bench/dos-graphic-frames",
+                "bench/dos-graphic-costs",
                 "e2e/tighten-tolerances", "e2e/e2e.py", "e2e/mutants", "e2e/probes.py",
                 "make-pictures", "fontgen/fontgen.py"]
 SHELL_TOOLS = ["package-deb", "bench/idle-terminal", "bench/terminal-db-meter",
@@ -73,6 +74,9 @@ def bad_lines(folder):
         ("bench/dos-idle-passes", ["--cycles=many", nowhere], "invalid int value"),
         ("bench/dos-idle-passes", ["--seconds", "0", nowhere], "--seconds in"),
         ("bench/dos-graphic-frames", ["--cycles", "0", nowhere], "must be positive"),
+        ("bench/dos-graphic-costs", ["--cycles", "0", nowhere], "must be in"),
+        ("bench/dos-graphic-costs", [nowhere], "No such file"),
+        ("bench/demo-dosbox", ["--cycles=-3"], "must be in"),
         ("e2e/e2e.py", ["--frobnicate"], "unknown option"),
         ("e2e/e2e.py", ["--referee=nowhere"], "invalid choice"),
         ("e2e/e2e.py", ["--keep"], "needs a value"),

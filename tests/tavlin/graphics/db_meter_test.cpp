@@ -264,4 +264,59 @@ TEST_F(DbMeterTest, WithoutACardShowsTheMessageForTwoAndAHalfSeconds) {
     EXPECT_GT(labelPixels, 8);
 }
 
+// Nine samples a frame for 480 frames: a swell, a steady level, silence,
+// jumps, a slow fall and a long silence, so pointers, bars, markers and
+// trails move up, down and not at all.
+std::vector<uint8_t> MeterSignal() {
+    std::vector<uint8_t> signal;
+    uint32_t seed = 7;
+    for (int frame = 0; frame < 480; ++frame) {
+        int high = 127, low = 127;
+        if (frame < 40) {
+            high = 127 + 3 * frame;
+            low = 127 - 2 * frame;
+        } else if (frame < 80) {
+            high = 240;
+            low = 30;
+        } else if (frame < 160 && frame >= 120) {
+            seed = seed * 1103515245u + 12345u;
+            high = 127 + static_cast<int>((seed >> 16) % 129);
+            low = 127 - static_cast<int>((seed >> 8) % 128);
+        } else if (frame >= 160 && frame < 200) {
+            high = 200 - (frame - 160);
+            low = 60 + (frame - 160) / 2;
+        }
+        for (int i = 0; i < 9; ++i)
+            signal.push_back(static_cast<uint8_t>(i == 3 ? high : i == 6 ? low : 127));
+    }
+    return signal;
+}
+
+// Every frame as the screen drew it when each frame was drawn in full: the
+// boxes cleared, the base line, both pointers, bars and markers and the
+// whole trail stepped every frame.
+TEST_F(DbMeterTest, EveryFrameIsTheFullyDrawnFrame) {
+    samples = MeterSignal();
+    pollLimit = 500;
+    levelHolds.levelHoldPositive = 5;
+    levelHolds.levelHoldNegative = -9;
+    // Each frame's picture counts: 40 frames' hashes fold into one.
+    std::vector<uint64_t> hashes;
+    uint64_t folded = 0;
+    for (int poll = 1; poll <= 480; ++poll)
+        At(poll, [&, poll] {
+            folded = folded * 31 + ScreenHash();
+            if (poll % 40 == 0)
+                hashes.push_back(folded);
+        });
+    TypeAt(480, {keys::Esc});
+    DbMeterScreen();
+    const uint64_t expected[] = {
+        0x131ce99b7374187dull, 0x8f53c9c8b6a9efc1ull, 0x81fb3aa179a8908full, 0x2f4a414354abc8d5ull,
+        0x26db4864ce80f8fcull, 0x709b6e2caf31c4ddull, 0x3f73d8f027b87674ull, 0x6a26728cba047c45ull,
+        0xd4e61264bca58bcbull, 0x731851fcad83d74bull, 0x29812d432510a2cbull, 0x6a008fe772cbee4bull,
+    };
+    EXPECT_EQ(hashes, std::vector<uint64_t>(std::begin(expected), std::end(expected)));
+}
+
 } // namespace

@@ -91,6 +91,18 @@ class GraphicScreenTest : public ::testing::Test {
         SimDacEntry(static_cast<uint8_t>(index), r, g, b);
         return {r, g, b};
     }
+    // FNV-1a over the whole 64 KB window and the 256 DAC entries: what a
+    // frame leaves on screen, to compare frame by frame.
+    static uint64_t ScreenHash() {
+        uint64_t hash = 14695981039346656037ull;
+        auto add = [&hash](uint8_t byte) { hash = (hash ^ byte) * 1099511628211ull; };
+        for (uint32_t offset = 0; offset < 65536; ++offset)
+            add(SimGraphicsByte(offset));
+        for (int index = 0; index < 256; ++index)
+            for (int component : Dac(index))
+                add(static_cast<uint8_t>(component));
+        return hash;
+    }
     // How many pixels of the rectangle (inclusive) hold colour.
     static int Count(int left, int top, int right, int bottom, uint8_t colour) {
         int count = 0;

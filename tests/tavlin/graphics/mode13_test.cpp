@@ -104,6 +104,20 @@ TEST_F(Mode13Test, HorizontalLineCoversTheWholeRow) {
     EXPECT_EQ(At(0, 10), 12);
 }
 
+TEST_F(Mode13Test, LevelLinesRunEitherWayAndWrapAtTheWindowsEnd) {
+    // Row 204 starts at offset 65280: columns 256 on wrap to offset 0.
+    DrawLine(300, 204, 200, 204, 7);
+    std::set<uint32_t> expected;
+    for (uint32_t offset = 65480; offset < 65536; ++offset)
+        expected.insert(offset);
+    for (uint32_t offset = 0; offset <= 44; ++offset)
+        expected.insert(offset);
+    EXPECT_EQ(SetOffsets(), expected);
+    DrawLine(9, 3, 9, 3, 5); // both ends the same: one pixel
+    EXPECT_EQ(At(9, 3), 5);
+    EXPECT_EQ(SetOffsets().size(), expected.size() + 1);
+}
+
 TEST_F(Mode13Test, LinePlotsEveryStepThroughThePort) {
     // A line of n steps writes n + 1 bytes, even where pixels repeat.
     DrawLine(0, 0, 319, 10, 1);

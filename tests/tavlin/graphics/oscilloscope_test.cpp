@@ -315,4 +315,69 @@ TEST_F(OscilloscopeTest, HelloPaintsOldEnvelopeDotsInAColour) {
     EXPECT_EQ(erasedElsewhere, erased);
 }
 
+// One sample a column for 60 sweeps: a swell, a steady wave, silence,
+// noise and a fade, each sweep ending quietly.
+std::vector<uint8_t> ScopeSignal() {
+    std::vector<uint8_t> signal;
+    uint32_t seed = 11;
+    for (int sweep = 0; sweep < 60; ++sweep)
+        for (int column = 0; column < 255; ++column) {
+            int amplitude = sweep < 10   ? 12 * sweep
+                            : sweep < 20 ? 120
+                            : sweep < 30 ? 0
+                                         : 60 - sweep;
+            int t = column % 37;
+            int value = 127 + amplitude * ((t < 18 ? t : 36 - t) - 9) / 9;
+            if (sweep >= 30 && sweep < 45) {
+                seed = seed * 1103515245u + 12345u;
+                value = static_cast<int>((seed >> 16) % 256);
+            }
+            signal.push_back(static_cast<uint8_t>(column >= 250 ? 127 : value));
+        }
+    return signal;
+}
+
+// A seed whose second number is 0: the quiet sample ending a sweep draws
+// the first (the band's second chance), the next sweep's first sample the
+// greeting.
+uint32_t HelloOnTheNextSweep() {
+    for (uint32_t seed = 0;; ++seed) {
+        SetRandomSeed(seed);
+        Random(30000);
+        if (Random(30000) == 0)
+            return seed;
+    }
+}
+
+// Every sweep as the screen drew it when every dot was painted over and
+// drawn again in full, with the envelope shown and hidden, the grid
+// cleared and drawn, both thresholds and the greeting.
+TEST_F(OscilloscopeTest, EverySweepIsTheFullyDrawnSweep) {
+    samples = ScopeSignal();
+    uint32_t helloSeed = HelloOnTheNextSweep();
+    TypeAt(12, {keys::F8});
+    TypeAt(16, {keys::F8});
+    TypeAt(22, {keys::F7});
+    TypeAt(27, {keys::F7});
+    TypeAt(33, {keys::Minus});
+    TypeAt(38, {keys::Plus, keys::Plus});
+    std::vector<uint64_t> hashes;
+    uint64_t folded = 0;
+    for (int poll = 1; poll <= 60; ++poll)
+        At(poll, [&, poll, helloSeed] {
+            folded = folded * 31 + ScreenHash();
+            if (poll % 10 == 0)
+                hashes.push_back(folded);
+            if (poll == 41)
+                SetRandomSeed(helloSeed);
+        });
+    TypeAt(60, {keys::Esc});
+    OscilloscopeScreen();
+    const uint64_t expected[] = {
+        0xf84c5cb6d140e776ull, 0xa91d5e6f8cf71323ull, 0x0ebdf32f0072c18eull,
+        0x732e89e959199ef5ull, 0x88ced4ed586fb27bull, 0x8527a4a2da6cda8aull,
+    };
+    EXPECT_EQ(hashes, std::vector<uint64_t>(std::begin(expected), std::end(expected)));
+}
+
 } // namespace
