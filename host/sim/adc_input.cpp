@@ -16,6 +16,7 @@
 #include "host/sim/machine.h"
 #include "host/sim/periodic_wave.h"
 #include "host/sim/recording_reader.h"
+#include "host/sim/resampled_recording.h"
 #include "host/sim/sound_card.h"
 
 #include <algorithm>
@@ -29,7 +30,8 @@ struct Inputs {
     std::shared_ptr<const WavRecording> recording;
     std::shared_ptr<SimLiveInput> live;
     SimCardModel model = SimCardModel::SbPro;
-    RecordingReader mixerReader, adcReader; // each reads its own part of the file
+    ResampledRecording mixerReader; // each reads its own part of the file
+    RecordingReader adcReader;
 };
 
 Inputs inputs;
@@ -104,11 +106,7 @@ SimInputJack SelectedJack() {
     }
 }
 
-// The recording's frame at an output frame of the mixer, or at a moment.
-uint64_t RecordingFrameOfOutput(uint64_t frame, uint32_t rate) {
-    return frame / SimAudioRate * rate + frame % SimAudioRate * rate / SimAudioRate;
-}
-
+// The recording's frame at a moment.
 uint64_t RecordingFrameAt(uint64_t micros, uint32_t rate) {
     return micros / 1000000 * rate + micros % 1000000 * rate / 1000000;
 }
@@ -170,8 +168,7 @@ float FromByte(uint8_t byte) {
 
 void AnalogJackFrame(uint64_t frame, float& lineLeft, float& lineRight, float& mic) {
     if (const WavRecording* recording = Recording()) {
-        inputs.mixerReader.Frame(*recording, RecordingFrameOfOutput(frame, recording->sampleRate),
-                                 lineLeft, lineRight);
+        inputs.mixerReader.Frame(*recording, frame, lineLeft, lineRight);
         mic = (lineLeft + lineRight) / 2;
         return;
     }
