@@ -90,20 +90,26 @@ LINE_IN_CASES = [(8000, 16, 70), (22050, 16, 70), (32000, 16, 70), (48000, 16, 7
                  (96000, 16, 70), (8000, 8, 40), (22050, 8, 40), (48000, 8, 40)]
 
 
+def line_in_sinad(binary, folder, rate, bits):
+    """SINAD (dB) and amplitude of a 1 kHz tone at half of full scale from a
+    mono WAV of that rate and resolution on line in, in tavlin's recording."""
+    source = os.path.join(folder, "tone%d_%d.wav" % (rate, bits))
+    out = os.path.join(folder, "heard%d_%d.wav" % (rate, bits))
+    write_wav(source, rate, bits, 1.0, 1000, 0.5)
+    tavlin(binary, ["--input=" + source, "--audio=" + out, "--keys=wait:1500 Esc",
+                    "/v:15", "/c:0", "/l:15", "/m:0", "/i"])
+    left, right = read_stereo(out)
+    check(len(left) > RATE, "%s: only %d frames recorded" % (out, len(left)))
+    check(right == left, "%d Hz %d-bit: a mono file differs between the sides" % (rate, bits))
+    return sine_fit(left[RATE // 2: RATE // 2 + 8820], 1000, RATE)
+
+
 def line_in_rates_at_full_quality(binary, folder):
     """A 1 kHz tone in a WAV of each rate and resolution, on line in at
     full level: heard at 1 kHz with nothing else but the file's own noise."""
     failures = []
     for rate, bits, least in LINE_IN_CASES:
-        source = os.path.join(folder, "tone%d_%d.wav" % (rate, bits))
-        out = os.path.join(folder, "heard%d_%d.wav" % (rate, bits))
-        write_wav(source, rate, bits, 1.0, 1000, 0.5)
-        tavlin(binary, ["--input=" + source, "--audio=" + out, "--keys=wait:1500 Esc",
-                        "/v:15", "/c:0", "/l:15", "/m:0", "/i"])
-        left, right = read_stereo(out)
-        check(len(left) > RATE, "%s: only %d frames recorded" % (out, len(left)))
-        check(right == left, "%d Hz %d-bit: a mono file differs between the sides" % (rate, bits))
-        sinad, amplitude = sine_fit(left[RATE // 2: RATE // 2 + 8820], 1000, RATE)
+        sinad, amplitude = line_in_sinad(binary, folder, rate, bits)
         print("%5d Hz %2d-bit: SINAD %.1f dB (at least %d), amplitude %.0f" %
               (rate, bits, sinad, least, amplitude))
         if sinad < least or abs(amplitude - 16383) > 300:
@@ -160,14 +166,13 @@ def pitch(samples):
     return sum(1 for a, b in zip(samples, samples[1:]) if a < 0 <= b) * RATE / len(samples)
 
 
-def cuts_cross_over(binary, folder):
-    """Every key that moves the play: both plays sound at once over the
-    crossfade, so no 1 ms window falls below half the tone's level and no
-    digital silence comes between; the pitch before and after proves the
-    key moved the play."""
+def cut_dips(binary, folder):
+    """For each cut key: its name, the lowest 1 ms window (a fraction of the
+    tone's level) and the longest run of digital silence, after checking
+    that the key moved the play from one pitch to the other."""
     cue = write_three_track_disc(folder)
     steady = 16000 / math.sqrt(2)
-    failures = []
+    dips = []
     for name, keys, before_at, hz_before, hz_after in CUT_CASES:
         out = os.path.join(folder, "cut.wav")
         run = tavlin(binary, ["--cd-image=" + cue, "--audio=" + out, "--keys=" + keys,
@@ -189,8 +194,17 @@ def cuts_cross_over(binary, folder):
         print("%-10s %4.0f -> %4.0f Hz; lowest 1 ms window %3.0f %% of the tone at %.3f s, "
               "longest run of zeros %d" % (name, before, after, 100 * lowest / steady,
                                            (first + at) / RATE, longest))
-        if lowest < steady / 2 or longest >= 3:
-            failures.append(name)
+        dips.append((name, lowest / steady, longest))
+    return dips
+
+
+def cuts_cross_over(binary, folder):
+    """Every key that moves the play: both plays sound at once over the
+    crossfade, so no 1 ms window falls below half the tone's level and no
+    digital silence comes between; the pitch before and after proves the
+    key moved the play."""
+    failures = [name for name, lowest, zeros in cut_dips(binary, folder)
+                if lowest < 0.5 or zeros >= 3]
     check(not failures, "a dip under half the level or digital silence at: " + ", ".join(failures))
 
 

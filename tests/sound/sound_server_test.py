@@ -147,6 +147,39 @@ def silent_windows(samples, rate, threshold=1000):
     return sum(1 for w in windows if max(abs(v) for v in w) < threshold), len(windows)
 
 
+def monitor_line_in(binary, folder, server, tones, latency):
+    """A player into the null sink asking for a buffer of latency ms, heard
+    through capture:monitor into tavlin's recording, then F4 F7 and two
+    shots of the oscilloscope: the share of 10 ms windows of line in that
+    were silent, the rows each shot's trace passes through, and the tone's
+    pitch on each side."""
+    player = subprocess.Popen(["paplay", "-d", "nul", "--latency-msec=%d" % latency, tones],
+                              env=server.env)
+    try:
+        time.sleep(1.5)
+        out = os.path.join(folder, "heard%d.wav" % latency)
+        run = tavlin(["--input=capture:monitor", "--audio=" + out, "--shot-dir=" + folder,
+                      "--keys=wait:6000 F4 F7 wait:300 shot wait:300 shot Esc wait:200 Esc",
+                      "/v:15", "/c:0", "/l:15", "/m:0", "/i"], server, binary)
+    finally:
+        player.kill()
+        player.wait()
+    check(run.returncode == 0, "tavlin failed: " + run.stderr)
+    left, rate = ss.read_left(out)
+    right = ss.read_channel(out, 1)[0]
+    span = ss.sounding(left)
+    check(span is not None, "%d ms: the recording is silent" % latency)
+    first, last = span
+    silent, windows = silent_windows(left[first:last], rate)
+    check(windows > 500, "%d ms: only %d windows of sound" % (latency, windows))
+    hz = (ss.median_frequency(left[first:last], rate), ss.median_frequency(right[first:last], rate))
+    traces = [ss.png_rows_lit(os.path.join(folder, "shot-%03d.png" % n)) for n in (1, 2)]
+    print("%3d ms player: %d of %d 10 ms windows silent (%.1f %%), left %.1f Hz, right %.1f Hz, "
+          "the oscilloscope's trace over %s rows" %
+          (latency, silent, windows, 100.0 * silent / windows, hz[0], hz[1], traces))
+    return silent / windows, traces, hz
+
+
 def capture_monitor_takes_bursts(binary, folder, server):
     """What another program plays, heard whole through capture:monitor
     whatever buffer the player asks for (its monitor delivers bursts of
@@ -156,34 +189,10 @@ def capture_monitor_takes_bursts(binary, folder, server):
     write_lr_tones(tones, 14)
     failures = []
     for latency in (20, 200, 500):
-        player = subprocess.Popen(["paplay", "-d", "nul", "--latency-msec=%d" % latency, tones],
-                                  env=server.env)
-        try:
-            time.sleep(1.5)
-            out = os.path.join(folder, "heard%d.wav" % latency)
-            run = tavlin(["--input=capture:monitor", "--audio=" + out, "--shot-dir=" + folder,
-                          "--keys=wait:6000 F4 F7 wait:300 shot wait:300 shot Esc wait:200 Esc",
-                          "/v:15", "/c:0", "/l:15", "/m:0", "/i"], server, binary)
-        finally:
-            player.kill()
-            player.wait()
-        check(run.returncode == 0, "tavlin failed: " + run.stderr)
-        left, rate = ss.read_left(out)
-        right = ss.read_channel(out, 1)[0]
-        span = ss.sounding(left)
-        check(span is not None, "%d ms: the recording is silent" % latency)
-        first, last = span
-        silent, windows = silent_windows(left[first:last], rate)
-        hz_left, hz_right = (ss.median_frequency(left[first:last], rate),
-                             ss.median_frequency(right[first:last], rate))
-        traces = [ss.png_rows_lit(os.path.join(folder, "shot-%03d.png" % n)) for n in (1, 2)]
-        print("%3d ms player: %d of %d 10 ms windows silent (%.1f %%), left %.1f Hz, right "
-              "%.1f Hz, the oscilloscope's trace over %s rows" %
-              (latency, silent, windows, 100.0 * silent / windows, hz_left, hz_right, traces))
-        check(abs(hz_left - 440) < 10 and abs(hz_right - 660) < 15,
-              "%d ms: heard %.1f Hz left and %.1f Hz right" % (latency, hz_left, hz_right))
-        check(windows > 500, "%d ms: only %d windows of sound" % (latency, windows))
-        if silent > windows // 100 or min(traces) < 12:
+        silent, traces, hz = monitor_line_in(binary, folder, server, tones, latency)
+        check(abs(hz[0] - 440) < 10 and abs(hz[1] - 660) < 15,
+              "%d ms: heard %.1f Hz left and %.1f Hz right" % (latency, hz[0], hz[1]))
+        if silent > 0.01 or min(traces) < 12:
             failures.append("%d ms" % latency)
     check(not failures, "line in lost sound or the trace was flat with a player at: " +
           ", ".join(failures))
