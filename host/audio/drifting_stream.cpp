@@ -95,11 +95,14 @@ void DriftingStream::Steer() {
     sinceSteer_ = 0;
 }
 
+size_t DriftingStream::Lead() const {
+    double ahead = static_cast<double>(held_) - place_;
+    return ring_.Fill() + static_cast<size_t>(std::max(0.0, ahead));
+}
+
 void DriftingStream::Read(float* stereo, size_t frames) {
-    if (playing_) {
-        double ahead = static_cast<double>(held_) - place_;
-        lowest_ = std::min(lowest_, ring_.Fill() + static_cast<size_t>(std::max(0.0, ahead)));
-    }
+    if (playing_)
+        lowest_ = std::min(lowest_, Lead());
     size_t reach = sinc_.Reach();
     for (size_t i = 0; i < frames; ++i) {
         stereo[2 * i] = stereo[2 * i + 1] = 0;

@@ -25,6 +25,8 @@ class DriftingStream {
     // Input frames an output frame moves on (1: the clocks agree).
     double Step() const { return step_; }
     uint64_t TimesDry() const { return dry_; }
+    // Frames waiting to be played, in the buffer and ahead in the window.
+    size_t Lead() const;
     size_t LargestBurst() const { return largestBurst_.load(std::memory_order_relaxed); }
 
   private:

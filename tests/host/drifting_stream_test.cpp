@@ -22,9 +22,8 @@ struct DriftCase {
 
 struct Outcome {
     uint64_t dry;
-    double step;
-    uint64_t pushed, read; // frames
-    double largestJump;    // between output samples, of a 440 Hz tone at 0.25
+    size_t trough;      // the least lead in the last two seconds
+    double largestJump; // between output samples, of a 440 Hz tone at 0.25
 };
 
 // Seconds of the program reading; the device delivers a 440 Hz tone at its
@@ -33,7 +32,8 @@ Outcome Simulate(const DriftCase& c, double seconds) {
     DriftingStream stream;
     std::vector<int16_t> burst(2 * c.burst);
     std::vector<float> out(2 * ReadFrames);
-    uint64_t pushed = 0, read = 0;
+    uint64_t pushed = 0;
+    size_t trough = SIZE_MAX;
     double largestJump = 0, last = 0;
     size_t sounded = 0; // frames since the tone began (its onset rings through the filter)
     for (double t = 0; t < seconds; t += ReadFrames / Rate) {
@@ -53,9 +53,10 @@ Outcome Simulate(const DriftCase& c, double seconds) {
                 largestJump = std::max(largestJump, double(std::fabs(out[2 * i] - last)));
             last = out[2 * i];
         }
-        read += ReadFrames;
+        if (t > seconds - 2)
+            trough = std::min(trough, stream.Lead());
     }
-    return Outcome{stream.TimesDry(), stream.Step(), pushed, read, largestJump};
+    return Outcome{stream.TimesDry(), trough, largestJump};
 }
 
 TEST(DriftingStreamTest, BurstsAndDriftAreTakenUpWithoutGaps) {
@@ -69,14 +70,14 @@ TEST(DriftingStreamTest, BurstsAndDriftAreTakenUpWithoutGaps) {
     // or a jump back shows as far more.
     const double ToneStep = 0.25 * 2 * M_PI * 440 / Rate;
     for (const DriftCase& c : cases) {
-        Outcome run = Simulate(c, 120);
+        Outcome run = Simulate(c, 60);
         EXPECT_EQ(run.dry, 0u) << c.name;
         EXPECT_LT(run.largestJump, ToneStep * 1.05) << c.name;
-        // What waits stays near a burst and the margin: the device's frames
-        // are all played at its pace, none piled up (1000 ppm left alone
-        // would pile up 5292 frames in the two minutes).
-        double lead = double(run.pushed) - double(run.read) * run.step;
-        EXPECT_LT(lead, 2.0 * double(c.burst) + 2048 + 1500) << c.name;
+        // The least that waits (just before a burst) is steered to the
+        // margin of 2048 frames: the device's frames are played at its
+        // pace. Left alone, the drift would move it by 794 frames in the
+        // minute at 300 ppm, 2646 at 1000.
+        EXPECT_NEAR(double(run.trough), 2048, 400) << c.name;
     }
 }
 
