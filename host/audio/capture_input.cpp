@@ -1,14 +1,17 @@
-// Captured frames wait in a ring until the mixer reads them; a reader that
-// falls behind skips ahead, so what it hears stays within 2 * RingLead
-// frames (46 ms) of what was recorded, or two of the device's bursts.
+// Captured frames wait in a buffer that takes the device's bursts until
+// the program reads them, at its own clock (see DriftingStream). The
+// default device and the monitor are recorded through the sound server
+// itself where one answers (a stream of our own takes whatever the source
+// delivers at once); a named device, or no server, goes through SDL.
 #include "host/audio/capture_input.h"
-#include "host/audio/frame_ring.h"
+#include "host/audio/drifting_stream.h"
+#include "host/audio/pulse_capture.h"
 #include "host/audio/sdl_library.h"
 #include "host/sim/adc_input.h"
 #include "host/sim/analog_mixer.h"
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -16,13 +19,41 @@ namespace {
 const uint16_t DeviceFrames = 512;
 const char* const MonitorDevice = "monitor";
 const char* const MonitorPrefix = "Monitor of ";
-const size_t RingLead = 1024;
-const size_t RingFrames = 16384;
+const char* const ServerMonitor = "@DEFAULT_MONITOR@"; // the server's name for it
 
 class CaptureInput : public SimLiveInput {
   public:
-    explicit CaptureInput(const sdl::Library& library) : sdl_(library), ring_(RingFrames) {}
-    ~CaptureInput() override {
+    void Read(float* stereo, size_t frames) override { stream_.Read(stereo, frames); }
+
+  protected:
+    // The device's thread: frames as they come.
+    static void Take(void* self, const int16_t* stereo, size_t frames) {
+        auto now = std::chrono::steady_clock::now().time_since_epoch();
+        static_cast<CaptureInput*>(self)->stream_.Push(
+            stereo, frames,
+            static_cast<uint64_t>(
+                std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    }
+
+  private:
+    DriftingStream stream_;
+};
+
+class ServerCapture : public CaptureInput {
+  public:
+    bool Open(const std::string& name, std::string& error) {
+        return pulse_.Open(name == MonitorDevice ? ServerMonitor : nullptr, SimAudioRate,
+                           &CaptureInput::Take, static_cast<CaptureInput*>(this), error);
+    }
+
+  private:
+    PulseCapture pulse_;
+};
+
+class SdlCapture : public CaptureInput {
+  public:
+    explicit SdlCapture(const sdl::Library& library) : sdl_(library) {}
+    ~SdlCapture() override {
         if (device_ != 0)
             sdl_.CloseAudioDevice(device_);
     }
@@ -31,7 +62,7 @@ class CaptureInput : public SimLiveInput {
         if (name == MonitorDevice && !FindMonitor(name, error))
             return false;
         sdl::AudioSpec want = sdl::StereoS16Spec(static_cast<int>(SimAudioRate), DeviceFrames,
-                                                 &CaptureInput::Callback, this);
+                                                 &SdlCapture::Callback, this);
         sdl::AudioSpec got{};
         device_ = sdl_.OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 1, &want, &got, 0);
         if (device_ == 0) {
@@ -42,29 +73,6 @@ class CaptureInput : public SimLiveInput {
         }
         sdl_.PauseAudioDevice(device_, 0);
         return true;
-    }
-
-    // Reading starts once a lead of frames waits, and starts over that way
-    // when the ring runs dry, so the device's bursts come out as one
-    // unbroken stream. The lead is RingLead or, when the device hands out
-    // larger bursts (a server may deliver 70 ms at once), one burst more.
-    void Read(float* stereo, size_t frames) override {
-        size_t lead = std::max(RingLead, largestBurst_.load() + frames);
-        ring_.DropTo(2 * lead);
-        buffer_.assign(2 * frames, 0);
-        if (!primed_ && ring_.Fill() >= lead)
-            primed_ = true;
-        size_t got = primed_ ? ring_.Pop(buffer_.data(), frames) : 0;
-        if (got < frames)
-            primed_ = false;
-        for (size_t i = 0; i < 2 * frames; ++i)
-            stereo[i] = static_cast<float>(buffer_[i]) / 32768.0f;
-    }
-
-    void Latest(float& left, float& right) override {
-        uint32_t frame = latest_.load(std::memory_order_relaxed);
-        left = static_cast<float>(static_cast<int16_t>(frame & 0xFFFF)) / 32768.0f;
-        right = static_cast<float>(static_cast<int16_t>(frame >> 16)) / 32768.0f;
     }
 
   private:
@@ -120,31 +128,25 @@ class CaptureInput : public SimLiveInput {
     }
 
     static void Callback(void* self, uint8_t* stream, int length) {
-        auto* input = static_cast<CaptureInput*>(self);
-        auto* frames = reinterpret_cast<const int16_t*>(stream);
-        size_t count = static_cast<size_t>(length) / 4;
-        input->ring_.Push(frames, count);
-        if (count > input->largestBurst_.load())
-            input->largestBurst_.store(count);
-        if (count > 0)
-            input->latest_.store(
-                static_cast<uint16_t>(frames[2 * count - 2]) |
-                    static_cast<uint32_t>(static_cast<uint16_t>(frames[2 * count - 1])) << 16,
-                std::memory_order_relaxed);
+        Take(static_cast<CaptureInput*>(static_cast<SdlCapture*>(self)),
+             reinterpret_cast<const int16_t*>(stream), static_cast<size_t>(length) / 4);
     }
 
     const sdl::Library& sdl_;
-    FrameRing<int16_t> ring_;
-    std::vector<int16_t> buffer_;
-    std::atomic<uint32_t> latest_{0};
-    bool primed_ = false;
-    std::atomic<size_t> largestBurst_{0};
     sdl::AudioDeviceId device_ = 0;
 };
 
 } // namespace
 
 std::shared_ptr<SimLiveInput> OpenCaptureInput(const std::string& device, std::string& error) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    bool server = driver == nullptr || *driver == 0 || std::string(driver) == "pulseaudio";
+    if (server && (device.empty() || device == MonitorDevice)) {
+        auto input = std::make_shared<ServerCapture>();
+        std::string ignored; // SDL says what is missing, if anything is
+        if (input->Open(device, ignored))
+            return input;
+    }
     // SDL lists monitors only when asked before its audio starts (its
     // hints fall back to the environment); a value the user set is kept.
     if (device == MonitorDevice)
@@ -152,7 +154,7 @@ std::shared_ptr<SimLiveInput> OpenCaptureInput(const std::string& device, std::s
     const sdl::Library* library = sdl::Load(error);
     if (library == nullptr)
         return nullptr;
-    auto input = std::make_shared<CaptureInput>(*library);
+    auto input = std::make_shared<SdlCapture>(*library);
     if (!input->Open(device, error))
         return nullptr;
     return input;

@@ -1,5 +1,6 @@
 // --input=capture[:DEVICE]: the host's recording device as the card's line
-// in and microphone, through SDL.
+// in and microphone, through the sound server's own recording stream or
+// SDL.
 #pragma once
 
 #include "host/sim/adc_input.h"

@@ -41,6 +41,10 @@ bool Resolve(void* h, Library& l) {
            FindFunction(h, "pa_stream_update_timing_info", l.StreamUpdateTimingInfo) &&
            FindFunction(h, "pa_stream_get_timing_info", l.StreamGetTimingInfo) &&
            FindFunction(h, "pa_stream_get_underflow_index", l.StreamGetUnderflowIndex) &&
+           FindFunction(h, "pa_stream_connect_record", l.StreamConnectRecord) &&
+           FindFunction(h, "pa_stream_set_read_callback", l.StreamSetReadCallback) &&
+           FindFunction(h, "pa_stream_peek", l.StreamPeek) &&
+           FindFunction(h, "pa_stream_drop", l.StreamDrop) &&
            FindFunction(h, "pa_stream_disconnect", l.StreamDisconnect) &&
            FindFunction(h, "pa_stream_unref", l.StreamUnref) &&
            FindFunction(h, "pa_operation_get_state", l.OperationGetState) &&

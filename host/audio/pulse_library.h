@@ -92,6 +92,12 @@ struct Library {
     Operation* (*StreamUpdateTimingInfo)(Stream* stream, StreamSuccess callback, void* userdata);
     const TimingInfo* (*StreamGetTimingInfo)(Stream* stream);
     int64_t (*StreamGetUnderflowIndex)(const Stream* stream); // -1 when not known
+    // Recording:
+    int (*StreamConnectRecord)(Stream* stream, const char* device, const BufferAttr* attr,
+                               int flags);
+    void (*StreamSetReadCallback)(Stream* stream, StreamRequest callback, void* userdata);
+    int (*StreamPeek)(Stream* stream, const void** data, size_t* bytes);
+    int (*StreamDrop)(Stream* stream);
     int (*StreamDisconnect)(Stream* stream);
     void (*StreamUnref)(Stream* stream);
     int (*OperationGetState)(const Operation* operation);

@@ -1,7 +1,5 @@
 #include "host/audio/pulse_stream.h"
 
-#include "host/audio/quiet_standard_error.h"
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -31,37 +29,11 @@ double Seconds(const pulse::TimingInfo& timing) {
 } // namespace
 
 bool PulseStream::Open(uint32_t rate, std::string& error) {
-    pa_ = pulse::Load(error);
-    if (pa_ == nullptr)
-        return false;
     rate_ = rate;
-    QuietStandardError quiet; // libpulse's complaints about a missing folder
-    loop_ = pa_->MainloopNew();
-    if (loop_ == nullptr) {
-        error = "libpulse could not start";
+    if (!server_.Open(error))
         return false;
-    }
-    context_ = pa_->ContextNew(pa_->MainloopGetApi(loop_), "tavlin");
-    if (context_ == nullptr) {
-        error = "libpulse could not start";
-        return false;
-    }
-    pa_->ContextSetStateCallback(context_, &PulseStream::ContextChanged, this);
-    if (pa_->ContextConnect(context_, nullptr, pulse::ContextNoAutospawn, nullptr) < 0 ||
-        pa_->MainloopStart(loop_) < 0) {
-        error = std::string("no sound server: ") + pa_->Strerror(pa_->ContextErrno(context_));
-        return false;
-    }
-    pa_->MainloopLock(loop_);
-    int state;
-    while ((state = pa_->ContextGetState(context_)) != pulse::ContextReady &&
-           state != pulse::ContextFailed && state != pulse::ContextTerminated)
-        pa_->MainloopWait(loop_);
-    pa_->MainloopUnlock(loop_);
-    if (state != pulse::ContextReady) {
-        error = std::string("no sound server: ") + pa_->Strerror(pa_->ContextErrno(context_));
-        return false;
-    }
+    pa_ = &server_.Pa();
+    loop_ = server_.Loop();
     return true;
 }
 
@@ -71,7 +43,7 @@ void PulseStream::Start(uint32_t targetMs, size_t periodFrames, Fill fill, void*
     userdata_ = userdata;
     pa_->MainloopLock(loop_);
     pulse::SampleSpec format{pulse::SampleS16Le, rate_, 2};
-    stream_ = pa_->StreamNew(context_, "tavlin", &format, nullptr);
+    stream_ = pa_->StreamNew(server_.Context(), "tavlin", &format, nullptr);
     if (stream_ == nullptr) {
         failed_.store(true);
         pa_->MainloopUnlock(loop_);
@@ -90,19 +62,13 @@ void PulseStream::Start(uint32_t targetMs, size_t periodFrames, Fill fill, void*
     pa_->MainloopUnlock(loop_);
 }
 
-void PulseStream::ContextChanged(pulse::Context* context, void* self) {
-    auto* s = static_cast<PulseStream*>(self);
-    int state = s->pa_->ContextGetState(context);
-    s->Changed(state == pulse::ContextFailed || state == pulse::ContextTerminated);
-}
-
 void PulseStream::StreamChanged(pulse::Stream* stream, void* self) {
     auto* s = static_cast<PulseStream*>(self);
     int state = s->pa_->StreamGetState(stream);
     s->Changed(state == pulse::StreamFailed || state == pulse::StreamTerminated);
 }
 
-// Open waits for the context's change.
+// Start's callers look at Failed(); Close waits for the drain.
 void PulseStream::Changed(bool ended) {
     if (ended)
         failed_.store(true);
@@ -220,8 +186,7 @@ void PulseStream::Close(uint32_t waitMs) {
         closing_ = true;
         underflows_.fetch_add(unmeasured_); // reported, not measured yet
         unmeasured_ = 0;
-        pulse::Operation* drain =
-            failed_.load() ? nullptr : pa_->StreamDrain(stream_, nullptr, nullptr);
+        pulse::Operation* drain = Failed() ? nullptr : pa_->StreamDrain(stream_, nullptr, nullptr);
         pa_->MainloopUnlock(loop_);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
         while (drain != nullptr && std::chrono::steady_clock::now() < deadline) {
@@ -240,12 +205,6 @@ void PulseStream::Close(uint32_t waitMs) {
         stream_ = nullptr;
         pa_->MainloopUnlock(loop_);
     }
-    pa_->MainloopStop(loop_);
-    if (context_ != nullptr) {
-        pa_->ContextDisconnect(context_);
-        pa_->ContextUnref(context_);
-        context_ = nullptr;
-    }
-    pa_->MainloopFree(loop_);
+    server_.Close();
     loop_ = nullptr;
 }

@@ -8,7 +8,7 @@
 // asked for now and then and once the stream plays again.
 #pragma once
 
-#include "host/audio/pulse_library.h"
+#include "host/audio/pulse_connection.h"
 
 #include <atomic>
 #include <cstdint>
@@ -29,7 +29,7 @@ class PulseStream {
     // at most periodFrames. Fill gets periodFrames or fewer at a time.
     void Start(uint32_t targetMs, size_t periodFrames, Fill fill, void* userdata);
     // The server went away or refused the stream.
-    bool Failed() const { return failed_.load(); }
+    bool Failed() const { return failed_.load() || server_.Lost(); }
     uint64_t Underflows() const { return underflows_.load(); }
     uint64_t MissedMicros() const { return missedMicros_.load(); }
     // The server took more than a second of sound and never started to
@@ -41,7 +41,6 @@ class PulseStream {
     void Close(uint32_t waitMs = 0);
 
   private:
-    static void ContextChanged(pulse::Context* context, void* self);
     static void StreamChanged(pulse::Stream* stream, void* self);
     void Changed(bool ended);
     static void Requested(pulse::Stream* stream, size_t bytes, void* self);
@@ -52,9 +51,9 @@ class PulseStream {
     void Measured(double missedMicros);
     void Write(size_t bytes);
 
+    PulseConnection server_;
     const pulse::Library* pa_ = nullptr;
     pulse::Mainloop* loop_ = nullptr;
-    pulse::Context* context_ = nullptr;
     pulse::Stream* stream_ = nullptr;
     uint32_t rate_ = 0;
     size_t periodFrames_ = 0;

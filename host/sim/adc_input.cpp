@@ -13,9 +13,11 @@
 #include "host/sim/analog_mixer.h"
 #include "host/sim/cd_audio.h"
 #include "host/sim/clock.h"
+#include "host/sim/live_stream.h"
 #include "host/sim/machine.h"
 #include "host/sim/periodic_wave.h"
 #include "host/sim/recording_reader.h"
+#include "host/sim/resampled_recording.h"
 #include "host/sim/sound_card.h"
 
 #include <algorithm>
@@ -29,7 +31,9 @@ struct Inputs {
     std::shared_ptr<const WavRecording> recording;
     std::shared_ptr<SimLiveInput> live;
     SimCardModel model = SimCardModel::SbPro;
-    RecordingReader mixerReader, adcReader; // each reads its own part of the file
+    ResampledRecording mixerReader; // each reads its own part of the file
+    RecordingReader adcReader;
+    LiveStream liveStream;
 };
 
 Inputs inputs;
@@ -104,11 +108,7 @@ SimInputJack SelectedJack() {
     }
 }
 
-// The recording's frame at an output frame of the mixer, or at a moment.
-uint64_t RecordingFrameOfOutput(uint64_t frame, uint32_t rate) {
-    return frame / SimAudioRate * rate + frame % SimAudioRate * rate / SimAudioRate;
-}
-
+// The recording's frame at a moment.
 uint64_t RecordingFrameAt(uint64_t micros, uint32_t rate) {
     return micros / 1000000 * rate + micros % 1000000 * rate / 1000000;
 }
@@ -170,8 +170,7 @@ float FromByte(uint8_t byte) {
 
 void AnalogJackFrame(uint64_t frame, float& lineLeft, float& lineRight, float& mic) {
     if (const WavRecording* recording = Recording()) {
-        inputs.mixerReader.Frame(*recording, RecordingFrameOfOutput(frame, recording->sampleRate),
-                                 lineLeft, lineRight);
+        inputs.mixerReader.Frame(*recording, frame, lineLeft, lineRight);
         mic = (lineLeft + lineRight) / 2;
         return;
     }
@@ -181,18 +180,27 @@ void AnalogJackFrame(uint64_t frame, float& lineLeft, float& lineRight, float& m
     mic = test ? FromByte(SimTestSignal(SimInputJack::Microphone, micros)) : 0;
 }
 
-SimLiveInput* AnalogLiveInput() {
-    return inputs.kind == SimInputKind::Live ? inputs.live.get() : nullptr;
+bool AnalogLiveFrames(uint64_t first, size_t count, float* stereo) {
+    if (inputs.kind != SimInputKind::Live || !inputs.live)
+        return false;
+    inputs.liveStream.Frames(first, count, stereo);
+    return true;
 }
 
 namespace {
+
+uint64_t OutputFrameNow() {
+    uint64_t now = SimNow();
+    return now / 1000000 * SimAudioRate + now % 1000000 * SimAudioRate / 1000000;
+}
 
 // A jack's signal for the ADC, left and right.
 void JackNow(SimInputJack jack, float& left, float& right) {
     if (jack == SimInputJack::Cd) {
         SimCdAudioNow(left, right);
-    } else if (SimLiveInput* live = AnalogLiveInput()) {
-        live->Latest(left, right);
+    } else if (float frame[2]; AnalogLiveFrames(OutputFrameNow(), 1, frame)) {
+        left = frame[0];
+        right = frame[1];
         if (jack == SimInputJack::Microphone)
             left = right = (left + right) / 2;
     } else {
@@ -239,6 +247,7 @@ uint8_t SimInputSample() {
 }
 
 void SimInputReset(const MachineConfig& config) {
-    inputs = Inputs{config.input, config.recording, config.live, config.cardModel, {}, {}};
+    inputs = Inputs{config.input, config.recording, config.live, config.cardModel, {}, {}, {}};
+    inputs.liveStream.Reset(inputs.live.get());
     SimSetAdcSource(SimInputSample);
 }

@@ -9,11 +9,11 @@
 struct MachineConfig;
 
 // Sound the host records (a capture device), read as it comes: frames in
-// -1..1, left and right; silence where none has come.
+// -1..1, left and right, at the output's rate and pace; silence where
+// none has come.
 struct SimLiveInput {
     virtual ~SimLiveInput() = default;
     virtual void Read(float* stereo, size_t frames) = 0; // the next frames, in order
-    virtual void Latest(float& left, float& right) = 0;  // the newest frame
 };
 
 // The source the ADC converts follows mixer register 0Ch bits 1-2: 00 and
@@ -35,5 +35,7 @@ const uint64_t SimTestSignalPeriod = 10000000;
 // the mixer, -1..1: the test signal, silence or the recording (the CD:
 // the drive feeds the mixer itself). Not for live input.
 void AnalogJackFrame(uint64_t frame, float& lineLeft, float& lineRight, float& mic);
-// The host's recording device when the inputs carry it, else nullptr.
-SimLiveInput* AnalogLiveInput();
+// The host's recording device at output frames [first, first + count),
+// stereo, when the inputs carry it (else false): the ADC hears the same
+// stream at the frame of the moment.
+bool AnalogLiveFrames(uint64_t first, size_t count, float* stereo);

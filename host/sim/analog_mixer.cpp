@@ -127,15 +127,17 @@ void AddJacks(const Heard& heard, uint64_t first, size_t count, float* sources) 
 // The host's recording device feeds both jacks: read once a block (whether
 // heard or not, so it never falls behind), line in in stereo, the
 // microphone as its mono mix.
-void AddLive(SimLiveInput& input, size_t count, float* sources) {
-    mixer.live.assign(2 * count, 0.0f);
-    input.Read(mixer.live.data(), count);
+bool AddLive(uint64_t first, size_t count, float* sources) {
+    mixer.live.resize(2 * count);
+    if (!AnalogLiveFrames(first, count, mixer.live.data()))
+        return false;
     for (size_t i = 0; i < count; ++i) {
         float* frame = sources + SimAudioChannels * i;
         frame[LineLeft] = mixer.live[2 * i];
         frame[LineRight] = mixer.live[2 * i + 1];
         frame[Mic] = (mixer.live[2 * i] + mixer.live[2 * i + 1]) / 2;
     }
+    return true;
 }
 
 void AddCd(bool heard, uint64_t first, size_t count, float* sources) {
@@ -208,9 +210,7 @@ Heard HeardAt(const Levels& l) {
 void RenderSources(const Heard& heard, uint64_t first, size_t count, float* sources) {
     std::fill(sources, sources + SimAudioChannels * count, 0.0f);
     AddCd(heard.cd, first, count, sources);
-    if (SimLiveInput* live = AnalogLiveInput())
-        AddLive(*live, count, sources);
-    else
+    if (!AddLive(first, count, sources))
         AddJacks(heard, first, count, sources);
     AddSpeaker(first, count, sources);
 }

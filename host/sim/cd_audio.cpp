@@ -13,6 +13,7 @@
 #include "host/sim/clock.h"
 #include "host/sim/machine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -35,12 +36,15 @@ struct PlayCursor {
     CdDisc disc;
 };
 
-// A play that was cut, fading out where it stood; or one that ran to its
-// end before its last frames were rendered, playing them out.
+// A play that was cut, fading out from the moment of the cut (the block
+// that finds it may start before it: those frames still play whole); or
+// one that ran to its end before its last frames were rendered, playing
+// them out.
 struct FadeOut {
     PlayCursor from;
     size_t left = 0; // frames of the fade to go
     bool toEnd = false;
+    uint64_t hold = 0; // frames at full level before the fade
 };
 
 struct CdOutput {
@@ -142,6 +146,15 @@ void AddScaled(const PlayCursor& play, size_t count, float* stereo, Gain gain) {
     }
 }
 
+// A fade's gain at step k of FadeFrames (1 the first, past the last 1):
+// a quarter sine, so a play fading in and one fading out together keep
+// the power of either, as two different pieces of music do.
+float FadeGain(size_t k) {
+    if (k > FadeFrames)
+        return 1.0f;
+    return static_cast<float>(std::sin(Pi / 2 * static_cast<double>(k) / (FadeFrames + 1)));
+}
+
 // The frames of a play that fit before its end.
 size_t FramesBeforeEnd(const PlayCursor& play, size_t count) {
     if (play.nextDiscFrame >= play.endFrame)
@@ -150,14 +163,24 @@ size_t FramesBeforeEnd(const PlayCursor& play, size_t count) {
 }
 
 void RenderFadeOut(FadeOut& fade, size_t count, float* stereo) {
+    size_t held = static_cast<size_t>(std::min<uint64_t>(fade.hold, count));
+    if (held > 0) {
+        size_t frames = FramesBeforeEnd(fade.from, held);
+        if (stereo != nullptr && frames > 0)
+            AddDiscFrames(fade.from.disc, cd.renderReader, fade.from.nextDiscFrame, frames, stereo);
+        fade.from.nextDiscFrame += frames;
+        fade.hold -= held;
+        count -= held;
+        stereo = stereo != nullptr ? stereo + 2 * held : nullptr;
+        if (count == 0)
+            return;
+    }
     size_t frames = FramesBeforeEnd(fade.from, std::min(count, fade.left));
     if (stereo != nullptr && frames > 0 && fade.toEnd) {
         AddDiscFrames(fade.from.disc, cd.renderReader, fade.from.nextDiscFrame, frames, stereo);
     } else if (stereo != nullptr && frames > 0) {
         size_t left = fade.left;
-        AddScaled(fade.from, frames, stereo, [left](size_t i) {
-            return static_cast<float>(left - i) / static_cast<float>(FadeFrames + 1);
-        });
+        AddScaled(fade.from, frames, stereo, [left](size_t i) { return FadeGain(left - i); });
     }
     fade.from.nextDiscFrame += frames;
     fade.left = frames == 0 ? 0 : fade.left - frames;
@@ -171,10 +194,8 @@ void RenderPlay(PlayCursor& play, size_t count, float* stereo) {
             AddDiscFrames(play.disc, cd.renderReader, play.nextDiscFrame, frames, stereo);
         } else {
             size_t played = play.played;
-            AddScaled(play, frames, stereo, [played](size_t i) {
-                return std::min(1.0f, static_cast<float>(played + i + 1) /
-                                          static_cast<float>(FadeFrames + 1));
-            });
+            AddScaled(play, frames, stereo,
+                      [played](size_t i) { return FadeGain(played + i + 1); });
         }
     }
     play.nextDiscFrame += count;
@@ -227,7 +248,11 @@ void CdAudioRender(uint64_t first, size_t count, float* stereo) {
                           cursor.playSince == unit.playSince &&
                           uint64_t(unit.state.position) * CdFramesPerSector == cursor.endFrame;
             size_t rest = FramesBeforeEnd(cursor, SIZE_MAX);
-            cd.fades[u] = ranOut ? FadeOut{cursor, rest, true} : FadeOut{cursor, FadeFrames, false};
+            // The new play fades in from the cut, so the two cross.
+            uint64_t cut = FrameAt(unit.cutAt);
+            cd.fades[u] = ranOut
+                              ? FadeOut{cursor, rest, true, 0}
+                              : FadeOut{cursor, FadeFrames, false, cut > first ? cut - first : 0};
             cursor.valid = false;
         }
         if (cd.fades[u].left > 0)

@@ -36,9 +36,11 @@ void StartPlaying(CdUnit& unit, uint32_t from, uint32_t end) {
     unit.state.end = end;
     unit.playFrom = from;
     unit.playSince = SimNow();
+    unit.cutAt = unit.playSince;
 }
 
 void Halt(CdUnit& unit) {
+    unit.cutAt = SimNow();
     unit.state.audio = CdAudio::Stopped;
     unit.state.position = 0;
     unit.state.end = 0;
@@ -120,6 +122,7 @@ bool SimCdSetDrive(char letter, const CdDriveState& state) {
     unit->state = state;
     unit->playFrom = state.position;
     unit->playSince = SimNow();
+    unit->cutAt = unit->playSince;
     return true;
 }
 
@@ -155,6 +158,7 @@ uint8_t CdPlay(CdUnit& unit, uint32_t start, uint32_t count) {
     if (end > audioEnd)
         end = audioEnd;
     if (end == start) {
+        unit.cutAt = SimNow();
         unit.state.audio = CdAudio::Stopped;
         unit.state.position = start;
         unit.state.end = 0;
@@ -169,6 +173,7 @@ uint8_t CdStop(CdUnit& unit) {
         return CdErrorNotReady;
     // The first stop pauses (the play can be resumed); a second one forgets it.
     if (unit.state.audio == CdAudio::Playing) {
+        unit.cutAt = SimNow();
         unit.state.audio = CdAudio::Paused;
     } else if (unit.state.audio == CdAudio::Paused) {
         unit.state.audio = CdAudio::Stopped;

@@ -55,6 +55,7 @@ struct CdUnit {
     CdDriveState state;
     uint64_t playSince = 0; // SimNow() when the current play (re)started
     uint32_t playFrom = 0;  // the sector it started from
+    uint64_t cutAt = 0;     // SimNow() when a play last stopped or was replaced
 };
 
 // The drive with that number, brought up to SimNow(); nullptr when none.

@@ -28,15 +28,6 @@ class PageCapture : public SimLiveInput {
             stereo[2 * i + 1] = last_[1];
         }
     }
-    void Latest(float& left, float& right) override {
-        if (frames_.size() >= 2) {
-            left = frames_[frames_.size() - 2];
-            right = frames_.back();
-        } else {
-            left = last_[0];
-            right = last_[1];
-        }
-    }
     void Push(const float* stereo, size_t frames) {
         frames_.insert(frames_.end(), stereo, stereo + 2 * frames);
         while (frames_.size() > 2 * MaxFrames)

@@ -299,7 +299,13 @@ function setUpKeyBar() {
 // it keeps its place; after QuietSeconds with nothing to play the context
 // sleeps (its thread then costs nothing: the idle mixer's output is
 // silent), and the next sound wakes it, the prebuffer covering its start.
+// The context's clock, as this thread reads it, lags what its audio thread
+// has already rendered by up to a callback's buffer (baseLatency): a buffer
+// started closer to the clock than that starts late and overlaps the next
+// (a cut nobody counts), so it counts as run dry and the schedule begins
+// anew, a gap that is counted.
 const Prebuffer = 0.1;
+const RenderQuantum = 128;
 const MostAhead = 1;
 const QuietSeconds = 1;
 const SoundRate = 44100;
@@ -359,9 +365,10 @@ function playSound(samples) {
   soundAwake(true);
   const now = context.currentTime;
   if (audio.next - now > MostAhead) return; // a clock that stands (a suspended context)
-  if (audio.next < now) {
+  const guard = (context.baseLatency || 0) + 2 * RenderQuantum / SoundRate;
+  if (audio.next < now + guard) {
     if (audio.scheduled > 0 && !audio.afterSilence) ++audio.underruns;
-    audio.next = now + Prebuffer;
+    audio.next = now + Math.max(Prebuffer, 2 * guard);
   }
   audio.afterSilence = false;
   const buffer = context.createBuffer(2, frames, SoundRate);

@@ -15,6 +15,7 @@ import tempfile
 import threading
 import time
 import wave
+import zlib
 
 MIC_DEVICE = "TestMicrophone"  # the recording device, as SDL names it
 
@@ -135,13 +136,7 @@ def write_tone_disc(folder, hz, seconds, amplitude):
 
 def read_left(path):
     """The left channel of a 16-bit WAV and its rate."""
-    with wave.open(path, "rb") as w:
-        if w.getsampwidth() != 2:
-            raise RuntimeError(path + ": not 16-bit")
-        data = w.readframes(w.getnframes())
-        channels, rate = w.getnchannels(), w.getframerate()
-    samples = struct.unpack("<%dh" % (len(data) // 2), data)
-    return list(samples[0::channels]), rate
+    return read_channel(path, 0)
 
 
 def sounding(samples, threshold=200):
@@ -165,3 +160,70 @@ def median_frequency(samples, rate):
 
 def peak(samples):
     return max((abs(v) for v in samples), default=0)
+
+
+def read_channel(path, channel):
+    """One channel of a 16-bit WAV and its rate."""
+    with wave.open(path, "rb") as w:
+        if w.getsampwidth() != 2:
+            raise RuntimeError(path + ": not 16-bit")
+        data = w.readframes(w.getnframes())
+        channels, rate = w.getnchannels(), w.getframerate()
+    samples = struct.unpack("<%dh" % (len(data) // 2), data)
+    return list(samples[channel::channels]), rate
+
+
+def png_pixels(path):
+    """An 8-bit RGB, RGBA or palette PNG's pixels: width, height and rows
+    of colour tuples."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise RuntimeError(path + ": not a PNG")
+    at, idat, palette = 8, b"", []
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    if depth != 8 or colour not in (2, 3, 6):
+        raise RuntimeError(path + ": a PNG of a kind not read here")
+    size = {2: 3, 3: 1, 6: 4}[colour]
+    raw, stride, rows, previous = zlib.decompress(idat), width * size, [], bytearray(width * size)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - size] if i >= size else 0
+            b, c = previous[i], previous[i - size] if i >= size else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        previous = line
+        rows.append([palette[v] for v in line] if colour == 3 else
+                    [tuple(line[i:i + size]) for i in range(0, stride, size)])
+    return width, height, rows
+
+
+def png_rows_lit(path):
+    """Rows of the oscilloscope's sweep window (columns 33-287, rows 36-164
+    of its 320 x 200 picture, scaled to the shot's size) where the trace
+    passes: its colours are the window's bright ones (a DAC channel at
+    full), the backdrop's and the captions' are dim. A flat trace (and its
+    envelope) lights a few rows."""
+    width, height, rows = png_pixels(path)
+    sx, sy = width / 320, height / 200
+    window = [row[int(33 * sx):int(288 * sx)] for row in rows[int(36 * sy):int(165 * sy)]]
+    lit = sum(1 for row in window if any(255 in p[:3] for p in row))
+    return int(lit / sy)

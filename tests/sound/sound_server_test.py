@@ -7,13 +7,16 @@ recorded from its monitor and measured.
 """
 
 import argparse
+import math
 import os
 import re
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sound_server as ss  # noqa: E402
@@ -157,6 +160,78 @@ def capture_monitor_hears_what_is_played(binary, folder, server):
     check(run.returncode == 0, "tavlin failed: " + run.stderr)
     check(run.stderr == "", "unexpected messages: " + run.stderr)
     check_line_in_tone(out, 660, 10, ss.median_frequency, 4, "the monitor")
+
+
+def write_lr_tones(path, seconds):
+    """440 Hz on the left, 660 Hz on the right, at amplitude 8000."""
+    frames = bytearray()
+    for n in range(int(44100 * seconds)):
+        frames += struct.pack("<hh", int(round(8000 * math.sin(2 * math.pi * 440 * n / 44100))),
+                              int(round(8000 * math.sin(2 * math.pi * 660 * n / 44100))))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(2)
+        w.setsampwidth(2)
+        w.setframerate(44100)
+        w.writeframes(bytes(frames))
+
+
+def silent_windows(samples, rate, threshold=1000):
+    """How many 10 ms windows of samples have no sample above threshold,
+    and how many windows there are."""
+    width = rate // 100
+    windows = [samples[i:i + width] for i in range(0, len(samples) - width + 1, width)]
+    return sum(1 for w in windows if max(abs(v) for v in w) < threshold), len(windows)
+
+
+def monitor_line_in(binary, folder, server, tones, latency):
+    """A player into the null sink asking for a buffer of latency ms, heard
+    through capture:monitor into tavlin's recording, then F4 F7 and two
+    shots of the oscilloscope: the share of 10 ms windows of line in that
+    were silent, the rows each shot's trace passes through, and the tone's
+    pitch on each side."""
+    player = subprocess.Popen(["paplay", "-d", "nul", "--latency-msec=%d" % latency, tones],
+                              env=server.env)
+    try:
+        time.sleep(1.5)
+        out = os.path.join(folder, "heard%d.wav" % latency)
+        run = tavlin(["--input=capture:monitor", "--audio=" + out, "--shot-dir=" + folder,
+                      "--keys=wait:6000 F4 F7 wait:300 shot wait:300 shot Esc wait:200 Esc",
+                      "/v:15", "/c:0", "/l:15", "/m:0", "/i"], server, binary)
+    finally:
+        player.kill()
+        player.wait()
+    check(run.returncode == 0, "tavlin failed: " + run.stderr)
+    left, rate = ss.read_left(out)
+    right = ss.read_channel(out, 1)[0]
+    span = ss.sounding(left)
+    check(span is not None, "%d ms: the recording is silent" % latency)
+    first, last = span
+    silent, windows = silent_windows(left[first:last], rate)
+    check(windows > 500, "%d ms: only %d windows of sound" % (latency, windows))
+    hz = (ss.median_frequency(left[first:last], rate), ss.median_frequency(right[first:last], rate))
+    traces = [ss.png_rows_lit(os.path.join(folder, "shot-%03d.png" % n)) for n in (1, 2)]
+    print("%3d ms player: %d of %d 10 ms windows silent (%.1f %%), left %.1f Hz, right %.1f Hz, "
+          "the oscilloscope's trace over %s rows" %
+          (latency, silent, windows, 100.0 * silent / windows, hz[0], hz[1], traces))
+    return silent / windows, traces, hz
+
+
+def capture_monitor_takes_bursts(binary, folder, server):
+    """What another program plays, heard whole through capture:monitor
+    whatever buffer the player asks for (its monitor delivers bursts of
+    that size), on its own sides; and the oscilloscope on line in traces
+    the tone (the ADC reads the stream at program time)."""
+    tones = os.path.join(folder, "lr.wav")
+    write_lr_tones(tones, 14)
+    failures = []
+    for latency in (20, 200, 500):
+        silent, traces, hz = monitor_line_in(binary, folder, server, tones, latency)
+        check(abs(hz[0] - 440) < 10 and abs(hz[1] - 660) < 15,
+              "%d ms: heard %.1f Hz left and %.1f Hz right" % (latency, hz[0], hz[1]))
+        if silent > 0.01 or min(traces) < 12:
+            failures.append("%d ms" % latency)
+    check(not failures, "line in lost sound or the trace was flat with a player at: " +
+          ", ".join(failures))
 
 
 def beep_is_heard_not_rung(binary, folder, server):
@@ -324,6 +399,7 @@ CASES = {f.__name__: f for f in (cd_plays_through_the_server, capture_feeds_line
                                  beep_is_heard_not_rung, capture_monitor_hears_what_is_played,
                                  unknown_capture_device_is_one_line, lost_server_mid_run,
                                  server_gap_is_counted, bad_latency_is_one_line,
+                                 capture_monitor_takes_bursts,
                                  no_server_is_one_line, no_sound_system_is_one_line)}
 
 

@@ -18,7 +18,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 TOOLS = os.path.join(ROOT, "tools")
 SECONDS = 20
 PYTHON_TOOLS = ["run-dosbox", "package-dos", "build-web", "bench/command-line-start",
-                "bench/sound-cpu", "bench/sound-latency", "bench/dos-sizes",
+                "bench/sound-cpu", "bench/sound-latency", "bench/sound-goals", "bench/dos-sizes",
                 "bench/demo-dosbox", "bench/dos-idle-passes", "bench/dos-graphic-frames",
                 "bench/dos-graphic-costs",
                 "e2e/tighten-tolerances", "e2e/e2e.py", "e2e/mutants", "e2e/probes.py",
@@ -67,6 +67,8 @@ def bad_lines(folder):
         ("bench/command-line-start", ["many"], "whole number"),
         ("bench/sound-cpu", ["--underruns=ten"], "whole number"),
         ("bench/sound-latency", ["--tavlin"], "needs a value"),
+        ("bench/sound-goals", ["--loads=many"], "whole number"),
+        ("bench/sound-goals", ["stray"], "unexpected argument"),
         ("bench/dos-sizes", [nowhere], "no TAVLIN.EXE"),
         ("bench/demo-dosbox", ["--dos-dir", nowhere], "No such file"),
         ("bench/dos-idle-passes", [nowhere], "No such file"),
