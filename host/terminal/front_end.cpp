@@ -1,7 +1,7 @@
 #include "host/terminal/front_end.h"
 
+#include "host/front_end/key_model.h"
 #include "host/sim/clock.h"
-#include "host/sim/interrupts.h"
 #include "host/sim/key_wait.h"
 #include "host/sim/keyboard.h"
 #include "host/sim/video.h"
@@ -134,9 +134,7 @@ void TerminalFrontEnd::Perform(const TerminalKey& key) {
         TypeAndHoldKey(key.code);
         break;
     case TerminalKey::CtrlBreak:
-        // As the BIOS does: INT 1Bh, then an empty key word in the buffer.
-        SimCtrlBreak();
-        SimTypeKey(0x0000);
+        DeliverCtrlBreak();
         break;
     case TerminalKey::Quit:
         throw TerminalQuit{};

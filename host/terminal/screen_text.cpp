@@ -15,10 +15,6 @@ bool IsBlank(uint8_t character) {
     return character == 0x20 || character == 0x00;
 }
 
-int SixToEight(int value) {
-    return SimDacTo8Bit(static_cast<uint8_t>(value & 0x3F));
-}
-
 int LastVisibleColumn(int row, ColourMode mode) {
     int last = 80;
     while (last >= 1) {
@@ -63,16 +59,6 @@ ColourMode TerminalColourMode() {
         (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0))
         return ColourMode::TrueColour;
     return ColourMode::Colour256;
-}
-
-Rgb DacColourRgb(int index) {
-    uint8_t red, green, blue;
-    SimDacEntry(static_cast<uint8_t>(index), red, green, blue);
-    return Rgb{SixToEight(red), SixToEight(green), SixToEight(blue)};
-}
-
-Rgb TextColourRgb(int colour) {
-    return DacColourRgb(SimAttributeRegister(static_cast<uint8_t>(colour & 0x0F)) & 0x3F);
 }
 
 std::string DumpTextRows(int first, int last, ColourMode mode) {
