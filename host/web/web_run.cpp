@@ -3,6 +3,7 @@
 // never knows: where it waits (a key, real time to catch up) the run
 // sleeps, which hands the browser back its thread (Asyncify) and resumes
 // the program where it stood.
+#include "host/front_end/monitor_model.h"
 #include "host/launcher/machine_state.h"
 #include "host/launcher/options.h"
 #include "host/sim/cd_drive.h"
@@ -10,7 +11,6 @@
 #include "host/sim/key_wait.h"
 #include "host/sim/keyboard.h"
 #include "host/sim/machine.h"
-#include "host/terminal/graphics_picture.h"
 #include "host/web/web_exports.h"
 
 #include <chrono>
@@ -73,6 +73,9 @@ void Sleep(int milliseconds) {
     do {
         int slice = milliseconds < SleepSliceMs ? milliseconds : SleepSliceMs;
         WebNap(slice);
+        // The program stands at a safe point: the keys that came meanwhile
+        // (Ctrl+Break's handler among them) are the machine's now.
+        WebKeysDeliver();
         milliseconds -= slice;
         if (run.paused) {
             while (run.paused && !run.stopRequested)
@@ -210,6 +213,7 @@ EMSCRIPTEN_KEEPALIVE int WebRunProgram() {
     run.lastPollTime = 0;
     run.yieldCheckAt = 0;
     SimFollowRealTime(true);
+    WebKeysClear();
     SimSetKeyWaitHook(KeyWait);
     SimSetRealTimeWait(WaitForRealTime);
     WebAudioStart();
