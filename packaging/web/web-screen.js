@@ -16,6 +16,7 @@ class Screen {
     this.font = font;
     this.fonts = new Set(); // the modules that hold the font
     this.drawn = null;      // the module whose picture the canvas shows
+    this.draws = 0;         // the draws that changed the canvas
   }
 
   // Draws what changed of the module's screen at the page's time NOW
@@ -47,6 +48,7 @@ class Screen {
     for (let i = 0; i < count; ++i)
       this.context.putImageData(image, 0, 0, rects[4 * i], rects[4 * i + 1], rects[4 * i + 2],
                                 rects[4 * i + 3]);
+    ++this.draws;
     return true;
   }
 
