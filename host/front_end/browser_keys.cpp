@@ -99,16 +99,10 @@ bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The code points of UTF-8 text, as the keys that type them.
-template <typename Each> void ForEachCharacter(const std::string& text, Each each) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80)
-            each(KeyPress{}); // beyond the US layout: nothing to type
-        while (c >= 0x80 && i + 1 < text.size() && (text[i + 1] & 0xC0) == 0x80)
-            ++i;
-        if (c >= 0x80)
-            continue;
+// The keys that type UTF-8 text; what lies beyond the US layout (any
+// code point past ASCII, control characters) types nothing.
+template <typename Each> void ForEachKeyOfText(const std::string& text, Each each) {
+    for (char c : text) {
         if (c == '\n' || c == '\r')
             each(NamedPress("Enter"));
         else if (c == '\t')
@@ -116,7 +110,7 @@ template <typename Each> void ForEachCharacter(const std::string& text, Each eac
         else if (c == ' ')
             each(NamedPress("Space"));
         else if (c > 0x20 && c < 0x7F)
-            each(CharacterPress(static_cast<char>(c)));
+            each(CharacterPress(c)); // a byte of a longer code point is >= 0x80
     }
 }
 
@@ -166,13 +160,18 @@ uint8_t BrowserShiftFlags(int modifiers) {
                                 ((modifiers & BrowserAlt) ? 0x08 : 0));
 }
 
+void BrowserKeyboard::Queue(Event event) {
+    if (events.size() < MostWaiting)
+        events.push_back(event);
+}
+
 bool BrowserKeyboard::Act(const KeyAction& action) {
     switch (action.kind) {
     case KeyAction::Type:
-        events.push_back({Event::Type, action.code});
+        Queue({Event::Type, action.code});
         return true;
     case KeyAction::CtrlBreak:
-        events.push_back({Event::CtrlBreak, 0});
+        Queue({Event::CtrlBreak, 0});
         return true;
     case KeyAction::None:
     case KeyAction::Quit: // the page is left by the browser's own means
@@ -183,7 +182,7 @@ bool BrowserKeyboard::Act(const KeyAction& action) {
 
 bool BrowserKeyboard::Down(const std::string& code, const std::string& key, int modifiers,
                            bool repeat, uint64_t nowMs) {
-    events.push_back({Event::Shift, BrowserShiftFlags(modifiers)});
+    Queue({Event::Shift, BrowserShiftFlags(modifiers)});
     bool handled = Act(model.Press(BrowserKeyPress(code, key, modifiers)));
     uint8_t make = BrowserMakeCode(code);
     if (make == 0)
@@ -194,12 +193,12 @@ bool BrowserKeyboard::Down(const std::string& code, const std::string& key, int 
     releases.erase(code);
     if (!repeat || held.count(code) == 0)
         held[code] = Held{make, nowMs};
-    events.push_back({Event::Press, make});
+    Queue({Event::Press, make});
     return true;
 }
 
 bool BrowserKeyboard::Up(const std::string& code, int modifiers, uint64_t) {
-    events.push_back({Event::Shift, BrowserShiftFlags(modifiers)});
+    Queue({Event::Shift, BrowserShiftFlags(modifiers)});
     auto key = held.find(code);
     if (key == held.end())
         return false;
@@ -213,25 +212,27 @@ bool BrowserKeyboard::PressAndRelease(const KeyPress& press, uint64_t nowMs) {
     bool acted = Act(action);
     if (action.scan == 0)
         return acted;
-    events.push_back({Event::Press, action.scan});
+    Queue({Event::Press, action.scan});
     releases["tap " + std::to_string(++tapped)] = Release{action.scan, nowMs + ShortestHoldMs};
     return true;
 }
 
-bool BrowserKeyboard::Tap(const std::string& name, uint64_t nowMs) {
-    return PressAndRelease(PressOfName(name), nowMs);
+bool BrowserKeyboard::Tap(const std::string& name, int modifiers, uint64_t nowMs) {
+    KeyPress press = PressOfName(name);
+    if (press.modifier == KeyModifier::None)
+        press.modifier =
+            ModifierOfHeld((modifiers & BrowserShift) != 0, (modifiers & BrowserCtrl) != 0,
+                           (modifiers & BrowserAlt) != 0);
+    return PressAndRelease(press, nowMs);
 }
 
 void BrowserKeyboard::Text(const std::string& text, uint64_t nowMs) {
-    ForEachCharacter(text, [&](const KeyPress& press) {
-        if (press.kind != KeyPress::Nothing)
-            PressAndRelease(press, nowMs);
-    });
+    ForEachKeyOfText(text, [&](const KeyPress& press) { PressAndRelease(press, nowMs); });
 }
 
 void BrowserKeyboard::LetGo(uint64_t) {
     for (const auto& [code, key] : held)
-        events.push_back({Event::Release, key.make});
+        Queue({Event::Release, key.make});
     held.clear();
 }
 

@@ -36,14 +36,18 @@ uint8_t BrowserShiftFlags(int modifiers);
 class BrowserKeyboard {
   public:
     static const uint64_t ShortestHoldMs = 100;
+    // What waits for the machine at most (a paste of a long text); beyond,
+    // it is dropped, as the BIOS buffer would drop it.
+    static const size_t MostWaiting = 256;
 
     // Each answers whether the page is to keep the event from the browser.
     bool Down(const std::string& code, const std::string& key, int modifiers, bool repeat,
               uint64_t nowMs);
     bool Up(const std::string& code, int modifiers, uint64_t nowMs);
-    // A key the page's bar or touch keyboard names ("Esc", "Shift+F7", "q"):
-    // pressed and released as a physical key.
-    bool Tap(const std::string& name, uint64_t nowMs);
+    // A key the page's bar or touch keyboard names ("Esc", "Shift+F7", "q"),
+    // with the modifiers toggled on for it (a name's own prefix counts
+    // first): pressed and released as a physical key.
+    bool Tap(const std::string& name, int modifiers, uint64_t nowMs);
     // Text a keyboard typed with no key events of its own (UTF-8).
     void Text(const std::string& text, uint64_t nowMs);
     // Every key let go (the screen lost the focus).
@@ -69,6 +73,7 @@ class BrowserKeyboard {
         uint64_t due;
     };
 
+    void Queue(Event event);
     bool Act(const KeyAction& action);
     bool PressAndRelease(const KeyPress& press, uint64_t nowMs);
 

@@ -49,10 +49,11 @@ EMSCRIPTEN_KEEPALIVE int WebKeyUp(const char* code, int shift, int ctrl, int alt
     return keyboard.Up(code, Modifiers(shift, ctrl, alt, 0), NowMs()) ? 1 : 0;
 }
 
-// A key named as the key scripts name it ("Esc", "Shift+F7", "q"), pressed
-// and released: the key bar's and the touch keyboard's.
-EMSCRIPTEN_KEEPALIVE int WebKeyTap(const char* name) {
-    return keyboard.Tap(name, NowMs()) ? 1 : 0;
+// A key named as the key scripts name it ("Esc", "Shift+F7", "q"), with
+// the modifiers toggled on for it, pressed and released: the key bar's
+// and the touch keyboard's.
+EMSCRIPTEN_KEEPALIVE int WebKeyTap(const char* name, int shift, int ctrl, int alt) {
+    return keyboard.Tap(name, Modifiers(shift, ctrl, alt, 0), NowMs()) ? 1 : 0;
 }
 
 // Text typed with no key of its own (a phone keyboard's input events).

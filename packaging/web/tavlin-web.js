@@ -210,10 +210,11 @@ function drawLoop() {
 // The browser's key events go to the module as the browser reports them;
 // the module's key model makes the machine's keys of them. (Not through
 // ccall: called while the run sleeps, it upsets the sleep's bookkeeping.)
-function typeName(name) {
+function typeName(name, modifiers = {}) {
   if (current === null || name === null || name === "") return false;
   const module = current.module;
-  const taken = withString(module, name, (pointer) => module._WebKeyTap(pointer));
+  const taken = withString(module, name, (pointer) =>
+    module._WebKeyTap(pointer, !!modifiers.shift, !!modifiers.ctrl, !!modifiers.alt));
   wake(module);
   return taken === 1;
 }
@@ -254,8 +255,7 @@ function setUpKeyBar() {
         modifiers[name] = toggle.getAttribute("aria-pressed") === "true";
         toggle.setAttribute("aria-pressed", "false");
       }
-      const prefix = modifiers.ctrl ? "Ctrl+" : modifiers.alt ? "Alt+" : modifiers.shift ? "Shift+" : "";
-      typeName(prefix + button.dataset.key);
+      typeName(button.dataset.key, modifiers);
       startSound();
     });
   }

@@ -113,18 +113,24 @@ TEST_F(BrowserKeyboardTest, AHeldKeyShowsItsMakeCodeUntilReleasedAndAtLeastTheSh
 }
 
 TEST_F(BrowserKeyboardTest, ABarKeyIsAPressAndAReleaseOfThePhysicalKey) {
-    EXPECT_TRUE(keys.Tap("Esc", 0));
+    EXPECT_TRUE(keys.Tap("Esc", 0, 0));
     keys.Deliver(0);
     EXPECT_EQ(SimPort60(), 0x01);
     ASSERT_EQ(SimKeysWaiting(), 1u);
     EXPECT_EQ(SimKeyRead(), 0x011B);
     keys.Deliver(BrowserKeyboard::ShortestHoldMs);
     EXPECT_EQ(SimPort60(), 0x81);
-    EXPECT_TRUE(keys.Tap("Shift+F7", 200));
+    EXPECT_TRUE(keys.Tap("Shift+F7", 0, 200));
     keys.Deliver(200);
     EXPECT_EQ(SimPort60(), 0x41); // F7's own key
     EXPECT_EQ(SimKeyRead(), 0x5A00);
-    EXPECT_FALSE(keys.Tap("NoSuchKey", 300));
+    // The bar's toggles: Alt counts before Ctrl before Shift, as on the keyboard.
+    EXPECT_TRUE(keys.Tap("F7", Shift | Alt, 300));
+    EXPECT_TRUE(keys.Tap("r", Alt, 300));
+    keys.Deliver(300);
+    EXPECT_EQ(SimKeyRead(), 0x6E00); // Alt+F7
+    EXPECT_EQ(SimKeyRead(), 0x1300); // Alt+R
+    EXPECT_FALSE(keys.Tap("NoSuchKey", 0, 400));
 }
 
 TEST_F(BrowserKeyboardTest, TextWithoutKeysIsTypedKeyByKey) {
@@ -134,6 +140,16 @@ TEST_F(BrowserKeyboardTest, TextWithoutKeysIsTypedKeyByKey) {
     ASSERT_EQ(SimKeysWaiting(), 4u);
     for (uint16_t code : typed)
         EXPECT_EQ(SimKeyRead(), code);
+}
+
+// A paste of a long text waits no more than the keyboard holds: the BIOS
+// buffer takes its first keys, the rest is gone once their holds are over.
+TEST_F(BrowserKeyboardTest, ALongPasteIsBounded) {
+    keys.Text(std::string(100000, 'a'), 0);
+    keys.Deliver(0);
+    EXPECT_EQ(SimKeysWaiting(), 15u);
+    keys.Deliver(BrowserKeyboard::ShortestHoldMs);
+    EXPECT_FALSE(keys.Waiting());
 }
 
 TEST_F(BrowserKeyboardTest, LosingTheFocusLetsEveryKeyGo) {
