@@ -268,6 +268,8 @@ KeyPress ModelPress(const PressedKey& key) {
     return KeyPress{};
 }
 
+// The terminal's action for each of the key model's, by KeyAction::Kind
+// (None never gets this far).
 const TerminalKey::Action Actions[] = {TerminalKey::Type, TerminalKey::Type, TerminalKey::CtrlBreak,
                                        TerminalKey::Quit};
 
