@@ -2,30 +2,41 @@
 """Links one of the page's modules: runs the link command it is given and
 fails it when the link warns that an Asyncify list names a function that
 is not there (binaryen only warns: a list gone stale after a rename would
-go on silently, and the module grow or break).
+go on silently, and the module grow or break). The page's CMake tree
+(host/web/CMakeLists.txt) links through it.
 
     tools/web/checked_link.py COMMAND...
 """
+import os
 import re
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
+from tool_cli import Usage, run  # noqa: E402
 
 STALE = re.compile(r"Asyncify \w+list contained a non-(?:existing function name|matching pattern): "
                    r"(.*?)(?: \(.*\))?$")
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit("checked_link: no link command given")
-    run = subprocess.run(sys.argv[1:], stderr=subprocess.PIPE, text=True, errors="replace")
-    sys.stderr.write(run.stderr)
-    if run.returncode != 0:
-        sys.exit(run.returncode)
-    stale = [match.group(1) for match in map(STALE.search, run.stderr.splitlines()) if match]
+    arguments = sys.argv[1:]
+    if arguments in (["--help"], ["-h"]):
+        print(__doc__.strip())
+        return 0
+    if not arguments:
+        raise Usage("no link command given")
+    link = subprocess.run(arguments, stderr=subprocess.PIPE, text=True, errors="replace")
+    sys.stderr.write(link.stderr)
+    if link.returncode != 0:
+        return link.returncode
+    stale = [match.group(1) for match in map(STALE.search, link.stderr.splitlines()) if match]
     if stale:
-        sys.exit("checked_link: the Asyncify lists name what this module lacks: " +
-                 ", ".join(stale))
+        sys.stderr.write("checked_link: the Asyncify lists name what this module lacks: " +
+                         ", ".join(stale) + "\n")
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    run("checked_link", main)
