@@ -108,6 +108,18 @@ Rgb TextColourRgb(int colour) {
     return DacColourRgb(SimAttributeRegister(static_cast<uint8_t>(colour & 0x0F)) & 0x3F);
 }
 
+AttributeColours::AttributeColours(BlinkPhase phase, bool dark)
+    : blinking(BlinkingOn()), charactersShown(phase.characters) {
+    for (int colour = 0; colour < 16; ++colour)
+        palette[colour] = dark ? Black : TextColourRgb(colour);
+}
+
+void AttributeColours::Of(uint8_t attribute, Rgb& foreground, Rgb& background) const {
+    background = palette[blinking ? (attribute >> 4) & 7 : attribute >> 4];
+    bool hidden = blinking && (attribute & 0x80) != 0 && !charactersShown;
+    foreground = hidden ? background : palette[attribute & 0x0F];
+}
+
 int TextCellHeight(int rows) {
     return rows == 25 ? 16 : rows == 28 ? 14 : 8;
 }
@@ -119,18 +131,12 @@ MonitorText CaptureMonitorText(BlinkPhase phase) {
     text.power = CurrentMonitorPower();
     text.cells.resize(static_cast<size_t>(text.rows) * MonitorText::Columns);
     bool dark = MonitorDark(text.power);
-    bool blinking = BlinkingOn();
-    Rgb palette[16];
-    for (int colour = 0; colour < 16; ++colour)
-        palette[colour] = dark ? Black : TextColourRgb(colour);
+    AttributeColours colours(phase, dark);
     for (int row = 0; row < text.rows; ++row) {
         for (int column = 0; column < MonitorText::Columns; ++column) {
-            uint8_t attribute = SimCellAttr(column + 1, row + 1);
-            const Rgb& background = palette[blinking ? (attribute >> 4) & 7 : attribute >> 4];
-            bool hidden = blinking && (attribute & 0x80) != 0 && !phase.characters;
-            text.cells[row * MonitorText::Columns + column] =
-                MonitorCell{SimCellChar(column + 1, row + 1),
-                            hidden ? background : palette[attribute & 0x0F], background};
+            MonitorCell& cell = text.cells[row * MonitorText::Columns + column];
+            cell.character = SimCellChar(column + 1, row + 1);
+            colours.Of(SimCellAttr(column + 1, row + 1), cell.foreground, cell.background);
         }
     }
     text.border = dark ? Black : DacColourRgb(SimBorderColor());

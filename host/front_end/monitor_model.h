@@ -40,6 +40,21 @@ const uint64_t CursorBlinkMs = 133;
 Rgb TextColourRgb(int colour); // colour 0..15 of an attribute
 Rgb DacColourRgb(int index);   // DAC entry 0..255, as the border shows it
 
+// An attribute's colours as the monitor shows them now: bit 7 blinks the
+// character (hidden at the phase's off half) while the attribute
+// controller's blinking is on, and brightens the background while it is
+// off; all black while dark.
+class AttributeColours {
+  public:
+    AttributeColours(BlinkPhase phase, bool dark);
+    void Of(uint8_t attribute, Rgb& foreground, Rgb& background) const;
+
+  private:
+    Rgb palette[16];
+    bool blinking;
+    bool charactersShown;
+};
+
 struct MonitorCell {
     uint8_t character; // code page 437
     Rgb foreground, background;

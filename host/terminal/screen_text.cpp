@@ -27,14 +27,19 @@ int LastVisibleColumn(int row, ColourMode mode) {
     return last;
 }
 
+// The text as it stands in memory, in the monitor's colours (the
+// characters shown, whatever the power state).
 void AppendRow(std::string& out, int row, ColourMode mode) {
     int last = LastVisibleColumn(row, mode);
     int lastAttribute = -1;
+    AttributeColours colours(BlinkPhase{}, false);
     for (int column = 1; column <= last; ++column) {
         uint8_t attribute = SimCellAttr(column, row);
         if (mode != ColourMode::None && attribute != lastAttribute) {
-            AppendSgrColour(out, false, TextColourRgb(attribute & 0x0F), mode);
-            AppendSgrColour(out, true, TextColourRgb((attribute >> 4) & 0x07), mode);
+            Rgb foreground, background;
+            colours.Of(attribute, foreground, background);
+            AppendSgrColour(out, false, foreground, mode);
+            AppendSgrColour(out, true, background, mode);
             lastAttribute = attribute;
         }
         AppendUtf8(out, Cp437ToUnicode(SimCellChar(column, row)));
