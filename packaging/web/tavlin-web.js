@@ -521,7 +521,9 @@ window.tavlinPage = {
     withString(current.module, text, (pointer) => current.module._WebKeyText(pointer));
     wake(current.module);
   },
-  type: (name) => typeName(name),
+  // A key pressed and released, as the key bar's ("F7", "Shift+F7"; MODIFIERS
+  // { shift, ctrl, alt } as its toggles).
+  type: (name, modifiers) => typeName(name, modifiers),
   saveState,
   audioStats: soundStats,
   programTime: () => (current ? current.module._WebProgramTime() : 0),
