@@ -9,7 +9,6 @@
 #include "host/launcher/options.h"
 #include "host/sim/cd_drive.h"
 #include "host/sim/clock.h"
-#include "host/sim/keyboard.h"
 #include "host/sim/machine.h"
 #include "host/web/web_exports.h"
 
