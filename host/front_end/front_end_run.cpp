@@ -8,6 +8,11 @@ void FrontEndRun::OnKeyWait(bool blocking, unsigned emptyPolls) {
     // let them run a little ahead of real time.
     bool spins = !paced && ProgramSpinsAtKeys(emptyPolls, SimNow() - lastPollTime);
     paced = false;
+    // The idle wait counts as time the program spent between its tests, so
+    // a spinning program sleeps at every other test: a loop that does little
+    // but poll (the demo's spiral with its key held) keeps going between
+    // the host's timers, however late they come.
+    lastPollTime = SimNow();
     if (blocking) {
         // The clock goes on meanwhile, so the sound keeps playing.
         SimSyncRealTime();
@@ -25,7 +30,8 @@ void FrontEndRun::OnKeyWait(bool blocking, unsigned emptyPolls) {
         SimSyncRealTime();
         Serve(Micros(0));
     }
-    lastPollTime = SimNow();
+    if (blocking)
+        lastPollTime = SimNow();
 }
 
 void FrontEndRun::OnRealTimeWait(uint64_t ahead) {

@@ -52,10 +52,11 @@ TEST_F(FrontEndRunTest, AKeyReadWaitsInSlicesUntilAKeyComesAndTheClockGoesOn) {
     EXPECT_GE(SimNow() - before, 9000u); // the sound went on meanwhile
 }
 
-TEST_F(FrontEndRunTest, AProgramSpinningAtItsKeyTestsSleepsAMillisecondATest) {
-    for (unsigned polls = 1; polls <= 6; ++polls)
+TEST_F(FrontEndRunTest, AProgramSpinningAtItsKeyTestsSleepsAtEveryOtherTest) {
+    for (unsigned polls = 1; polls <= 8; ++polls)
         run.OnKeyWait(false, polls);
-    // From the fourth empty test in a row on, each gets the idle wait.
+    // From the fourth empty test in a row on; the test after a sleep has
+    // the sleep behind it.
     EXPECT_EQ(run.serves, (std::vector<long>{1000, 1000, 1000}));
 }
 
