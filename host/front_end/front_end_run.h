@@ -3,7 +3,7 @@
 // waits for a key, real time goes on (the sound keeps playing) and the
 // front end serves its input and its screen; a program that tests for a
 // key and does nothing else (ProgramSpinsAtKeys) gets a short sleep at
-// each test; one that waits between its tests is paced by those waits;
+// every other test; one that waits between its tests is paced by those waits;
 // a program's clock ahead of real time is slept off.
 #pragma once
 
