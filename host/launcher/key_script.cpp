@@ -1,7 +1,7 @@
 #include "host/launcher/key_script.h"
 
 #include "host/files/text_split.h"
-#include "host/terminal/bios_keys.h"
+#include "host/front_end/bios_keys.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "host/launcher/run.h"
 
 #include "host/files/cd_image.h"
+#include "host/front_end/front_end_run.h"
 #include "host/launcher/cell_dump.h"
 #include "host/launcher/key_script_player.h"
 #include "host/launcher/launcher_message.h"
@@ -173,22 +174,20 @@ class LazyFrontEnd {
 
 int RunInTerminal(const char* program, void (*entry)()) {
     LazyFrontEnd frontEnd(program);
-    SimFollowRealTime(true);
-    SimSetKeyWaitHook(
-        [&frontEnd](bool blocking, unsigned polls) { frontEnd.KeyWait(blocking, polls); });
-    SimSetRealTimeWait([&frontEnd](uint64_t ahead) { frontEnd.RealTimeWait(ahead); });
     SoundHoldWarnings(true); // the terminal shows the program meanwhile
     int code;
-    try {
-        code = RunGuarded(program, entry);
-    } catch (const TerminalQuit& quit) {
-        // A signal's run ends as the signal would have ended it.
-        code = quit.signal != 0 ? 128 + quit.signal : QuitExitCode;
+    {
+        LiveRun live(
+            [&frontEnd](bool blocking, unsigned polls) { frontEnd.KeyWait(blocking, polls); },
+            [&frontEnd](uint64_t ahead) { frontEnd.RealTimeWait(ahead); });
+        try {
+            code = RunGuarded(program, entry);
+        } catch (const TerminalQuit& quit) {
+            // A signal's run ends as the signal would have ended it.
+            code = quit.signal != 0 ? 128 + quit.signal : QuitExitCode;
+        }
+        frontEnd.Stop();
     }
-    frontEnd.Stop();
-    SimFollowRealTime(false);
-    SimSetKeyWaitHook(nullptr);
-    SimSetRealTimeWait(nullptr);
     SoundHoldWarnings(false);
     return code;
 }

@@ -1,8 +1,7 @@
 #include "host/terminal/front_end.h"
 
+#include "host/front_end/key_model.h"
 #include "host/sim/clock.h"
-#include "host/sim/interrupts.h"
-#include "host/sim/key_wait.h"
 #include "host/sim/keyboard.h"
 #include "host/sim/video.h"
 #include "host/terminal/key_hold.h"
@@ -17,9 +16,6 @@ namespace {
 using std::chrono::microseconds;
 
 const std::chrono::milliseconds FrameInterval(16);
-// A program idle at its key tests (ProgramSpinsAtKeys) sleeps on the
-// terminal for a millisecond at each further test.
-const microseconds IdleSleep(1000);
 // A quarter of a frame: keys stay prompt, and a loop that tests for a key
 // a thousand times a second costs a quarter of the terminal reads.
 const microseconds InputCheckInterval(4000);
@@ -54,37 +50,13 @@ void TerminalFrontEnd::Stop() {
     TerminalSessionStop();
 }
 
-void TerminalFrontEnd::OnKeyWait(bool blocking, unsigned emptyPolls) {
-    // A loop that waits between its polls (the mixer's 1 ms per idle pass)
-    // is paced by those waits already, whether the clock slept for them or
-    // let them run a little ahead of real time; only a loop that polls and
-    // nothing else gets a sleep here.
-    bool spins = !paced && ProgramSpinsAtKeys(emptyPolls, SimNow() - lastPollTime);
-    paced = false;
-    SimSyncRealTime();
-    // A loop that polls a thousand times a second need not look at the
-    // terminal each time (InputCheckInterval).
-    if (blocking || Clock::now() - lastService >= InputCheckInterval)
-        Service(microseconds(0));
-    if (blocking) {
-        // The clock goes on meanwhile, so the sound keeps playing.
-        while (SimKeysWaiting() == 0) {
-            Service(TimeToNextFrame());
-            SimSyncRealTime();
-        }
-        SimSyncRealTime();
-    } else if (SimKeysWaiting() == 0 && spins) {
-        Service(std::min(IdleSleep, TimeToNextFrame()));
-        SimSyncRealTime();
-    }
-    lastPollTime = SimNow();
+// Never past the next frame: the screen goes on while the program waits.
+void TerminalFrontEnd::Serve(Micros upTo) {
+    Service(std::min(upTo, TimeToNextFrame()));
 }
 
-void TerminalFrontEnd::OnRealTimeWait(uint64_t ahead) {
-    paced = true;
-    Clock::time_point end = Clock::now() + microseconds(ahead);
-    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now())
-        Service(std::min(std::chrono::duration_cast<microseconds>(end - now), TimeToNextFrame()));
+bool TerminalFrontEnd::LookDue() {
+    return Clock::now() - lastService >= InputCheckInterval;
 }
 
 // Reads the terminal (waiting up to timeout for input), types its keys and
@@ -134,9 +106,7 @@ void TerminalFrontEnd::Perform(const TerminalKey& key) {
         TypeAndHoldKey(key.code);
         break;
     case TerminalKey::CtrlBreak:
-        // As the BIOS does: INT 1Bh, then an empty key word in the buffer.
-        SimCtrlBreak();
-        SimTypeKey(0x0000);
+        DeliverCtrlBreak();
         break;
     case TerminalKey::Quit:
         throw TerminalQuit{};

@@ -1,11 +1,13 @@
 // The interactive front end: the terminal is the simulated machine's screen
 // and keyboard while a program runs on it. The program keeps the main
-// thread; the front end runs inside the machine's hooks (the key-wait hook
-// and the real-time wait after delays): it reads and decodes the terminal's
-// keys into the BIOS buffer, draws at most one frame every 16 ms, and
-// sleeps on the terminal instead of spinning while the program waits.
+// thread; the front end runs inside the machine's hooks (the program's
+// waits, as the front end core takes them): it reads and decodes the
+// terminal's keys into the BIOS buffer, draws at most one frame every
+// 16 ms, and sleeps on the terminal instead of spinning while the program
+// waits.
 #pragma once
 
+#include "host/front_end/front_end_run.h"
 #include "host/terminal/held_keys.h"
 #include "host/terminal/screen_renderer.h"
 #include "host/terminal/terminal_keys.h"
@@ -16,7 +18,7 @@
 #include <memory>
 #include <string>
 
-class TerminalFrontEnd {
+class TerminalFrontEnd : public FrontEndRun {
   public:
     TerminalFrontEnd();
     ~TerminalFrontEnd();
@@ -26,9 +28,10 @@ class TerminalFrontEnd {
     // Gives everything back; safe to call twice.
     void Stop();
 
-    // The machine's hooks, which the launcher calls once the front end runs.
-    void OnKeyWait(bool blocking, unsigned emptyPolls);
-    void OnRealTimeWait(uint64_t ahead);
+  protected:
+    void Serve(Micros upTo) override;
+    Micros KeyWaitSlice() const override { return TimeToNextFrame(); }
+    bool LookDue() override;
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -49,8 +52,6 @@ class TerminalFrontEnd {
     TerminalGeometry terminal{0, 0}; // read again after a resize
     Clock::time_point pendingSince;
     bool wasPending = false;
-    bool paced = false;        // the program waited for real time since its last poll
-    uint64_t lastPollTime = 0; // virtual time at the end of the last key test
     bool started = false;
     bool screenSeen = true; // the terminal is large enough for the screen
     HeldKeys heldKeys;      // typed while it was not

@@ -4,6 +4,7 @@
 #include "host/terminal/graphics_picture.h"
 #include "host/terminal/graphics_renderer.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -11,7 +12,10 @@ namespace {
 class TextRenderer : public ScreenRenderer {
   public:
     std::string Update(const TerminalGeometry& terminal, ColourMode mode, bool full) override {
-        TextFrame now = CaptureTextFrame();
+        // Blinking characters come and go at the monitor's phase.
+        auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        TextFrame now = CaptureTextFrame(BlinkPhaseAt(static_cast<uint64_t>(sinceStart.count())));
         bool redraw = full || !shown || !(terminal == geometry);
         std::string out = DrawTextFrame(redraw ? nullptr : &last, now, terminal, mode);
         last = std::move(now);

@@ -15,10 +15,6 @@ bool IsBlank(uint8_t character) {
     return character == 0x20 || character == 0x00;
 }
 
-int SixToEight(int value) {
-    return SimDacTo8Bit(static_cast<uint8_t>(value & 0x3F));
-}
-
 int LastVisibleColumn(int row, ColourMode mode) {
     int last = 80;
     while (last >= 1) {
@@ -31,14 +27,19 @@ int LastVisibleColumn(int row, ColourMode mode) {
     return last;
 }
 
+// The text as it stands in memory, in the monitor's colours (the
+// characters shown, whatever the power state).
 void AppendRow(std::string& out, int row, ColourMode mode) {
     int last = LastVisibleColumn(row, mode);
     int lastAttribute = -1;
+    AttributeColours colours(BlinkPhase{}, false);
     for (int column = 1; column <= last; ++column) {
         uint8_t attribute = SimCellAttr(column, row);
         if (mode != ColourMode::None && attribute != lastAttribute) {
-            AppendSgrColour(out, false, TextColourRgb(attribute & 0x0F), mode);
-            AppendSgrColour(out, true, TextColourRgb((attribute >> 4) & 0x07), mode);
+            Rgb foreground, background;
+            colours.Of(attribute, foreground, background);
+            AppendSgrColour(out, false, foreground, mode);
+            AppendSgrColour(out, true, background, mode);
             lastAttribute = attribute;
         }
         AppendUtf8(out, Cp437ToUnicode(SimCellChar(column, row)));
@@ -63,16 +64,6 @@ ColourMode TerminalColourMode() {
         (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0))
         return ColourMode::TrueColour;
     return ColourMode::Colour256;
-}
-
-Rgb DacColourRgb(int index) {
-    uint8_t red, green, blue;
-    SimDacEntry(static_cast<uint8_t>(index), red, green, blue);
-    return Rgb{SixToEight(red), SixToEight(green), SixToEight(blue)};
-}
-
-Rgb TextColourRgb(int colour) {
-    return DacColourRgb(SimAttributeRegister(static_cast<uint8_t>(colour & 0x0F)) & 0x3F);
 }
 
 std::string DumpTextRows(int first, int last, ColourMode mode) {

@@ -3,6 +3,7 @@
 // controller and the DAC give it.
 #pragma once
 
+#include "host/front_end/monitor_model.h"
 #include "host/terminal/sgr_colour.h"
 
 #include <string>
@@ -13,10 +14,6 @@ ColourMode ColourModeForStdout();
 // The mode a terminal that shows colour supports: 24-bit where COLORTERM
 // says so, else 256 colours.
 ColourMode TerminalColourMode();
-
-// The cell's colours as 8-bit RGB through attribute controller and DAC.
-Rgb TextColourRgb(int colour); // colour 0..15 of an attribute
-Rgb DacColourRgb(int index);   // DAC entry 0..255, as the border shows it
 
 // Rows first..last (1-based), trailing blanks dropped, each ending "\n".
 std::string DumpTextRows(int first, int last, ColourMode mode);

@@ -4,15 +4,11 @@
 // both write colours here.
 #pragma once
 
+#include "host/front_end/rgb.h"
+
 #include <string>
 
 enum class ColourMode { None, Colour256, TrueColour };
-
-// 8-bit components.
-struct Rgb {
-    int red, green, blue;
-    bool operator==(const Rgb&) const = default;
-};
 
 // Index of the nearest entry of the xterm 6x6x6 cube or grey ramp.
 int Nearest256(const Rgb& colour);

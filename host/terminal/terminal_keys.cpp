@@ -1,6 +1,6 @@
 #include "host/terminal/terminal_keys.h"
 
-#include "host/terminal/bios_keys.h"
+#include "host/front_end/key_model.h"
 
 #include <string>
 
@@ -103,9 +103,6 @@ const FunctionBlock FunctionBlocks[] = {
     {1, KeyModifier::None},  {13, KeyModifier::Shift}, {25, KeyModifier::Ctrl},
     {37, KeyModifier::Ctrl}, {49, KeyModifier::Alt},
 };
-
-const int ShiftPrefixKey = 11;
-const int CtrlPrefixKey = 12;
 
 const uint32_t Esc = 0x1B, Delete = 0x7F;
 
@@ -223,101 +220,58 @@ PressedKey FromInput(const TerminalInput& input) {
     return key;
 }
 
-// One modifier reaches the BIOS; Alt counts before Ctrl before Shift.
+// One modifier reaches the BIOS (the key model's order).
 KeyModifier ModifierOf(int modifiers) {
-    if (modifiers & AltBit)
-        return KeyModifier::Alt;
-    if (modifiers & CtrlBit)
-        return KeyModifier::Ctrl;
-    if (modifiers & ShiftBit)
-        return KeyModifier::Shift;
-    return KeyModifier::None;
+    return ModifierOfHeld((modifiers & ShiftBit) != 0, (modifiers & CtrlBit) != 0,
+                          (modifiers & AltBit) != 0);
 }
 
-bool FunctionKey(int number, KeyModifier modifier, uint16_t& code) {
+// Function keys above F12 carry their modifier in their number.
+KeyPress FunctionPress(int number, KeyModifier modifier) {
     for (const FunctionBlock& block : FunctionBlocks) {
         int n = number - block.first + 1;
         if (n < 1 || n > 12)
             continue;
-        KeyModifier m = block.modifier == KeyModifier::None ? modifier : block.modifier;
-        return n <= 10 && NamedBiosKey("F" + std::to_string(n), m, code);
+        std::string name = "F" + std::to_string(n);
+        return NamedPress(name.c_str(),
+                          block.modifier == KeyModifier::None ? modifier : block.modifier);
     }
-    return false;
+    return KeyPress{};
 }
 
-bool CharacterCode(uint32_t c, KeyModifier modifier, uint16_t& code) {
+KeyPress CharacterKeyPress(uint32_t c, KeyModifier modifier) {
     // ^H is Ctrl+Backspace in terminals whose Backspace sends DEL; Ctrl+H
     // itself would only repeat Backspace's character.
     if (c == 'h' && modifier == KeyModifier::Ctrl)
-        return NamedBiosKey("Backspace", KeyModifier::Ctrl, code);
+        return NamedPress("Backspace", KeyModifier::Ctrl);
     if (c < 0x21 || c > 0x7E)
-        return false;
-    return CharacterBiosKey(static_cast<char>(c), modifier, code);
+        return KeyPress{};
+    return CharacterPress(static_cast<char>(c), modifier);
 }
 
-bool BiosCode(const PressedKey& key, KeyModifier modifier, uint16_t& code) {
+// The terminal's key as the key model's.
+KeyPress ModelPress(const PressedKey& key) {
+    KeyModifier modifier = ModifierOf(key.modifiers);
     switch (key.kind) {
     case PressedKey::Named:
         // The keypad's digits and signs arrive as names of one character.
         if (key.name[1] == '\0')
-            return CharacterBiosKey(key.name[0], modifier, code);
-        return NamedBiosKey(key.name, modifier, code);
+            return CharacterPress(key.name[0], modifier);
+        return NamedPress(key.name, modifier);
     case PressedKey::Character:
-        return CharacterCode(key.character, modifier, code);
+        return CharacterKeyPress(key.character, modifier);
     case PressedKey::Function:
-        return FunctionKey(key.number, modifier, code);
+        return FunctionPress(key.number, modifier);
     case PressedKey::Nothing:
         break;
     }
-    return false;
+    return KeyPress{};
 }
 
-bool IsCtrlCharacter(const PressedKey& key, uint32_t c) {
-    return key.kind == PressedKey::Character && key.character == c &&
-           ModifierOf(key.modifiers) == KeyModifier::Ctrl;
-}
-
-bool IsPrefixKey(const PressedKey& key) {
-    return key.kind == PressedKey::Function && key.modifiers == 0 &&
-           (key.number == ShiftPrefixKey || key.number == CtrlPrefixKey);
-}
-
-// After F11 or F12: the key with Shift or Ctrl, and a digit names a
-// function key (F11 1 is Shift+F1, F12 0 is F10).
-bool PrefixedCode(const PressedKey& key, int announced, uint16_t& code) {
-    bool shift = announced == ShiftPrefixKey;
-    if (key.kind == PressedKey::Character && key.character >= '0' && key.character <= '9') {
-        int number = key.character == '0' ? 10 : static_cast<int>(key.character - '0');
-        return FunctionKey(shift ? number + 12 : number, KeyModifier::None, code);
-    }
-    return BiosCode(key, shift ? KeyModifier::Shift : KeyModifier::Ctrl, code);
-}
-
-// The key the program gets for one pressed key, given the prefix F11 or
-// F12 may have announced before it; false when it gets none (the prefix
-// itself, or a key without a BIOS code).
-bool Translate(const PressedKey& pressed, int& prefix, TerminalKey& key) {
-    if (IsCtrlCharacter(pressed, 'c')) {
-        key = TerminalKey{TerminalKey::CtrlBreak, 0};
-        return true;
-    }
-    if (IsCtrlCharacter(pressed, '\\')) {
-        key = TerminalKey{TerminalKey::Quit, 0};
-        return true;
-    }
-    if (IsPrefixKey(pressed)) {
-        prefix = pressed.number;
-        return false;
-    }
-    int announced = prefix;
-    prefix = 0;
-    uint16_t code = 0;
-    bool known = announced != 0 ? PrefixedCode(pressed, announced, code)
-                                : BiosCode(pressed, ModifierOf(pressed.modifiers), code);
-    if (known)
-        key = TerminalKey{TerminalKey::Type, code};
-    return known;
-}
+// The terminal's action for each of the key model's, by KeyAction::Kind
+// (None never gets this far).
+const TerminalKey::Action Actions[] = {TerminalKey::Type, TerminalKey::Type, TerminalKey::CtrlBreak,
+                                       TerminalKey::Quit};
 
 } // namespace
 
@@ -334,7 +288,10 @@ bool TerminalKeyDecoder::Next(TerminalKey& key, bool force) {
         pending = result == TerminalSequenceReader::Incomplete;
         if (result != TerminalSequenceReader::Got)
             return false;
-        if (Translate(FromInput(input), prefix, key))
+        KeyAction action = model.Press(ModelPress(FromInput(input)));
+        if (action.kind != KeyAction::None) {
+            key = TerminalKey{Actions[action.kind], action.code};
             return true;
+        }
     }
 }

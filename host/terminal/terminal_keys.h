@@ -6,9 +6,11 @@
 // send have alternatives: F11 or F12 before a key adds Shift or Ctrl (F12
 // PgUp is Ctrl+PgUp), and after either a digit names a function key (F12 5
 // is F5, F11 5 is Shift+F5). Ctrl+C is the machine's Ctrl+Break; Ctrl and
-// backslash leaves the host run at once.
+// backslash leaves the host run at once. The rules past the decoding are
+// the key model's (host/front_end/key_model.h).
 #pragma once
 
+#include "host/front_end/key_model.h"
 #include "host/terminal/terminal_sequence.h"
 
 #include <cstddef>
@@ -36,5 +38,5 @@ class TerminalKeyDecoder {
   private:
     TerminalSequenceReader reader;
     bool pending = false;
-    int prefix = 0; // 0 none, else the modifier F11 or F12 announced
+    KeyModel model; // the stand-ins' prefix
 };

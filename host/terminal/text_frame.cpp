@@ -14,16 +14,6 @@ namespace {
 const Rgb NoteGrey{85, 85, 85};
 const Rgb LedLit{85, 255, 85};
 
-bool DisplayDark() {
-    return SimScreenOff() || (SimVesaPowerState() & 0xFF00) != 0;
-}
-
-bool CursorVisible() {
-    uint8_t start, end;
-    SimCursorShape(start, end);
-    return (start & 0x20) == 0 && (start & 0x1F) <= (end & 0x1F);
-}
-
 void MoveTo(std::string& out, int column, int line) {
     char code[32];
     std::snprintf(code, sizeof code, "\x1b[%d;%dH", line + 1, column + 1);
@@ -124,18 +114,6 @@ void DrawCells(std::string& out, const TextFrame* before, const TextFrame& now, 
     }
 }
 
-// A sleeping monitor is dark; a grey note in the middle says why.
-void WritePowerNote(TextFrame& frame) {
-    std::string note = MonitorPowerNote(SimVesaPowerState());
-    if (note.empty() || frame.rows == 0)
-        return;
-    int row = frame.rows / 2;
-    int column = (TextFrame::Columns - static_cast<int>(note.size())) / 2;
-    for (size_t i = 0; i < note.size(); ++i)
-        frame.cells[row * TextFrame::Columns + column + static_cast<int>(i)] =
-            FrameCell{static_cast<char32_t>(note[i]), NoteGrey, Rgb{0, 0, 0}};
-}
-
 // The LEDs sit at the right end of the terminal's last line, when the
 // screen leaves that line free.
 void DrawLedStrip(std::string& out, const TextFrame& now, const TerminalGeometry& terminal,
@@ -171,46 +149,21 @@ void PlaceCursor(std::string& out, const TextFrame& now, int left, int top) {
 
 } // namespace
 
-TextFrame CaptureTextFrame() {
+TextFrame CaptureTextFrame(BlinkPhase phase) {
+    MonitorText text = CaptureMonitorText(phase);
     TextFrame frame;
-    frame.rows = SimTextRows();
-    frame.cells.resize(static_cast<size_t>(frame.rows) * TextFrame::Columns);
-    bool dark = DisplayDark();
-    Rgb black{0, 0, 0};
-    Rgb palette[16];
-    for (int colour = 0; colour < 16; ++colour)
-        palette[colour] = dark ? black : TextColourRgb(colour);
-    for (int row = 0; row < frame.rows; ++row) {
-        for (int column = 0; column < TextFrame::Columns; ++column) {
-            uint8_t attribute = SimCellAttr(column + 1, row + 1);
-            frame.cells[row * TextFrame::Columns + column] =
-                FrameCell{Cp437ToUnicode(SimCellChar(column + 1, row + 1)),
-                          palette[attribute & 0x0F], palette[(attribute >> 4) & 0x07]};
-        }
-    }
-    frame.border = dark ? black : DacColourRgb(SimBorderColor());
-    uint8_t column, row;
-    SimCursor(column, row);
-    frame.cursorVisible = !dark && CursorVisible();
-    frame.cursorColumn = column < TextFrame::Columns ? column : TextFrame::Columns - 1;
-    frame.cursorRow = row;
+    frame.rows = text.rows;
+    frame.cells.reserve(text.cells.size());
+    for (const MonitorCell& cell : text.cells)
+        frame.cells.push_back(
+            FrameCell{Cp437ToUnicode(cell.character), cell.foreground, cell.background});
+    frame.border = text.border;
+    frame.cursorVisible = text.cursorVisible;
+    frame.cursorColumn =
+        text.cursorColumn < TextFrame::Columns ? text.cursorColumn : TextFrame::Columns - 1;
+    frame.cursorRow = text.cursorRow;
     frame.leds = SimKeyboardLeds();
-    if (dark)
-        WritePowerNote(frame);
     return frame;
-}
-
-std::string MonitorPowerNote(uint16_t vesaPowerState) {
-    switch (vesaPowerState >> 8) {
-    case 0x01:
-        return "monitor in standby";
-    case 0x02:
-        return "monitor in suspend";
-    case 0x04:
-        return "monitor off";
-    default:
-        return "";
-    }
 }
 
 const char* const LedStrip = "Num Caps Scroll";

@@ -4,6 +4,7 @@
 // changes against the frame before, as terminal escape text.
 #pragma once
 
+#include "host/front_end/monitor_model.h"
 #include "host/terminal/sgr_colour.h"
 #include "host/terminal/terminal_geometry.h"
 
@@ -28,10 +29,10 @@ struct TextFrame {
     const FrameCell& At(int column, int row) const { return cells[row * Columns + column]; }
 };
 
-// The simulated machine's text screen now; all black while the display is
-// switched off (sequencer screen-off bit, or a VESA power state other than
-// on), with a small note in the middle when the monitor sleeps.
-TextFrame CaptureTextFrame();
+// The monitor model's text screen as the terminal shows it: the cells'
+// glyphs in Unicode, the cursor as the terminal's own (which blinks by
+// itself), the LEDs.
+TextFrame CaptureTextFrame(BlinkPhase phase = BlinkPhase{});
 
 // Escape text that turns the terminal from before into now, the screen
 // centred with the border colour around it. Without before (a full
@@ -39,8 +40,6 @@ TextFrame CaptureTextFrame();
 // message instead.
 std::string DrawTextFrame(const TextFrame* before, const TextFrame& now,
                           const TerminalGeometry& terminal, ColourMode mode);
-// The note a sleeping monitor shows, or "" while it is on.
-std::string MonitorPowerNote(uint16_t vesaPowerState);
 // The keyboard LEDs' names as the strip below the screen shows them, each
 // lit or dark.
 extern const char* const LedStrip;

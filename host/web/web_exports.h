@@ -13,6 +13,10 @@ void WebProgramEntry();
 // Sound frames for the page, filled as program time passes (web_audio.cpp).
 void WebAudioStart();
 void WebAudioStop();
+// The browser's keys, handed to the machine at the run's safe points
+// (web_keys.cpp).
+void WebKeysDeliver();
+void WebKeysClear();
 // Line in from the page (the microphone), installed before power-on.
 void WebLiveInputEnable(bool on);
 std::shared_ptr<SimLiveInput> WebLiveInput(); // nullptr when off

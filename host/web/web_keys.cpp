@@ -1,41 +1,69 @@
-// The page's keyboard: keys named as the key scripts name them ("F7",
-// "Shift+Tab", "a") typed into the BIOS buffer, and the keys' make codes
-// held at port 60h from the browser's press to its release.
-#include "host/sim/interrupts.h"
-#include "host/sim/keyboard.h"
-#include "host/terminal/bios_keys.h"
+// The page's keyboard: the browser's key events, the key bar's keys and a
+// phone keyboard's text, forwarded as the browser reports them; the key
+// model (host/front_end/browser_keys.h) turns them into the machine's keys,
+// and the run hands them to the machine at its next safe point.
+#include "host/front_end/browser_keys.h"
+#include "host/web/web_exports.h"
 
+#include <chrono>
 #include <emscripten.h>
-#include <string>
+
+namespace {
+
+BrowserKeyboard keyboard;
+
+int Modifiers(int shift, int ctrl, int alt, int altGraph) {
+    return (shift ? BrowserShift : 0) | (ctrl ? BrowserCtrl : 0) | (alt ? BrowserAlt : 0) |
+           (altGraph ? BrowserAltGraph : 0);
+}
+
+uint64_t NowMs() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+} // namespace
+
+void WebKeysDeliver() {
+    keyboard.Deliver(NowMs());
+}
+
+void WebKeysClear() {
+    keyboard.Clear();
+}
 
 extern "C" {
 
-// Types the named key; answers its BIOS code, 0 for a name the BIOS cannot
-// deliver (the page then types nothing).
-EMSCRIPTEN_KEEPALIVE int WebTypeKey(const char* name) {
-    uint16_t code = 0;
-    if (!ParseBiosKeyName(name, code))
-        return 0;
-    SimTypeKey(code);
-    return code == 0 ? 0 : code;
+// A KeyboardEvent's code and key, the modifiers it reports (AltGraph as
+// getModifierState answers it) and whether it repeats. Each answers
+// whether the page is to keep the event from the browser.
+EMSCRIPTEN_KEEPALIVE int WebKeyDown(const char* code, const char* key, int shift, int ctrl, int alt,
+                                    int altGraph, int repeat) {
+    return keyboard.Down(code, key, Modifiers(shift, ctrl, alt, altGraph), repeat != 0, NowMs())
+               ? 1
+               : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void WebPressScan(int scan) {
-    SimPressKey(static_cast<uint8_t>(scan));
+EMSCRIPTEN_KEEPALIVE int WebKeyUp(const char* code, int shift, int ctrl, int alt) {
+    return keyboard.Up(code, Modifiers(shift, ctrl, alt, 0), NowMs()) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void WebReleaseScan(int scan) {
-    SimReleaseKey(static_cast<uint8_t>(scan));
+// A key named as the key scripts name it ("Esc", "Shift+F7", "q"), with
+// the modifiers toggled on for it, pressed and released: the key bar's
+// and the touch keyboard's.
+EMSCRIPTEN_KEEPALIVE int WebKeyTap(const char* name, int shift, int ctrl, int alt) {
+    return keyboard.Tap(name, Modifiers(shift, ctrl, alt, 0), NowMs()) ? 1 : 0;
 }
 
-// The BIOS shift flags (40:17h): Shift, Ctrl and Alt as the page holds them.
-EMSCRIPTEN_KEEPALIVE void WebShiftState(int state) {
-    SimSetShiftState(static_cast<uint8_t>(state));
+// Text typed with no key of its own (a phone keyboard's input events).
+EMSCRIPTEN_KEEPALIVE void WebKeyText(const char* text) {
+    keyboard.Text(text, NowMs());
 }
 
-EMSCRIPTEN_KEEPALIVE void WebCtrlBreak() {
-    SimCtrlBreak();
-    SimTypeKey(0x0000);
+// The screen lost the focus: every key held is let go.
+EMSCRIPTEN_KEEPALIVE void WebKeysLetGo() {
+    keyboard.LetGo(NowMs());
 }
 
 } // extern "C"

@@ -3,14 +3,13 @@
 // never knows: where it waits (a key, real time to catch up) the run
 // sleeps, which hands the browser back its thread (Asyncify) and resumes
 // the program where it stood.
+#include "host/front_end/front_end_run.h"
+#include "host/front_end/monitor_model.h"
 #include "host/launcher/machine_state.h"
 #include "host/launcher/options.h"
 #include "host/sim/cd_drive.h"
 #include "host/sim/clock.h"
-#include "host/sim/key_wait.h"
-#include "host/sim/keyboard.h"
 #include "host/sim/machine.h"
-#include "host/terminal/graphics_picture.h"
 #include "host/web/web_exports.h"
 
 #include <chrono>
@@ -31,7 +30,6 @@ struct WebRun {
     bool paused = false; // the tab in the background
     bool stopRequested = false;
     Clock::time_point lastYield = Clock::now();
-    uint64_t lastPollTime = 0; // program time of the last key test
     uint64_t yieldCheckAt = 0; // program time of the next look at the clock
     std::string saved;         // the last state handed to the page
 };
@@ -43,7 +41,7 @@ WebRun run;
 const std::chrono::milliseconds YieldInterval(8);
 const uint64_t YieldCheckMicros = 5000;
 // A key typed wakes the wait at once.
-const int BlockingSleepMs = 50;
+const std::chrono::milliseconds KeyWaitSliceMs(50);
 // A stop or a key typed wakes a sleep at once, so its slices may be long.
 const int SleepSliceMs = 100;
 
@@ -73,6 +71,9 @@ void Sleep(int milliseconds) {
     do {
         int slice = milliseconds < SleepSliceMs ? milliseconds : SleepSliceMs;
         WebNap(slice);
+        // The program stands at a safe point: the keys that came meanwhile
+        // (Ctrl+Break's handler among them) are the machine's now.
+        WebKeysDeliver();
         milliseconds -= slice;
         if (run.paused) {
             while (run.paused && !run.stopRequested)
@@ -83,41 +84,6 @@ void Sleep(int milliseconds) {
             throw StopRun{};
     } while (milliseconds > 0);
     run.lastYield = Clock::now();
-}
-
-// Reading the browser's clock costs a call out of the module: a loop that
-// tests for keys a thousand times a second looks at it once every few
-// milliseconds of its own time.
-void YieldIfDue() {
-    if (SimNow() < run.yieldCheckAt)
-        return;
-    run.yieldCheckAt = SimNow() + YieldCheckMicros;
-    if (Clock::now() - run.lastYield >= YieldInterval)
-        Sleep(0);
-}
-
-void KeyWait(bool blocking, unsigned emptyPolls) {
-    if (blocking) {
-        // The clock goes on meanwhile, so the sound keeps playing.
-        SimSyncRealTime();
-        while (SimKeysWaiting() == 0) {
-            Sleep(BlockingSleepMs);
-            SimSyncRealTime();
-        }
-        return;
-    }
-    // A loop that waits between its polls (the mixer's idle passes) is
-    // paced by those waits and follows real time through them; only one
-    // that polls and nothing else sleeps here.
-    bool spins = ProgramSpinsAtKeys(emptyPolls, SimNow() - run.lastPollTime);
-    run.lastPollTime = SimNow();
-    if (spins) {
-        SimSyncRealTime();
-        Sleep(1);
-        SimSyncRealTime();
-    } else {
-        YieldIfDue();
-    }
 }
 
 // A program that waits a millisecond a pass (the mixer's idle loop) would
@@ -131,10 +97,27 @@ void KeyWait(bool blocking, unsigned emptyPolls) {
 const uint64_t TextPageSlack = 50000;
 const uint64_t GraphicPageSlack = 16000;
 
-void WaitForRealTime(uint64_t ahead) {
-    if (ahead >= (InGraphicsMode() ? GraphicPageSlack : TextPageSlack))
-        Sleep(static_cast<int>(ahead / 1000));
-}
+// The program's waits on the page: each a sleep that hands the browser its
+// thread (the page draws and takes the sound meanwhile).
+class PageRun : public FrontEndRun {
+  protected:
+    void Serve(Micros upTo) override {
+        Sleep(static_cast<int>((upTo.count() + 999) / 1000)); // never shorter than asked
+    }
+    Micros KeyWaitSlice() const override { return KeyWaitSliceMs; }
+    // Reading the browser's clock costs a call out of the module: a loop
+    // that tests for keys a thousand times a second looks at it once every
+    // few milliseconds of its own time.
+    bool LookDue() override {
+        if (SimNow() < run.yieldCheckAt)
+            return false;
+        run.yieldCheckAt = SimNow() + YieldCheckMicros;
+        return Clock::now() - run.lastYield >= YieldInterval;
+    }
+    uint64_t RealTimeSlack() const override {
+        return InGraphicsMode() ? GraphicPageSlack : TextPageSlack;
+    }
+};
 
 char* CopyOut(const std::string& text) {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
@@ -207,22 +190,21 @@ EMSCRIPTEN_KEEPALIVE int WebRunProgram() {
     run.running = true;
     run.stopRequested = false;
     run.lastYield = Clock::now();
-    run.lastPollTime = 0;
     run.yieldCheckAt = 0;
-    SimFollowRealTime(true);
-    SimSetKeyWaitHook(KeyWait);
-    SimSetRealTimeWait(WaitForRealTime);
-    WebAudioStart();
+    WebKeysClear();
+    PageRun page;
     int code;
-    try {
-        code = SimRun(WebProgramEntry);
-    } catch (const StopRun&) {
-        code = -1;
+    {
+        LiveRun live([&page](bool blocking, unsigned polls) { page.OnKeyWait(blocking, polls); },
+                     [&page](uint64_t ahead) { page.OnRealTimeWait(ahead); });
+        WebAudioStart();
+        try {
+            code = SimRun(WebProgramEntry);
+        } catch (const StopRun&) {
+            code = -1;
+        }
+        WebAudioStop();
     }
-    WebAudioStop();
-    SimSetKeyWaitHook(nullptr);
-    SimSetRealTimeWait(nullptr);
-    SimFollowRealTime(false);
     run.running = false;
     return code;
 }

@@ -27,11 +27,7 @@ let audio = null;     // { context, next, underruns, scheduled, tap }
 let capture = null;   // the microphone's nodes while in use
 let useMicrophone = false;
 let discFiles = null; // the files of a dropped CD image, for each module that runs
-const standIns = new StandIns();
-const held = new Map(); // event.code -> { make, since } held at port 60h
-// A tap shorter than this still shows its make code for this long, so a
-// program that looks at port 60h once a frame sees it.
-const ShortestHoldMs = 100;
+let starts = Promise.resolve(); // the last start (or power cycle) asked for
 
 function setStatus(text) { page.status.textContent = text; }
 
@@ -102,9 +98,21 @@ async function stopProgram() {
   await running.done;
 }
 
+// Starts and power cycles take turns: each begins once the one before has
+// ended its run, whatever the visitor clicks meanwhile.
+function takeTurn(body) {
+  const turn = starts.then(body);
+  starts = turn.catch(() => {});
+  return turn;
+}
+
 // Starts a program on the machine as the browser's storage keeps it; a
 // running one is ended first.
-async function startProgram(name, options = {}) {
+function startProgram(name, options = {}) {
+  return takeTurn(() => startNow(name, options));
+}
+
+async function startNow(name, options) {
   const program = Programs[name];
   if (program === undefined) throw new Error(`no program ${name}`);
   const parameters = options.parameters !== undefined ? options.parameters :
@@ -175,11 +183,8 @@ function tick() {
   answerSoon = false;
   takeSound();
   if (shown === null || screen === null) return;
-  const module = shown;
-  const pointer = module._WebFrame();
-  const frame = module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize());
-  graphicsShown = (frame[7] & 4) !== 0;
-  screen.draw(frame, lastTick);
+  screen.draw(shown, lastTick);
+  graphicsShown = screen.graphics(shown);
 }
 
 function takeSound() {
@@ -202,62 +207,35 @@ function drawLoop() {
 
 // --- Keys ---------------------------------------------------------------------------------------
 
-function modifiersOf(event) {
-  return { shift: event.shiftKey, ctrl: event.ctrlKey, alt: event.altKey };
-}
-
-function typeName(name) {
+// The browser's key events go to the module as the browser reports them;
+// the module's key model makes the machine's keys of them. (Not through
+// ccall: called while the run sleeps, it upsets the sleep's bookkeeping.)
+function typeName(name, modifiers = {}) {
   if (current === null || name === null || name === "") return false;
-  const typed = standIns.take(name);
-  if (typed === "") return true;
-  withString(current.module, typed, (pointer) => current.module._WebTypeKey(pointer));
-  wake(current.module);
-  return true;
+  const module = current.module;
+  const taken = withString(module, name, (pointer) =>
+    module._WebKeyTap(pointer, !!modifiers.shift, !!modifiers.ctrl, !!modifiers.alt));
+  wake(module);
+  return taken === 1;
 }
 
 function keyDown(event) {
   if (current === null) return;
   const module = current.module;
-  module._WebShiftState(shiftFlags(modifiersOf(event)));
-  let handled = false;
-  if (event.ctrlKey && event.code === "KeyC") {
-    module._WebCtrlBreak();
-    wake(module);
-    handled = true;
-  } else {
-    handled = typeName(biosKeyName(event.key, event.code, modifiersOf(event)));
-  }
-  // Typing shows the key's break code at port 60h; the key is down until
-  // the browser reports its release (repeats included), so its make code
-  // goes there after it.
-  const make = MakeCodes[event.code];
-  if (make !== undefined) {
-    if (!event.repeat || !held.has(event.code))
-      held.set(event.code, { make, since: performance.now() });
-    module._WebPressScan(make);
-    wake(module);
-    handled = true;
-  }
-  if (handled) event.preventDefault();
+  const taken = withString(module, event.code, (code) => withString(module, event.key,
+    (key) => module._WebKeyDown(code, key, event.shiftKey, event.ctrlKey, event.altKey,
+                                event.getModifierState("AltGraph"), event.repeat)));
+  wake(module);
+  if (taken === 1) event.preventDefault();
 }
 
 function keyUp(event) {
   if (current === null) return;
   const module = current.module;
-  module._WebShiftState(shiftFlags(modifiersOf(event)));
-  const key = held.get(event.code);
-  if (key !== undefined) {
-    held.delete(event.code);
-    const left = ShortestHoldMs - (performance.now() - key.since);
-    const release = () => {
-      if (held.has(event.code)) return;
-      module._WebReleaseScan(key.make);
-      wake(module);
-    };
-    if (left > 0) setTimeout(release, left);
-    else release();
-    event.preventDefault();
-  }
+  const taken = withString(module, event.code,
+    (code) => module._WebKeyUp(code, event.shiftKey, event.ctrlKey, event.altKey));
+  wake(module);
+  if (taken === 1) event.preventDefault();
 }
 
 // The key bar: Shift, Alt and Ctrl toggle and apply to the next key.
@@ -277,12 +255,7 @@ function setUpKeyBar() {
         modifiers[name] = toggle.getAttribute("aria-pressed") === "true";
         toggle.setAttribute("aria-pressed", "false");
       }
-      const key = button.dataset.key;
-      const prefix = modifiers.ctrl ? "Ctrl+" : modifiers.alt ? "Alt+" : modifiers.shift ? "Shift+" : "";
-      if (current !== null) {
-        withString(current.module, prefix + key, (p) => current.module._WebTypeKey(p));
-        wake(current.module);
-      }
+      typeName(button.dataset.key, modifiers);
       startSound();
     });
   }
@@ -460,12 +433,15 @@ function setUpDisc() {
 
 // --- The page ---------------------------------------------------------------------------------
 
-async function powerCycle() {
-  const name = current !== null ? current.name : null;
-  await stopProgram();
-  try { localStorage.removeItem(StateKey); } catch (error) { /* nothing kept */ }
-  if (name !== null) await startProgram(name);
-  setStatus("Power cycled: the machine starts from its power-on state. " + page.status.textContent);
+// A power cycle is a start: it takes its turn with the others.
+function powerCycle() {
+  return takeTurn(async () => {
+    const name = current !== null ? current.name : null;
+    await stopProgram();
+    try { localStorage.removeItem(StateKey); } catch (error) { /* nothing kept */ }
+    if (name !== null) await startNow(name, {});
+    setStatus("Power cycled: the machine starts from its power-on state. " + page.status.textContent);
+  });
 }
 
 function addressParameters() {
@@ -490,8 +466,8 @@ async function main() {
   page.canvas.addEventListener("keyup", keyUp);
   page.canvas.addEventListener("blur", () => {
     if (current === null) return;
-    for (const key of held.values()) current.module._WebReleaseScan(key.make);
-    held.clear();
+    current.module._WebKeysLetGo();
+    wake(current.module);
   });
   page.canvas.addEventListener("pointerdown", () => { page.canvas.focus(); startSound(); });
   page.parameters.addEventListener("input", checkedParameters);
@@ -530,15 +506,31 @@ window.tavlinPage = {
   start: async (name, options) => { await startProgram(name, options); },
   stop: stopProgram,
   running: () => current !== null,
+  // How many of the loaded programs run (one at most).
+  runs: async () => {
+    let count = 0;
+    for (const loading of Object.values(modules)) if ((await loading)._WebRunning() === 1) ++count;
+    return count;
+  },
   lastExit: () => lastExit,
   module: () => shown,
+  // The machine's screen as it stands: its bytes and where each part lies.
   frame: () => {
     if (shown === null) return null;
     const module = shown;
     const pointer = module._WebFrame();
-    return Array.from(module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize()));
+    return { bytes: Array.from(module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize())),
+             at: JSON.parse(module.UTF8ToString(module._WebFrameLayout())) };
   },
-  type: (name) => typeName(name),
+  // Text a phone's keyboard typed (no key events of its own).
+  text: (text) => {
+    if (current === null) return;
+    withString(current.module, text, (pointer) => current.module._WebKeyText(pointer));
+    wake(current.module);
+  },
+  // A key pressed and released, as the key bar's ("F7", "Shift+F7"; MODIFIERS
+  // { shift, ctrl, alt } as its toggles).
+  type: (name, modifiers) => typeName(name, modifiers),
   saveState,
   audioStats: soundStats,
   programTime: () => (current ? current.module._WebProgramTime() : 0),

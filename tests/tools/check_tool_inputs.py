@@ -22,7 +22,7 @@ PYTHON_TOOLS = ["run-dosbox", "package-dos", "build-web", "bench/command-line-st
                 "bench/demo-dosbox", "bench/dos-idle-passes", "bench/dos-graphic-frames",
                 "bench/dos-graphic-costs",
                 "e2e/tighten-tolerances", "e2e/e2e.py", "e2e/mutants", "e2e/probes.py",
-                "make-pictures", "fontgen/fontgen.py"]
+                "make-pictures", "fontgen/fontgen.py", "web/checked_link.py"]
 SHELL_TOOLS = ["package-deb", "bench/idle-terminal", "bench/terminal-db-meter",
                "bench/terminal-oscilloscope", "bench/terminal-spiral",
                "bench/terminal-text-meters", "bench/terminal-goals", "bench/demo-speed",
@@ -57,6 +57,8 @@ def bad_lines(folder):
         ("package-dos", [f"--out={a_file}"], "is not a folder"),
         ("package-dos", ["--dos-dir", nowhere, "--out", folder], "no TAVLIN.EXE"),
         ("package-dos", ["stray"], "unexpected argument"),
+        ("web/checked_link.py", [], "no link command"),
+        ("web/checked_link.py", [nowhere], "nowhere"),
         ("build-web", ["--out", a_file], "is not a folder"),
         ("build-web", ["--out", ROOT], "which this tool did not write"),
         ("build-web", ["--out", page, "--no-dos-page"], "which this tool did not write"),

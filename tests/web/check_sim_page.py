@@ -202,8 +202,8 @@ def main():
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     web = os.path.join(args.work, "web")
-    build = [sys.executable, os.path.join(ROOT, "tools", "build-web"), "--no-dos-page", "--out",
-             web]
+    build = [sys.executable, os.path.join(ROOT, "tools", "build-web"), "--no-dos-page", "--werror",
+             "--out", web]
     if args.objects:
         build += ["--objects", args.objects]
     subprocess.run(build, check=True, stdout=subprocess.DEVNULL)

@@ -56,8 +56,14 @@ function playwrightKey(token) {
   return names[token] || token;
 }
 
+// The machine's screen on the page, read where the module's layout says.
 async function pageFrame(page) {
-  return Uint8Array.from(await page.evaluate(() => window.tavlinPage.frame()));
+  const { bytes, at } = await page.evaluate(() => window.tavlinPage.frame());
+  const b = Uint8Array.from(bytes);
+  return { mode: b[at.mode], rows: b[at.rows], cursorColumn: b[at.cursorColumn],
+           cursorRow: b[at.cursorRow], cursorStart: b[at.cursorStart],
+           graphics: (b[at.flags] & at.graphicsFlag) !== 0, dark: (b[at.flags] & at.darkFlag) !== 0,
+           dac: b.subarray(at.dac, at.dac + 768), body: b.subarray(at.body) };
 }
 
 // A cell as "character/attribute" (hex), for the failure message.
@@ -70,14 +76,14 @@ function shown(character, attribute) {
 // 1-based, with its characters) may show another of those characters than
 // the host's, in the same attribute.
 function cellMismatches(frame, dump, tolerated) {
-  const rows = frame[1];
+  const rows = frame.rows;
   if (rows !== dump.rows) return [`${rows} rows, not the host's ${dump.rows}`];
   const found = [];
   for (let row = 0; row < rows; ++row)
     for (let column = 0; column < 80; ++column) {
       const i = (row * 80 + column) * 2;
       const name = `${row + 1}:${column + 1}`;
-      const [pageCharacter, pageAttribute] = [frame[800 + i], frame[800 + i + 1]];
+      const [pageCharacter, pageAttribute] = [frame.body[i], frame.body[i + 1]];
       const [hostCharacter, hostAttribute] = [dump.cells[i], dump.cells[i + 1]];
       const characters = Object.hasOwn(tolerated, name) ? tolerated[name] : null;
       const fits = characters === null
@@ -94,7 +100,7 @@ async function textScreenFits(page, dumpPath, tolerated, what) {
   const dump = readDump(fs.readFileSync(dumpPath));
   await until(`the page showing ${what}`, 20, async () => {
     const frame = await pageFrame(page);
-    if (frame[7] & 4) return { done: false, why: "a graphic mode shows" };
+    if (frame.graphics) return { done: false, why: "a graphic mode shows" };
     const cells = cellMismatches(frame, dump, tolerated);
     if (cells.length > 0)
       return { done: false, why: `${cells.length} cells differ (${cells.slice(0, 6).join(", ")}); ` +
@@ -139,7 +145,7 @@ async function pictureFits(page, shot, c, what) {
 // palette's entries 1-255 one place, so the turn between two looks at the
 // DAC (well under half a turn apart) counts the frames between them.
 async function spiralFrameRate(page, during) {
-  const dac = () => page.evaluate(() => window.tavlinPage.frame().slice(32, 800));
+  const dac = async () => (await pageFrame(page)).dac;
   const turn = (a, b) => {
     let best = 0, most = -1;
     for (let k = 0; k < 255; ++k) {
@@ -355,11 +361,11 @@ function beepFits(heard, c) {
 // --- Microphone and state -------------------------------------------------------------------
 
 function rowOf(frame, text, fromBottom = false) {
-  const rows = frame[1];
+  const rows = frame.rows;
   for (let i = 0; i < rows; ++i) {
     const row = fromBottom ? rows - 1 - i : i;
     let line = "";
-    for (let column = 0; column < 80; ++column) line += String.fromCharCode(frame[800 + (row * 80 + column) * 2]);
+    for (let column = 0; column < 80; ++column) line += String.fromCharCode(frame.body[(row * 80 + column) * 2]);
     if (line.includes(text)) return line;
   }
   return null;
@@ -480,7 +486,7 @@ try {
     const hostIndices = fs.readFileSync(test.demo.pic);
     const frame = await pageFrame(page);
     let same = 0;
-    for (let i = 0; i < 640 * 480; ++i) if (frame[800 + i] === hostIndices[i]) ++same;
+    for (let i = 0; i < 640 * 480; ++i) if (frame.body[i] === hostIndices[i]) ++same;
     // Its frames follow real time on the page, program time on the host:
     // the spiral stands elsewhere, so this is a figure, not a check.
     const sameShare = (100 * same / (640 * 480)).toFixed(1);
@@ -545,7 +551,7 @@ async function keyBar() {
     await startOnPage(page, "tavlin", ["--input=silence"], "");
     const shows = (what, test) => until(what, 10, async () => {
       const frame = await pageFrame(page);
-      return { done: test(frame), why: `mode ${frame[0]}, row 1: ${rowOf(frame, "") || ""}` };
+      return { done: test(frame), why: `mode ${frame.mode}, row 1: ${rowOf(frame, "") || ""}` };
     });
     await page.click('#key-bar button[data-key="F1"]');
     await shows("the help page after the bar's F1", (f) => rowOf(f, "Help:") !== null);
@@ -559,9 +565,9 @@ async function keyBar() {
     });
     await page.click('#key-bar button[data-modifier="shift"]');
     await page.click('#key-bar button[data-key="F7"]');
-    await shows("mode 13h after the bar's Shift and F7", (f) => f[0] === 0x13);
+    await shows("mode 13h after the bar's Shift and F7", (f) => f.mode === 0x13);
     await page.click('#key-bar button[data-key="Esc"]');
-    await shows("text mode after the bar's Esc", (f) => f[0] === 3);
+    await shows("text mode after the bar's Esc", (f) => f.mode === 3);
     console.log("ok key bar: F1 showed the help and Esc turned its pages, Shift then F7 mode 13h, Esc left it");
   });
 }
@@ -594,53 +600,38 @@ async function backgroundTab() {
   });
 }
 
-// Blinking: a cell in the blink attribute shows its character, then only
-// its background, while blinking is on (and stays shown with it off: bit 7
-// is then a bright background); the cursor's lines come and go. Drawn by
-// the page's screen on a canvas of its own, at chosen blink phases.
+// Blinking: the running machine's cursor comes and goes on the page's
+// canvas; drawn by the module at chosen times of the page's clock, its
+// lines show for 133 ms and hide for 133 (the monitor model's phases,
+// the blink attribute's among them, are tested in C++ too).
 async function blinking() {
   return onFreshPage(async (page) => {
-    const shown = await page.evaluate(async () => {
-      const font = new Uint8Array(await (await fetch("vga-font.bin")).arrayBuffer());
-      const canvas = document.createElement("canvas");
-      const screen = new Screen(canvas, document.createElement("div"), font);
-      const frame = (blinkOn) => {
-        const f = new Uint8Array(800 + 25 * 160);
-        f[1] = 25; f[2] = 10; f[3] = 5; f[4] = 6; f[5] = 7; f[7] = blinkOn ? 1 : 0;
-        for (let i = 0; i < 16; ++i) f[16 + i] = i;
-        const vga = [[0, 0, 0], [0, 0, 42], [0, 42, 0], [0, 42, 42], [42, 0, 0], [42, 0, 42], [42, 21, 0],
-                     [42, 42, 42], [21, 21, 21], [21, 21, 63], [21, 63, 21], [21, 63, 63], [63, 21, 21],
-                     [63, 21, 63], [63, 63, 21], [63, 63, 63]];
-        vga.forEach((c, i) => f.set(c, 32 + 3 * i));
-        for (let cell = 0; cell < 2000; ++cell) { f[800 + 2 * cell] = 32; f[801 + 2 * cell] = 0x07; }
-        f[800 + 2 * (2 * 80 + 3)] = 0xdb; // a full block at row 2, column 3, blinking
-        f[801 + 2 * (2 * 80 + 3)] = 0x8f;
-        f[801 + 2 * (5 * 80 + 10)] = 0x07; // the cursor's cell: a space
-        return f;
-      };
-      // The cell's middle pixel and the cursor's bottom line's middle pixel.
-      const look = (blinkOn, now) => {
-        screen.draw(frame(blinkOn), now);
-        const cell = screen.context.getImageData(3 * 8 + 4, 2 * 16 + 8, 1, 1).data;
-        const cursor = screen.context.getImageData(10 * 8 + 4, 5 * 16 + 15, 1, 1).data;
-        return { cell: cell[0], cursor: cursor[0] };
-      };
-      // Character blink: 267 ms on, 267 off; the cursor: 133 ms each.
-      return { on: look(true, 0), cursorOff: look(true, 140), charOff: look(true, 280),
-               noBlink: look(false, 280) };
-    });
-    const { on, cursorOff, charOff, noBlink } = shown;
-    if (on.cell !== 255 || charOff.cell !== 0 || noBlink.cell !== 255 || on.cursor === 0 ||
-        cursorOff.cursor !== 0 || charOff.cursor === 0)
-      fail(`blinking drawn wrong: ${JSON.stringify(shown)}`);
-    // The running machine's cursor blinks on the page's canvas: Tavlin's
-    // usage text leaves it at the prompt.
+    // Tavlin's usage text leaves the cursor at the prompt.
     await startOnPage(page, "tavlin", ["--state=none"], "/?");
     await ended(page, 10);
-    const states = new Set();
     const frame = await pageFrame(page);
-    const [column, row, start] = [frame[2], frame[3], frame[4]];
+    const [column, row, start] = [frame.cursorColumn, frame.cursorRow, frame.cursorStart];
     if (start & 0x20) fail("the cursor is hidden after Tavlin's usage text");
+    const lit = await page.evaluate(async ({ column, row }) => {
+      const font = new Uint8Array(await (await fetch("vga-font.bin")).arrayBuffer());
+      const canvas = document.createElement("canvas");
+      const own = new Screen(canvas, document.createElement("div"), font);
+      const module = window.tavlinPage.module();
+      const look = (now) => {
+        own.drawn = null; // all of it, at that moment
+        own.draw(module, now);
+        const data = canvas.getContext("2d").getImageData(column * 8, row * 16 + 14, 8, 1).data;
+        let count = 0;
+        for (let x = 0; x < 8; ++x) if (data[4 * x] + data[4 * x + 1] + data[4 * x + 2] > 0) ++count;
+        return count;
+      };
+      const seen = { on: look(0), off: look(140), again: look(270) };
+      window.tavlinPage.screen().drawn = null; // the page's canvas is drawn whole again
+      return seen;
+    }, { column, row });
+    if (lit.on !== 8 || lit.off !== 0 || lit.again !== 8)
+      fail(`the cursor's line at 0, 140 and 270 ms: ${JSON.stringify(lit)} of 8 pixels lit`);
+    const states = new Set();
     for (let i = 0; i < 30 && states.size < 2; ++i) {
       const line = await page.evaluate(({ column, row }) => {
         const canvas = document.getElementById("screen");
@@ -654,8 +645,144 @@ async function blinking() {
     }
     if (!states.has("on") || !states.has("off"))
       fail(`the cursor at ${column + 1}:${row + 1} showed only ${[...states].join(", ")} in 1.5 s`);
-    console.log("ok blinking: a blink-attribute cell and the cursor come and go at their phases; " +
+    console.log("ok blinking: the cursor's line comes and goes at its phases as the module draws it; " +
                 `the machine's cursor at ${column + 1}:${row + 1} blinks on the canvas`);
+  });
+}
+
+// The canvas's lit pixels (any component above 0).
+async function litPixels(page) {
+  const p = await canvasPixels(page);
+  let lit = 0;
+  for (let i = 0; i < p.width * p.height; ++i)
+    if (p.rgba[4 * i] || p.rgba[4 * i + 1] || p.rgba[4 * i + 2]) ++lit;
+  return lit;
+}
+
+// A page of its own that counts its errors, for BODY(page, errors).
+async function watchedPage(body) {
+  return onFreshPage(async (page) => {
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    const result = await body(page, errors);
+    if (errors.length > 0) fail(`page errors: ${errors.join("; ")}`);
+    return result;
+  });
+}
+
+async function mixerShown(page, what) {
+  return until(what, 15, async () => {
+    const line = rowOf(await pageFrame(page), "Master Volume");
+    return { done: line !== null, why: "no Master Volume row" };
+  });
+}
+
+// Shift+F10 switches the monitor off: the canvas goes dark but for the
+// sleeping monitor's note, as the terminal shows it; a key brings it back.
+async function monitorOff() {
+  return watchedPage(async (page) => {
+    await startOnPage(page, "tavlin", ["--input=silence"], "");
+    await mixerShown(page, "the mixer");
+    await sleep(300);
+    const before = await litPixels(page);
+    await page.keyboard.press("Shift+F10");
+    const dark = await until("the canvas dark after Shift+F10", 10, async () => {
+      const frame = await pageFrame(page);
+      const lit = await litPixels(page);
+      return { done: frame.dark && lit < before / 50, lit,
+               why: `${lit} pixels lit (${before} before), the machine ${frame.dark ? "dark" : "lit"}` };
+    });
+    const note = rowOf(await pageFrame(page), "If U C this") !== null;
+    await page.keyboard.press("z");
+    const back = await until("the canvas lit after a key", 10, async () => {
+      const lit = await litPixels(page);
+      return { done: lit > before / 2, lit, why: `${lit} pixels lit (${before} before)` };
+    });
+    console.log(`ok monitor off: ${before} pixels lit, ${dark.lit} after Shift+F10 ` +
+                `(the box${note ? "" : " not"} behind the dark), ${back.lit} after a key`);
+  });
+}
+
+// Ctrl+C is the machine's Ctrl+Break: Tavlin's handler beeps (99 Hz,
+// 99 ms) and nothing else; the run goes on and answers F1.
+async function ctrlBreak() {
+  return watchedPage(async (page) => {
+    await page.click("#screen");
+    await page.evaluate(() => window.tavlinPage.startSound());
+    await startOnPage(page, "tavlin", ["--input=silence", "--no-cd"], "");
+    await mixerShown(page, "the mixer");
+    await sleep(500);
+    const heard = await tapped(page, 44100 * 2, async () => {
+      await page.keyboard.press("Control+c");
+      await sleep(1000);
+    });
+    const s = sounding(heard, 0.001);
+    const m = s.frames > 0 ? measure(heard, s.first, s.frames) : { hz: 0 };
+    const ms = s.frames / 44.1;
+    if (Math.abs(ms - 99) > 10 || Math.abs(m.hz - 99) > 4)
+      fail(`Ctrl+C sounded ${ms.toFixed(1)} ms at ${m.hz.toFixed(1)} Hz, not Ctrl+Break's 99 ms at 99 Hz`);
+    const running = await page.evaluate(() => window.tavlinPage.running());
+    if (!running) fail("the run ended after Ctrl+C");
+    await page.keyboard.press("F1");
+    await until("the help page after F1", 10, async () => {
+      const frame = await pageFrame(page);
+      return { done: rowOf(frame, "Help:") !== null, why: "no help page" };
+    });
+    console.log(`ok Ctrl+Break: Ctrl+C beeped ${ms.toFixed(1)} ms at ${m.hz.toFixed(1)} Hz; the run went on and F1 showed the help`);
+  });
+}
+
+// The key bar's Esc is a press and a release of the key, make and break
+// codes at port 60h: the demo, which watches the port, ends on it.
+async function barEscEndsTheDemo() {
+  return watchedPage(async (page) => {
+    await startOnPage(page, "demo", ["--state=none"], "");
+    await until("the demo in 640x480", 20, async () => {
+      const p = await canvasPixels(page);
+      return { done: p.width === 640 && p.height === 480, why: `${p.width}x${p.height}` };
+    });
+    // The spiral looks at the port (the scenes before it do not): the bar's
+    // Esc once a second until the demo ends.
+    const end = await until("the demo's end on the bar's Esc", 40, async () => {
+      await page.click('#key-bar button[data-key="Esc"]');
+      await sleep(1000);
+      const code = await page.evaluate(() => window.tavlinPage.running() ? null : window.tavlinPage.lastExit());
+      return { done: code !== null, why: "it still runs", code };
+    }, 0);
+    if (end.code !== 0) fail(`the demo ended with ${end.code}`);
+    console.log("ok key bar Esc: the demo ended with 0 on the bar's Esc");
+  });
+}
+
+// Starts take turns: clicks in one task, and a power cycle with a start,
+// leave one program running and no page error.
+async function startsTakeTurns() {
+  return watchedPage(async (page) => {
+    const cases = [
+      ["two starts", () => { const b = document.getElementById("start-tavlin"); b.click(); b.click(); }],
+      ["three starts", () => { const b = document.getElementById("start-tavlin"); b.click(); b.click(); b.click(); }],
+      ["the demo and Tavlin", () => { document.getElementById("start-demo").click(); document.getElementById("start-tavlin").click(); }],
+      ["a power cycle and a start", () => { document.getElementById("power-cycle").click(); document.getElementById("start-tavlin").click(); }],
+    ];
+    for (const [what, clicks] of cases) {
+      await page.evaluate(clicks);
+      await until(`one Tavlin running after ${what}`, 20, async () => {
+        const runs = await page.evaluate(() => window.tavlinPage.runs());
+        const status = await page.locator("#status").textContent();
+        const line = rowOf(await pageFrame(page), "Master Volume");
+        return { done: runs === 1 && line !== null && !/Could not/.test(status),
+                 why: `${runs} programs run; status "${status}"` };
+      });
+      await sleep(300);
+      const runs = await page.evaluate(() => window.tavlinPage.runs());
+      if (runs !== 1) fail(`${runs} programs run after ${what}`);
+    }
+    await page.locator("#screen").focus();
+    await page.keyboard.press("F1"); // the one that runs answers
+    await until("the help page after the starts", 10, async () => {
+      return { done: rowOf(await pageFrame(page), "Help:") !== null, why: "no help page" };
+    });
+    console.log(`ok starts: ${cases.map((c) => c[0]).join(", ")} in one task each left one Tavlin running`);
   });
 }
 
@@ -664,6 +791,10 @@ await part("blinking", blinking);
 await part("parameters", parametersChecked);
 await part("background", backgroundTab);
 await part("key-bar", keyBar);
+await part("monitor-off", monitorOff);
+await part("ctrl-break", ctrlBreak);
+await part("bar-esc", barEscEndsTheDemo);
+await part("starts", startsTakeTurns);
 await part("microphone", microphone);
 await part("state", keptState);
 console.log(failures === 0 ? "all page checks passed" : `${failures} page checks failed`);

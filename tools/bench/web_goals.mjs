@@ -47,13 +47,20 @@ try {
   // The first frame drawn on the canvas that shows the mixer's main screen,
   // in page time (0 is the navigation's start).
   await page.addInitScript(() => {
+    // Once the machine shows it, the next draw puts it on the canvas.
+    let drawsBefore = null;
     const look = () => {
       const page = window.tavlinPage;
-      const frame = page && page.screen() && page.screen().textShown;
-      if (frame) {
+      const screen = page && page.screen();
+      if (drawsBefore === null && screen && page.module()) {
+        const { bytes, at } = page.frame();
         let text = "";
-        for (let i = 800; i < frame.length; i += 2) text += String.fromCharCode(frame[i]);
-        if (text.includes("Volume Mixer")) { window.firstScreenAt = performance.now(); return; }
+        for (let i = at.body; i < bytes.length; i += 2) text += String.fromCharCode(bytes[i]);
+        if (text.includes("Volume Mixer")) drawsBefore = screen.draws;
+      }
+      if (drawsBefore !== null && screen.draws > drawsBefore) {
+        window.firstScreenAt = performance.now();
+        return;
       }
       requestAnimationFrame(look);
     };

@@ -1,4 +1,4 @@
-#include "host/terminal/bios_keys.h"
+#include "host/front_end/bios_keys.h"
 
 #include "console/key_codes.h"
 
@@ -152,6 +152,14 @@ bool CharacterBiosKey(char c, KeyModifier modifier, uint16_t& code) {
         return true;
     }
     return false;
+}
+
+bool CharacterScan(char c, uint8_t& scan) {
+    CharacterKey key{};
+    if (!FindCharacterKey(c, key))
+        return false;
+    scan = key.scan;
+    return true;
 }
 
 bool ParseBiosKeyName(const std::string& token, uint16_t& code) {

@@ -1,4 +1,4 @@
-#include "host/terminal/bios_keys.h"
+#include "host/front_end/bios_keys.h"
 
 #include "console/key_codes.h"
 

@@ -18,6 +18,9 @@ bool NamedBiosKey(const std::string& name, KeyModifier modifier, uint16_t& code)
 // letter or digit with a modifier (Shift+a is 'A', Ctrl+A is 01h, Alt+5 is
 // 7Ch in the scan code). Answers false for anything else.
 bool CharacterBiosKey(char character, KeyModifier modifier, uint16_t& code);
+// The make code of the US layout's key that types character (plain or
+// shifted); false for a character no key types.
+bool CharacterScan(char character, uint8_t& scan);
 // A whole key name with at most one prefix: "Shift+F8", "Ctrl+PgUp",
 // "Alt+R", "Ctrl+A", "a", "+".
 bool ParseBiosKeyName(const std::string& token, uint16_t& code);

@@ -1,0 +1,85 @@
+// The browser's keys on the key model: a KeyboardEvent as the page
+// forwards it (its `code`, the physical position, and its `key`, what it
+// types), a key of the page's own key bar, characters typed with no
+// physical key behind them (a phone's keyboard). The page hands them over
+// from its events; the machine takes them at the program's next safe point
+// (Deliver, from a key wait or a real-time wait), never inside an event.
+// Each physical key's make code shows at port 60h from its press to its
+// release, and at least ShortestHoldMs, so a program that looks at the
+// port once a frame sees even a tap.
+#pragma once
+
+#include "host/front_end/key_model.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+
+// The modifiers of an event, as the page forwards them.
+enum BrowserModifier {
+    BrowserShift = 1,
+    BrowserCtrl = 2,
+    BrowserAlt = 4,
+    BrowserAltGraph = 8, // AltGr: the character typed is the key's, no Ctrl or Alt
+};
+
+// Letters follow the layout's label (`key`) with or without Ctrl or Alt;
+// the position (`code`) counts only for keys whose character Ctrl or Alt
+// change (the digit row) and for keys without one.
+KeyPress BrowserKeyPress(const std::string& code, const std::string& key, int modifiers);
+// The make code of a position (KeyboardEvent.code); 0 for one the PC lacks.
+uint8_t BrowserMakeCode(const std::string& code);
+// The BIOS shift flags (40:17h) of the modifiers held.
+uint8_t BrowserShiftFlags(int modifiers);
+
+class BrowserKeyboard {
+  public:
+    static const uint64_t ShortestHoldMs = 100;
+    // What waits for the machine at most (a paste of a long text); beyond,
+    // it is dropped, as the BIOS buffer would drop it.
+    static const size_t MostWaiting = 256;
+
+    // Each answers whether the page is to keep the event from the browser.
+    bool Down(const std::string& code, const std::string& key, int modifiers, bool repeat,
+              uint64_t nowMs);
+    bool Up(const std::string& code, int modifiers, uint64_t nowMs);
+    // A key the page's bar or touch keyboard names ("Esc", "Shift+F7", "q"),
+    // with the modifiers toggled on for it (a name's own prefix counts
+    // first): pressed and released as a physical key.
+    bool Tap(const std::string& name, int modifiers, uint64_t nowMs);
+    // Text a keyboard typed with no key events of its own (UTF-8).
+    void Text(const std::string& text, uint64_t nowMs);
+    // Every key let go (the screen lost the focus).
+    void LetGo(uint64_t nowMs);
+
+    // Carries out what came, in order, and the releases now due.
+    void Deliver(uint64_t nowMs);
+    // Forgets everything (a new run).
+    void Clear();
+    bool Waiting() const { return !events.empty() || !releases.empty(); }
+
+  private:
+    struct Event {
+        enum Kind { Shift, Type, CtrlBreak, Press, Release } kind;
+        uint16_t value; // shift flags, BIOS code or make code
+    };
+    struct Held {
+        uint8_t make;
+        uint64_t since;
+    };
+    struct Release {
+        uint8_t make;
+        uint64_t due;
+    };
+
+    void Queue(Event event);
+    bool Act(const KeyAction& action);
+    bool PressAndRelease(const KeyPress& press, uint64_t nowMs);
+
+    KeyModel model;
+    std::deque<Event> events;
+    std::map<std::string, Held> held;        // by position
+    std::map<std::string, Release> releases; // let go, shown until due
+    int tapped = 0;                          // names the bar's presses apart
+};

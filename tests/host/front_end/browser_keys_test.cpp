@@ -1,0 +1,165 @@
+#include "host/front_end/browser_keys.h"
+
+#include "host/sim/keyboard.h"
+#include "host/sim/machine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EventCase {
+    const char* what;
+    const char* code;
+    const char* key;
+    int modifiers;
+    KeyAction::Kind kind;
+    uint16_t bios; // Type: the BIOS code
+};
+
+const int Shift = BrowserShift, Ctrl = BrowserCtrl, Alt = BrowserAlt, AltGr = BrowserAltGraph;
+
+const EventCase EventCases[] = {
+    {"a letter", "KeyA", "a", 0, KeyAction::Type, 0x1E61},
+    {"a capital", "KeyA", "A", Shift, KeyAction::Type, 0x1E41},
+    {"a shifted sign", "Digit1", "!", Shift, KeyAction::Type, 0x0221},
+    {"an arrow", "ArrowUp", "ArrowUp", 0, KeyAction::Type, 0x4800},
+    {"Shift+Tab", "Tab", "Tab", Shift, KeyAction::Type, 0x0F00},
+    {"Ctrl+PgUp", "PageUp", "PageUp", Ctrl, KeyAction::Type, 0x8400},
+    {"Alt+R", "KeyR", "r", Alt, KeyAction::Type, 0x1300},
+    {"Space", "Space", " ", 0, KeyAction::Type, 0x3920},
+    {"Ctrl+C is Ctrl+Break", "KeyC", "c", Ctrl, KeyAction::CtrlBreak, 0},
+    // A French layout: letters follow the label, with Ctrl and Alt too.
+    {"AZERTY: the key marked Q", "KeyA", "q", 0, KeyAction::Type, 0x1071},
+    {"AZERTY: Ctrl + the key marked Q", "KeyA", "q", Ctrl, KeyAction::Type, 0x1011},
+    {"AZERTY: Alt + the key marked A", "KeyQ", "a", Alt, KeyAction::Type, 0x1E00},
+    {"AZERTY: Ctrl + the key marked C", "KeyC", "c", Ctrl, KeyAction::CtrlBreak, 0},
+    {"AZERTY: the digit row's &", "Digit1", "&", 0, KeyAction::Type, 0x0826},
+    // The digit row's Alt codes go by the key's place.
+    {"AZERTY: Alt + the key of 1 and &", "Digit1", "&", Alt, KeyAction::Type, 0x7800},
+    {"AltGr types the character", "Digit0", "@", Ctrl | Alt | AltGr, KeyAction::Type, 0x0340},
+    {"a lone modifier", "ShiftLeft", "Shift", Shift, KeyAction::None, 0},
+    {"a phone's unidentified key", "", "Unidentified", 0, KeyAction::None, 0},
+    {"a character beyond the US layout", "Digit2", "\xc3\xa9", 0, KeyAction::None, 0},
+};
+
+TEST(BrowserKeys, EventsAsTheMachinesKeys) {
+    for (const EventCase& c : EventCases) {
+        KeyModel model;
+        KeyAction action = model.Press(BrowserKeyPress(c.code, c.key, c.modifiers));
+        EXPECT_EQ(action.kind, c.kind) << c.what;
+        EXPECT_EQ(action.code, c.bios) << c.what;
+    }
+}
+
+struct MakeCase {
+    const char* code;
+    uint8_t make;
+};
+
+const MakeCase MakeCases[] = {
+    {"Escape", 0x01},    {"Digit1", 0x02},  {"Digit0", 0x0B},    {"Minus", 0x0C},
+    {"KeyQ", 0x10},      {"KeyA", 0x1E},    {"KeyZ", 0x2C},      {"KeyM", 0x32},
+    {"Backquote", 0x29}, {"Slash", 0x35},   {"Enter", 0x1C},     {"NumpadEnter", 0x1C},
+    {"Space", 0x39},     {"F1", 0x3B},      {"F10", 0x44},       {"F11", 0x57},
+    {"F12", 0x58},       {"ArrowUp", 0x48}, {"ShiftLeft", 0x2A}, {"ShiftRight", 0x36},
+    {"Delete", 0x53},    {"F13", 0},        {"MetaLeft", 0},     {"", 0},
+};
+
+TEST(BrowserKeys, PositionsGiveTheirMakeCodes) {
+    for (const MakeCase& c : MakeCases)
+        EXPECT_EQ(BrowserMakeCode(c.code), c.make) << c.code;
+}
+
+TEST(BrowserKeys, ShiftFlagsAsTheBiosKeepsThem) {
+    EXPECT_EQ(BrowserShiftFlags(Shift | Ctrl | Alt), 0x0E);
+    EXPECT_EQ(BrowserShiftFlags(Ctrl), 0x04);
+    EXPECT_EQ(BrowserShiftFlags(0), 0x00);
+}
+
+class BrowserKeyboardTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SimPowerOn(MachineConfig{}); }
+    BrowserKeyboard keys;
+};
+
+// Nothing reaches the machine inside the browser's event: only Deliver,
+// at the program's safe point, carries it out.
+TEST_F(BrowserKeyboardTest, KeysWaitForTheSafePoint) {
+    EXPECT_TRUE(keys.Down("KeyC", "c", Ctrl, false, 0));
+    EXPECT_EQ(SimKeysWaiting(), 0u);
+    keys.Deliver(1);
+    ASSERT_EQ(SimKeysWaiting(), 1u);
+    EXPECT_EQ(SimKeyRead(), 0x0000); // Ctrl+Break's empty key word
+}
+
+TEST_F(BrowserKeyboardTest, AHeldKeyShowsItsMakeCodeUntilReleasedAndAtLeastTheShortestHold) {
+    keys.Down("Backquote", "`", 0, false, 1000);
+    keys.Deliver(1000);
+    EXPECT_EQ(SimPort60(), 0x29);
+    keys.Down("Backquote", "`", 0, true, 1500); // a repeat keeps the key down
+    keys.Deliver(1500);
+    EXPECT_EQ(SimPort60(), 0x29);
+    keys.Up("Backquote", 0, 2000);
+    keys.Deliver(2000);
+    EXPECT_EQ(SimPort60(), 0xA9);
+    // A tap shorter than the shortest hold still shows for it.
+    keys.Down("Escape", "Escape", 0, false, 3000);
+    keys.Up("Escape", 0, 3010);
+    keys.Deliver(3020);
+    EXPECT_EQ(SimPort60(), 0x01);
+    keys.Deliver(3000 + BrowserKeyboard::ShortestHoldMs);
+    EXPECT_EQ(SimPort60(), 0x81);
+    EXPECT_FALSE(keys.Waiting());
+}
+
+TEST_F(BrowserKeyboardTest, ABarKeyIsAPressAndAReleaseOfThePhysicalKey) {
+    EXPECT_TRUE(keys.Tap("Esc", 0, 0));
+    keys.Deliver(0);
+    EXPECT_EQ(SimPort60(), 0x01);
+    ASSERT_EQ(SimKeysWaiting(), 1u);
+    EXPECT_EQ(SimKeyRead(), 0x011B);
+    keys.Deliver(BrowserKeyboard::ShortestHoldMs);
+    EXPECT_EQ(SimPort60(), 0x81);
+    EXPECT_TRUE(keys.Tap("Shift+F7", 0, 200));
+    keys.Deliver(200);
+    EXPECT_EQ(SimPort60(), 0x41); // F7's own key
+    EXPECT_EQ(SimKeyRead(), 0x5A00);
+    // The bar's toggles: Alt counts before Ctrl before Shift, as on the keyboard.
+    EXPECT_TRUE(keys.Tap("F7", Shift | Alt, 300));
+    EXPECT_TRUE(keys.Tap("r", Alt, 300));
+    keys.Deliver(300);
+    EXPECT_EQ(SimKeyRead(), 0x6E00); // Alt+F7
+    EXPECT_EQ(SimKeyRead(), 0x1300); // Alt+R
+    EXPECT_FALSE(keys.Tap("NoSuchKey", 0, 400));
+}
+
+TEST_F(BrowserKeyboardTest, TextWithoutKeysIsTypedKeyByKey) {
+    keys.Text("q!\n\xc3\xa9 ", 0);
+    keys.Deliver(0);
+    const uint16_t typed[] = {0x1071, 0x0221, 0x1C0D, 0x3920};
+    ASSERT_EQ(SimKeysWaiting(), 4u);
+    for (uint16_t code : typed)
+        EXPECT_EQ(SimKeyRead(), code);
+}
+
+// A paste of a long text waits no more than the keyboard holds: the BIOS
+// buffer takes its first keys, the rest is gone once their holds are over.
+TEST_F(BrowserKeyboardTest, ALongPasteIsBounded) {
+    keys.Text(std::string(100000, 'a'), 0);
+    keys.Deliver(0);
+    EXPECT_EQ(SimKeysWaiting(), 15u);
+    keys.Deliver(BrowserKeyboard::ShortestHoldMs);
+    EXPECT_FALSE(keys.Waiting());
+}
+
+TEST_F(BrowserKeyboardTest, LosingTheFocusLetsEveryKeyGo) {
+    keys.Down("KeyA", "a", 0, false, 0);
+    keys.Deliver(0);
+    EXPECT_EQ(SimPort60(), 0x1E);
+    keys.LetGo(10);
+    keys.Deliver(10);
+    EXPECT_EQ(SimPort60(), 0x9E);
+    EXPECT_FALSE(keys.Up("KeyA", 0, 20)); // no longer held: nothing to release
+}
+
+} // namespace
