@@ -2,7 +2,7 @@
 // while neither the picture, the DAC nor the terminal's size changes, and
 // within what the terminal takes: after a frame of n bytes the next waits
 // until n bytes at BytesPerCell a second for each cell of the terminal
-// have gone.
+// (at most MostBytesPerSecond) have gone.
 #pragma once
 
 #include "host/terminal/graphics_picture.h"
@@ -15,9 +15,11 @@
 
 class GraphicsPacer {
   public:
-    // 32 KB/s in an 80x50 terminal, 96 KB/s at 200x60: what a light
-    // terminal visualiser costs, which the frames' few bytes make smooth.
-    static constexpr double BytesPerCell = 8;
+    // 56 KB/s in an 80x50 terminal, 96 KB/s from about 120x57 on: what a
+    // light terminal visualiser costs, which the frames' few bytes make
+    // smooth (an oscilloscope's trace moves 15 times a second and more).
+    static constexpr double BytesPerCell = 14;
+    static constexpr double MostBytesPerSecond = 96000;
 
     // Whether the time has come to look at the picture again.
     bool Ready(const TerminalGeometry& terminal, std::chrono::steady_clock::time_point now) const;

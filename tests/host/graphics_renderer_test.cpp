@@ -227,10 +227,10 @@ TEST_F(GraphicsRendererTest, LaterFramesArePacedAndDrawnOverTheOneBefore) {
     // A trace moves.
     for (uint16_t x = 0; x < 320; ++x)
         VideoPoke(static_cast<uint16_t>(320 * (100 + x % 37) + x), 15);
-    // The first frame's bytes take the terminal about a second and a half
-    // at 32 KB/s.
-    ASSERT_GT(first.size(), 40000u);
-    testTime += 1s;
+    // The first frame's bytes take the terminal more than half a second at
+    // 56 KB/s.
+    ASSERT_GT(first.size(), 30000u);
+    testTime += 500ms;
     EXPECT_EQ(renderer->Update(terminal, ColourMode::TrueColour, false), "");
     testTime += 2s;
     std::string update = renderer->Update(terminal, ColourMode::TrueColour, false);
