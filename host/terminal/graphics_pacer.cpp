@@ -41,8 +41,11 @@ bool GraphicsPacer::Due(const GraphicsPicture& picture, const TerminalGeometry& 
 
 void GraphicsPacer::Sent(size_t bytes, const TerminalGeometry& terminal) {
     double cells = std::max(1, terminal.columns * terminal.lines);
-    double rate = std::min(BytesPerCell * cells, MostBytesPerSecond);
+    double small = std::min(static_cast<double>(bytes), SmallFramePerCell * cells);
+    double seconds = small / std::min(BytesPerCell * cells, MostBytesPerSecond) +
+                     (static_cast<double>(bytes) - small) /
+                         std::min(LargeFrameBytesPerCell * cells, MostBytesPerSecond);
     auto from = lastFrame - notBefore <= Lateness ? notBefore : lastFrame;
     notBefore = from + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(static_cast<double>(bytes) / rate));
+                           std::chrono::duration<double>(seconds));
 }
