@@ -159,16 +159,19 @@ async function startProgram(name, options = {}) {
 
 // The sound is taken each time the running program sleeps (every 50 ms or
 // sooner), and a text screen is drawn then: at once after a key, else at
-// most every NapFrameMs, so an idle mixer's meters and spinner move ten
-// times a second (each draw costs more than the sleep it follows). Without
-// a program that sleeps both happen every TextFrameMs; graphic screens are
-// drawn every frame the browser paints.
-const NapFrameMs = 95;
+// most every NapFrameMs, so an idle mixer's meters and spinner move about
+// seven times a second. Each such draw costs the browser more than the
+// program's whole batch: its canvas frame is copied and composited whole
+// (in the renderer and the GPU process's compositor). Without a program
+// that sleeps both happen every TextFrameMs; graphic screens are drawn
+// every frame the browser paints.
+const NapFrameMs = 140;
 const TextFrameMs = 200;
 let lastTick = 0;
 let lastSoundTaken = 0;
 let graphicsShown = false;
 let answerSoon = false; // a key (or a stop) came: draw at the next sleep
+let framesDrawn = 0;
 
 function tick() {
   lastTick = performance.now();
@@ -179,7 +182,7 @@ function tick() {
   const pointer = module._WebFrame();
   const frame = module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize());
   graphicsShown = (frame[7] & 4) !== 0;
-  screen.draw(frame, lastTick);
+  if (screen.draw(frame, lastTick)) ++framesDrawn;
 }
 
 function takeSound() {
@@ -524,6 +527,7 @@ window.tavlinPage = {
   stop: stopProgram,
   running: () => current !== null,
   lastExit: () => lastExit,
+  framesDrawn: () => framesDrawn,
   module: () => shown,
   frame: () => {
     if (shown === null) return null;
