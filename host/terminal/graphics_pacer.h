@@ -16,12 +16,12 @@
 
 class GraphicsPacer {
   public:
-    // 56 KB/s in an 80x50 terminal, 96 KB/s from about 120x57 on: what a
+    // 60 KB/s in an 80x50 terminal, 96 KB/s from about 110x58 on: what a
     // light terminal visualiser costs, which small frames make smooth (an
     // oscilloscope's trace moves 15 times a second and more). A frame that
     // redraws much of the picture (the demo's spiral) goes at 24 KB/s at
     // 80x50 beyond its first 8 KB.
-    static constexpr double BytesPerCell = 14;
+    static constexpr double BytesPerCell = 15;
     static constexpr double SmallFramePerCell = 2;
     static constexpr double LargeFrameBytesPerCell = 6;
     static constexpr double MostBytesPerSecond = 96000;

@@ -45,10 +45,10 @@ TEST_F(GraphicsPacerTest, PacerKeepsToTheTerminalsThroughput) {
         size_t bytes;
         Ms wait;
     } cases[] = {
-        // 4000 cells: 56 KB a second for a small frame.
-        {TerminalGeometry{100, 40}, 4200, Ms(75)},
+        // 4000 cells: 60 KB a second for a small frame.
+        {TerminalGeometry{100, 40}, 4200, Ms(70)},
         // A large one: its first 8000 bytes so, the rest at 24 KB a second.
-        {TerminalGeometry{100, 40}, 21000, Ms(8000 / 56.0 + 13000 / 24.0)},
+        {TerminalGeometry{100, 40}, 21000, Ms(8000 / 60.0 + 13000 / 24.0)},
         // 12000 cells: the first 24000 bytes at the 96 KB a second cap, the
         // rest at 72.
         {TerminalGeometry{200, 60}, 48000, Ms(24000 / 96.0 + 24000 / 72.0)},

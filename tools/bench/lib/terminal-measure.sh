@@ -89,7 +89,8 @@ report_row() {
              (fg == "-" || f + 0 >= fg + 0)
         goal = (fg == "-" ? "" : ">= " fg " frames/s, ") (cg == "-" ? "" : "<= " cg " % of a core, ") \
                "<= " bg " KB/s"
-        printf "%s: now %s frames/s, %s %% of a core, %s KB/s; goal %s: %s (load %s on %s cores)\n",
-               what, f, c, b, goal, ok ? "met" : "NOT met", load, cores
+        perFrame = f + 0 > 0 ? 1000 * b / f : 0
+        printf "%s: now %s frames/s (%d bytes a frame), %s %% of a core, %s KB/s; goal %s: %s (load %s on %s cores)\n",
+               what, f, perFrame, c, b, goal, ok ? "met" : "NOT met", load, cores
     }'
 }
