@@ -82,7 +82,9 @@ try {
 
   // The text mixer idling with live meters (the test signal), sound on.
   await page.evaluate(() => window.tavlinPage.startSound());
-  await sleep(2000);
+  // The module's optimising compiles finish in the first seconds: not the
+  // idle cost.
+  await sleep(5000);
   const session = await context.newCDPSession(page);
   await session.send("Performance.enable");
   const metric = async (name) => (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === name).value;
