@@ -5,7 +5,12 @@
 
 namespace {
 
-const auto FrameInterval = std::chrono::milliseconds(33);
+// About 30 frames a second, met by a caller that looks every 16 ms or so.
+const auto FrameInterval = std::chrono::milliseconds(30);
+// A frame drawn up to this late (the caller looks only now and then) does
+// not push the ones after it back: the throughput is the budget's, not
+// less.
+const auto Lateness = std::chrono::milliseconds(20);
 
 } // namespace
 
@@ -31,14 +36,16 @@ bool GraphicsPacer::Due(const GraphicsPicture& picture, const TerminalGeometry& 
     lastColumns = terminal.columns;
     lastLines = terminal.lines;
     lastFrame = now;
-    notBefore = now;
     return true;
 }
 
 void GraphicsPacer::Sent(size_t bytes, const TerminalGeometry& terminal) {
     double cells = std::max(1, terminal.columns * terminal.lines);
-    notBefore =
-        lastFrame +
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(static_cast<double>(bytes) / (BytesPerCell * cells)));
+    double small = std::min(static_cast<double>(bytes), SmallFramePerCell * cells);
+    double seconds = small / std::min(BytesPerCell * cells, MostBytesPerSecond) +
+                     (static_cast<double>(bytes) - small) /
+                         std::min(LargeFrameBytesPerCell * cells, MostBytesPerSecond);
+    auto from = lastFrame - notBefore <= Lateness ? notBefore : lastFrame;
+    notBefore = from + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(seconds));
 }

@@ -1,8 +1,9 @@
 // Keeps the graphic screen's frames at most about 30 a second, silent
 // while neither the picture, the DAC nor the terminal's size changes, and
-// within what the terminal takes: after a frame of n bytes the next waits
-// until n bytes at BytesPerCell a second for each cell of the terminal
-// have gone.
+// within what the terminal takes: after a frame the next waits until the
+// terminal has taken it, its first SmallFramePerCell bytes a cell at
+// BytesPerCell a second for each cell and the rest at LargeFrameBytesPerCell
+// (both at most MostBytesPerSecond).
 #pragma once
 
 #include "host/terminal/graphics_picture.h"
@@ -15,9 +16,15 @@
 
 class GraphicsPacer {
   public:
-    // 32 KB/s in an 80x50 terminal, 96 KB/s at 200x60: what a light
-    // terminal visualiser costs, which the frames' few bytes make smooth.
-    static constexpr double BytesPerCell = 8;
+    // 60 KB/s in an 80x50 terminal, 96 KB/s from about 110x58 on: what a
+    // light terminal visualiser costs, which small frames make smooth (an
+    // oscilloscope's trace moves 15 times a second and more). A frame that
+    // redraws much of the picture (the demo's spiral) goes at 24 KB/s at
+    // 80x50 beyond its first 8 KB.
+    static constexpr double BytesPerCell = 15;
+    static constexpr double SmallFramePerCell = 2;
+    static constexpr double LargeFrameBytesPerCell = 6;
+    static constexpr double MostBytesPerSecond = 96000;
 
     // Whether the time has come to look at the picture again.
     bool Ready(const TerminalGeometry& terminal, std::chrono::steady_clock::time_point now) const;

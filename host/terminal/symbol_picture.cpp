@@ -17,6 +17,10 @@ const char32_t QuadrantGlyphs[8] = {U' ',      U'\u2598', U'\u259D', U'\u2580',
 const char32_t ComplementGlyphs[8] = {FullBlock, U'\u259F', U'\u2599', U'\u2584',
                                       U'\u259C', U'\u2590', U'\u259A', U'\u2597'};
 
+int Luma(const Rgb& c) {
+    return 2 * c.red + 5 * c.green + c.blue;
+}
+
 struct Palette {
     Rgb rgb[256];
     int luma[256];
@@ -28,7 +32,7 @@ Palette PaletteOf(const GraphicsPicture& picture) {
         Rgb c{SimDacTo8Bit(picture.dac[3 * i] & 0x3F), SimDacTo8Bit(picture.dac[3 * i + 1] & 0x3F),
               SimDacTo8Bit(picture.dac[3 * i + 2] & 0x3F)};
         palette.rgb[i] = c;
-        palette.luma[i] = 2 * c.red + 5 * c.green + c.blue;
+        palette.luma[i] = Luma(c);
     }
     return palette;
 }
@@ -61,21 +65,23 @@ int Distance(const Rgb& a, const Rgb& b) {
     return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
 }
 
-Rgb Mean(const Rgb* colours, unsigned mask, bool inMask) {
-    int red = 0, green = 0, blue = 0, count = 0;
+// A side of a cell shows the brightest of its quadrants, as a quadrant
+// shows the brightest of its dots: a thin line keeps its colour beside a
+// darker one, and a cell's colours are always the picture's own, so a
+// frame needs few colour changes.
+Rgb Brightest(const Rgb* colours, unsigned mask, bool inMask) {
+    int best = -1;
     for (int q = 0; q < 4; ++q) {
         if (((mask >> q) & 1) != static_cast<unsigned>(inMask))
             continue;
-        red += colours[q].red;
-        green += colours[q].green;
-        blue += colours[q].blue;
-        ++count;
+        if (best < 0 || Luma(colours[q]) > Luma(colours[best]))
+            best = q;
     }
-    return Rgb{red / count, green / count, blue / count};
+    return colours[best];
 }
 
 // Four quadrant colours in two: the two that differ most lead, every
-// quadrant joins the nearer, each side shows its mean.
+// quadrant joins the nearer.
 SymbolCell TwoColours(const Rgb* quadrants) {
     // Most cells are of one colour: no need to measure them.
     if (quadrants[0] == quadrants[1] && quadrants[0] == quadrants[2] &&
@@ -97,8 +103,8 @@ SymbolCell TwoColours(const Rgb* quadrants) {
             mask |= 1u << q;
     if (mask & 8)
         mask ^= 15;
-    return SymbolCell{QuadrantGlyphs[mask], Mean(quadrants, mask, true),
-                      Mean(quadrants, mask, false)};
+    return SymbolCell{QuadrantGlyphs[mask], Brightest(quadrants, mask, true),
+                      Brightest(quadrants, mask, false)};
 }
 
 } // namespace

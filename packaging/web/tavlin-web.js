@@ -167,23 +167,26 @@ async function startNow(name, options) {
 
 // The sound is taken each time the running program sleeps (every 50 ms or
 // sooner), and a text screen is drawn then: at once after a key, else at
-// most every NapFrameMs, so an idle mixer's meters and spinner move ten
-// times a second (each draw costs more than the sleep it follows). Without
-// a program that sleeps both happen every TextFrameMs; graphic screens are
-// drawn every frame the browser paints.
-const NapFrameMs = 95;
+// most every NapFrameMs, so an idle mixer's meters and spinner move about
+// seven times a second. Each such draw costs the browser more than the
+// program's whole batch: its canvas frame is copied and composited whole
+// (in the renderer and the GPU process's compositor). Without a program
+// that sleeps both happen every TextFrameMs; graphic screens are drawn
+// every frame the browser paints.
+const NapFrameMs = 140;
 const TextFrameMs = 200;
 let lastTick = 0;
 let lastSoundTaken = 0;
 let graphicsShown = false;
 let answerSoon = false; // a key (or a stop) came: draw at the next sleep
+let framesDrawn = 0;
 
 function tick() {
   lastTick = performance.now();
   answerSoon = false;
   takeSound();
   if (shown === null || screen === null) return;
-  screen.draw(shown, lastTick);
+  if (screen.draw(shown, lastTick)) ++framesDrawn;
   graphicsShown = screen.graphics(shown);
 }
 
@@ -513,6 +516,7 @@ window.tavlinPage = {
     return count;
   },
   lastExit: () => lastExit,
+  framesDrawn: () => framesDrawn,
   module: () => shown,
   // The machine's screen as it stands: its bytes and where each part lies.
   frame: () => {

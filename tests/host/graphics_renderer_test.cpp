@@ -227,12 +227,13 @@ TEST_F(GraphicsRendererTest, LaterFramesArePacedAndDrawnOverTheOneBefore) {
     // A trace moves.
     for (uint16_t x = 0; x < 320; ++x)
         VideoPoke(static_cast<uint16_t>(320 * (100 + x % 37) + x), 15);
-    // The first frame's bytes take the terminal about a second and a half
-    // at 32 KB/s.
-    ASSERT_GT(first.size(), 40000u);
-    testTime += 1s;
+    // The first frame's bytes take the terminal more than half a second (a
+    // large frame goes at 24 KB/s beyond its first 8 KB), and less than five.
+    ASSERT_GT(first.size(), 30000u);
+    ASSERT_LT(first.size(), 110000u);
+    testTime += 500ms;
     EXPECT_EQ(renderer->Update(terminal, ColourMode::TrueColour, false), "");
-    testTime += 2s;
+    testTime += 4500ms;
     std::string update = renderer->Update(terminal, ColourMode::TrueColour, false);
     EXPECT_FALSE(update.empty());
     EXPECT_LT(update.size(), first.size() / 4);

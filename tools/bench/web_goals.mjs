@@ -2,16 +2,19 @@
 //   node tools/bench/web_goals.mjs URL IDLE_SECONDS PLAY_SECONDS
 import { createRequire } from "module";
 import fs from "fs";
+import os from "os";
 import { chromiumArguments, chromiumPath, sleep } from "../../tests/web/browser.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
-const [url, idleSeconds, playSeconds] = [process.argv[2], Number(process.argv[3]), Number(process.argv[4])];
+const [url, idleSeconds, playSeconds, windows] = [process.argv[2], Number(process.argv[3]), Number(process.argv[4]),
+                                                 Number(process.argv[5] || 3)];
 const goals = [];
 
-// CPU seconds (user and system, every thread) of the browser's renderer
-// processes, the page's own: what the page costs whatever else runs.
-function rendererSeconds(ancestorPid) {
+// CPU seconds (user and system, every thread) of the browser's processes
+// (this script's descendants): the renderer processes, the page's own, and
+// all of them (the GPU process's compositor, the browser, the utilities).
+function browserSeconds(ancestorPid) {
   const children = new Map();
   for (const name of fs.readdirSync("/proc")) {
     if (!/^\d+$/.test(name)) continue;
@@ -22,15 +25,19 @@ function rendererSeconds(ancestorPid) {
     } catch (error) { /* gone meanwhile */ }
   }
   const descends = (pid) => { for (let p = pid; p > 1; p = (children.get(p) || { parent: 0 }).parent) if (p === ancestorPid) return true; return false; };
-  let ticks = 0;
+  let renderer = 0, all = 0;
   for (const [pid, info] of children) {
     if (!descends(pid)) continue;
     let command = "";
     try { command = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8"); } catch (error) { continue; }
-    if (command.includes("--type=renderer")) ticks += info.ticks;
+    if (!command.includes("chrom")) continue;
+    all += info.ticks;
+    if (command.includes("--type=renderer")) renderer += info.ticks;
   }
-  return ticks / 100; // USER_HZ
+  return { renderer: renderer / 100, all: all / 100 }; // USER_HZ
 }
+
+const loadAverage = () => fs.readFileSync("/proc/loadavg", "utf8").split(" ")[0];
 
 function report(what, value, unit, goal, met) {
   goals.push(met);
@@ -82,21 +89,38 @@ try {
 
   // The text mixer idling with live meters (the test signal), sound on.
   await page.evaluate(() => window.tavlinPage.startSound());
-  await sleep(2000);
+  // The module's optimising compiles finish in the first seconds: not the
+  // idle cost.
+  await sleep(5000);
   const session = await context.newCDPSession(page);
   await session.send("Performance.enable");
   const metric = async (name) => (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === name).value;
   const pid = process.pid; // the browser runs as a child of this script
-  const busy0 = await metric("TaskDuration"), wall0 = await metric("Timestamp"), cpu0 = rendererSeconds(pid);
-  await sleep(idleSeconds * 1000);
-  const busy1 = await metric("TaskDuration"), wall1 = await metric("Timestamp"), cpu1 = rendererSeconds(pid);
+  // A few windows, each figure with the machine's load beside it: on a busy
+  // machine CPU figures run high, so the least of them is the one to read.
+  const runs = [];
+  const frames0 = await page.evaluate(() => window.tavlinPage.framesDrawn()), start = Date.now();
+  for (let round = 0; round < windows; ++round) {
+    const busy0 = await metric("TaskDuration"), wall0 = await metric("Timestamp"), cpu0 = browserSeconds(pid);
+    await sleep(idleSeconds * 1000);
+    const busy1 = await metric("TaskDuration"), wall1 = await metric("Timestamp"), cpu1 = browserSeconds(pid);
+    const wall = wall1 - wall0;
+    const run = { renderer: 100 * (cpu1.renderer - cpu0.renderer) / wall, all: 100 * (cpu1.all - cpu0.all) / wall,
+                  tasks: 100 * (busy1 - busy0) / wall, load: loadAverage() };
+    runs.push(run);
+    console.log(`  (${idleSeconds} s idle: renderer ${run.renderer.toFixed(1)} %, whole browser ${run.all.toFixed(1)} % of a core; ` +
+                `the main thread's tasks ${run.tasks.toFixed(1)} % of the wall time; load ${run.load} on ${os.cpus().length} cores)`);
+  }
   const sound = await page.evaluate(() => window.tavlinPage.audioStats());
-  const cpu = 100 * (cpu1 - cpu0) / (wall1 - wall0);
-  const tasks = 100 * (busy1 - busy0) / (wall1 - wall0);
-  console.log(`  (the main thread's tasks took ${tasks.toFixed(1)} % of the wall time, waits for a busy machine's CPU included)`);
+  const drawn = (await page.evaluate(() => window.tavlinPage.framesDrawn())) - frames0;
+  const perSecond = drawn / ((Date.now() - start) / 1000);
   console.log(`  (the audio context ${sound.asleep ? "slept: the idle mixer's output is silent, and silence is not played" : "ran"})`);
-  report(`page CPU while the mixer idles with live meters and sound (${idleSeconds} s, the renderer process)`,
-         cpu.toFixed(1), "% of a core", "<= 5 %", cpu <= 5);
+  report("text frames drawn a second meanwhile (the meters moving)", perSecond.toFixed(1), "", ">= 5", perSecond >= 5);
+  const least = (key) => Math.min(...runs.map((r) => r[key]));
+  report(`page CPU while the mixer idles with live meters and sound, the renderer (least of ${windows} x ${idleSeconds} s)`,
+         least("renderer").toFixed(1), "% of a core", "<= 2 %", least("renderer") <= 2);
+  report(`page CPU while the mixer idles with live meters and sound, the whole browser (least of ${windows} x ${idleSeconds} s)`,
+         least("all").toFixed(1), "% of a core", "<= 4 %", least("all") <= 4);
 
   // A CD play: the built-in disc at the CD's full level.
   await page.evaluate(() => window.tavlinPage.start("tavlin", { machine: ["--state=none"], parameters: "/v:15 /c:15 /i", keepState: false }));
