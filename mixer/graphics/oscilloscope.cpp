@@ -80,16 +80,20 @@ void DrawScopeGrid() {
 }
 
 // One sample in 30000 or so: a greeting, and old envelope dots are painted
-// over in a colour instead of black until the screen is left.
-void MaybeSayHello() {
-    if (Random(30000) != 0)
-        return;
+// over in a colour instead of black until the screen is left. Kept out of
+// the sample step, which takes in everything it calls.
+[[gnu::noinline]] void SayHello() {
     sweep.eraseColour = static_cast<uint8_t>(179 + Random(69));
     DrawSpacedFontText(115, 95, "Hello!", 0);
     DrawSpacedFontText(114, 94, "Hello!", 0);
     DrawSpacedFontText(114, 95, "Hello!", 0);
     DrawSpacedFontText(115, 94, "Hello!", 0);
     DrawSpacedFontText(113, 93, "Hello!", static_cast<uint8_t>(7 + Random(9)));
+}
+
+void MaybeSayHello() {
+    if (Random(30000) == 0)
+        SayHello();
 }
 
 uint8_t TraceColour(uint8_t d) {
@@ -168,7 +172,8 @@ void HandleExtendedKey(char scan) {
         scope.scopeEnvelope = !scope.scopeEnvelope;
 }
 
-void HandleKey(char key) {
+// Out of the sample step too: a key comes once in many sweeps.
+[[gnu::noinline]] void HandleKey(char key) {
     switch (key) {
     case 0:
         HandleExtendedKey(ReadKey());
@@ -195,8 +200,11 @@ void AnimatePalette(uint8_t d) {
         RotatePalette(FlowFirst, FlowLast);
 }
 
-// One sample in column i; answers the next column.
-uint16_t SweepStep(uint16_t i) {
+// One sample in column i; answers the next column. At a 386SX's speed a
+// sweep's 255 samples only just fit in a retrace period, so the step has
+// the platform's port and video accesses and the random steps inlined
+// rather than called.
+[[gnu::flatten]] uint16_t SweepStep(uint16_t i) {
     uint8_t s = static_cast<uint8_t>(ReadAdcSample() / 2);
     MaybeSayHello();
     uint8_t d = static_cast<uint8_t>(s > 64 ? s - 64 : 64 - s);
