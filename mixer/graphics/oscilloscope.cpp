@@ -200,11 +200,8 @@ void AnimatePalette(uint8_t d) {
         RotatePalette(FlowFirst, FlowLast);
 }
 
-// One sample in column i; answers the next column. At a 386SX's speed a
-// sweep's 255 samples only just fit in a retrace period, so the step has
-// the platform's port and video accesses and the random steps inlined
-// rather than called.
-[[gnu::flatten]] uint16_t SweepStep(uint16_t i) {
+// One sample in column i; answers the next column.
+uint16_t SweepStep(uint16_t i) {
     uint8_t s = static_cast<uint8_t>(ReadAdcSample() / 2);
     MaybeSayHello();
     uint8_t d = static_cast<uint8_t>(s > 64 ? s - 64 : 64 - s);
@@ -216,6 +213,14 @@ void AnimatePalette(uint8_t d) {
     }
     AnimatePalette(d);
     return static_cast<uint16_t>(i + 1);
+}
+
+// At a 386SX's speed a sweep's 255 samples only just fit in a retrace
+// period, so the loop has the steps, with the platform's port and video
+// accesses and the random steps, inlined rather than called.
+[[gnu::flatten]] void SweepUntilLeft() {
+    for (uint16_t i = 1; !sweep.leave;)
+        i = SweepStep(i);
 }
 
 void StartVisit() {
@@ -246,8 +251,7 @@ void OscilloscopeScreen() {
     if (!mixerChip.cardDetected) {
         ShowNoCardMessage(96);
     } else {
-        for (uint16_t i = 1; !sweep.leave;)
-            i = SweepStep(i);
+        SweepUntilLeft();
     }
     LeaveGraphicScreen();
 }
