@@ -80,16 +80,20 @@ void DrawScopeGrid() {
 }
 
 // One sample in 30000 or so: a greeting, and old envelope dots are painted
-// over in a colour instead of black until the screen is left.
-void MaybeSayHello() {
-    if (Random(30000) != 0)
-        return;
+// over in a colour instead of black until the screen is left. Kept out of
+// the sample step, which takes in everything it calls.
+[[gnu::noinline]] void SayHello() {
     sweep.eraseColour = static_cast<uint8_t>(179 + Random(69));
     DrawSpacedFontText(115, 95, "Hello!", 0);
     DrawSpacedFontText(114, 94, "Hello!", 0);
     DrawSpacedFontText(114, 95, "Hello!", 0);
     DrawSpacedFontText(115, 94, "Hello!", 0);
     DrawSpacedFontText(113, 93, "Hello!", static_cast<uint8_t>(7 + Random(9)));
+}
+
+void MaybeSayHello() {
+    if (Random(30000) == 0)
+        SayHello();
 }
 
 uint8_t TraceColour(uint8_t d) {
@@ -168,7 +172,8 @@ void HandleExtendedKey(char scan) {
         scope.scopeEnvelope = !scope.scopeEnvelope;
 }
 
-void HandleKey(char key) {
+// Out of the sample step too: a key comes once in many sweeps.
+[[gnu::noinline]] void HandleKey(char key) {
     switch (key) {
     case 0:
         HandleExtendedKey(ReadKey());
@@ -210,6 +215,14 @@ uint16_t SweepStep(uint16_t i) {
     return static_cast<uint16_t>(i + 1);
 }
 
+// At a 386SX's speed a sweep's 255 samples only just fit in a retrace
+// period, so the loop has the steps, with the platform's port and video
+// accesses and the random steps, inlined rather than called.
+[[gnu::flatten]] void SweepUntilLeft() {
+    for (uint16_t i = 1; !sweep.leave;)
+        i = SweepStep(i);
+}
+
 void StartVisit() {
     EnterGraphicScreen();
     sweep.leave = false;
@@ -238,8 +251,7 @@ void OscilloscopeScreen() {
     if (!mixerChip.cardDetected) {
         ShowNoCardMessage(96);
     } else {
-        for (uint16_t i = 1; !sweep.leave;)
-            i = SweepStep(i);
+        SweepUntilLeft();
     }
     LeaveGraphicScreen();
 }

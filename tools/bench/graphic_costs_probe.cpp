@@ -84,8 +84,12 @@ void MarkerPixels(int16_t tenths, uint8_t colour) {
 void Marker() {
     MarkerPixels(640, 15);
 }
+// Where a result is stored, so the image's whole-program optimiser keeps
+// the work that made it.
+volatile int16_t kept = 0;
+
 void MarkerOffsetsOnly() {
-    MarkerAt(640);
+    kept = MarkerAt(640).trail;
 }
 // Both meters' trails: 104 steps, four markers each.
 void Trails() {
@@ -113,10 +117,10 @@ void Pixel() {
     PutPixel(100, 100, 7);
 }
 void PixelRead() {
-    GetPixel(100, 100);
+    kept = GetPixel(100, 100);
 }
 void RandomNumber() {
-    Random(30000);
+    kept = static_cast<int16_t>(Random(30000));
 }
 void Rotation() {
     RotatePalette(16, 31);
