@@ -209,7 +209,7 @@ void DbMeterScreen() {
     EnterGraphicScreen();
     needleLeft = needleRight = 128; // level 64
     DrawBackdrop();
-    if (!mixerChip.cardDetected) {
+    if (!CardDetected()) {
         ShowNoCardMessage(155);
     } else {
         do

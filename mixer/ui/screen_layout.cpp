@@ -13,9 +13,9 @@
 #include "mixer/ui/help_texts.h"
 #include "mixer/ui/layout_cd_windows.h"
 
-TextWindow layoutWindows[LayoutWindowCount];
-
 namespace {
+
+TextWindow layoutWindows[LayoutWindowCount];
 
 struct WindowPlace {
     uint8_t left;
@@ -170,4 +170,8 @@ void CloseScreenLayout() {
         CloseLayoutAbRepeatWindow();
     for (LayoutWindowId id : CloseOrder)
         TextWindowDone(layoutWindows[id]);
+}
+
+bool LayoutWindowOpen(LayoutWindowId id) {
+    return TextWindowOpen(layoutWindows[id]);
 }

@@ -96,7 +96,7 @@ TEST_F(CdSwitchRequestsTest, DriveSwitchChoosesATableEntry) {
 TEST_F(CdSwitchRequestsTest, QuietSwitchOpensTheEnvironmentWithoutTheInfoWindow) {
     Run(" /v:9");
     EXPECT_TRUE(cdPlayer.cdInfoWindowShown) << "a drive was found";
-    EXPECT_FALSE(commandLine.interactiveRequested);
+    EXPECT_FALSE(InteractiveRequested());
     // #q opens the environment, left here with Esc.
     MachineConfig config;
     config.commandTail = " #q";
@@ -104,7 +104,7 @@ TEST_F(CdSwitchRequestsTest, QuietSwitchOpensTheEnvironmentWithoutTheInfoWindow)
     script.Key(0x011B);
     EXPECT_EQ(script.Run(), 0);
     EXPECT_FALSE(cdPlayer.cdInfoWindowShown);
-    EXPECT_TRUE(commandLine.interactiveRequested);
+    EXPECT_TRUE(InteractiveRequested());
 }
 
 TEST_F(CdSwitchRequestsTest, WithoutMscdexEverySharpSwitchIsAnError) {

@@ -196,8 +196,8 @@ TEST(CommandLine, SwitchesThatOpenTheInteractiveEnvironment) {
         SCOPED_TRACE(c.tail);
         if (!c.opens) {
             EXPECT_EQ(RunTail(c.tail).exitCode, 0);
-            EXPECT_EQ(dsp.useDsp, c.dsp);
-            EXPECT_FALSE(mixerChip.cardDetected);
+            EXPECT_EQ(UseDsp(), c.dsp);
+            EXPECT_FALSE(CardDetected());
             continue;
         }
         MachineConfig config = NoCd();
@@ -206,9 +206,9 @@ TEST(CommandLine, SwitchesThatOpenTheInteractiveEnvironment) {
         script
             .Then([&] {
                 EXPECT_EQ(SimRowText(1, 1, 10), "\xC9\xCD About: ");
-                EXPECT_EQ(mainLoop.currentDevice, 3);
-                EXPECT_TRUE(mixerChip.cardDetected);
-                EXPECT_EQ(dsp.useDsp, c.dsp);
+                EXPECT_EQ(CurrentDevice(), 3);
+                EXPECT_TRUE(CardDetected());
+                EXPECT_EQ(UseDsp(), c.dsp);
             })
             .Key(0x011B);
         EXPECT_EQ(script.Run(), 0);

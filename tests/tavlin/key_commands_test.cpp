@@ -42,7 +42,7 @@ void RunCase(const KeyCase& c) {
     script.Then([&] {
         for (auto [index, value] : c.after)
             EXPECT_EQ(SimMixerRegister(index), value) << "register " << int(index);
-        EXPECT_EQ(mainLoop.currentDevice, c.device);
+        EXPECT_EQ(CurrentDevice(), c.device);
     });
     script.Key(Esc);
     EXPECT_EQ(script.Run(), 0);
@@ -157,7 +157,7 @@ TEST(KeyCommands, AltRResetsTheMixerAndRedrawsFromTheChip) {
         .Then([&] {
             EXPECT_EQ(SimMixerRegister(0x28), 0x00);
             EXPECT_EQ(SimMixerRegister(0x0C), 0x00);
-            EXPECT_EQ(mixerChip.VolumeTable[5].left, 12); // re-read: wave at its reset default
+            EXPECT_EQ(DeviceLevels(5).left, 12); // re-read: wave at its reset default
             EXPECT_TRUE(TextAt(26, 16, " 3: CD Audio Volume   0   0 "));
             EXPECT_TRUE(TextAt(26, 18, "  5: Wave Vol (DSP)   12  12"));
             EXPECT_TRUE(TextAt(43, 9, "Ix $0C Set:      0"));
@@ -177,8 +177,8 @@ TEST(KeyCommands, AltDigitMovesToItsBasePortAndDetectsTheCard) {
         // it and then acts.
         script.Key(AltDigit(n))
             .Then([&] {
-                EXPECT_EQ(mixerChip.basePort, 0x200 + 0x10 * n);
-                EXPECT_TRUE(mixerChip.cardDetected);
+                EXPECT_EQ(BasePort(), 0x200 + 0x10 * n);
+                EXPECT_TRUE(CardDetected());
                 EXPECT_TRUE(TextAt(43, 7, "Input Filter:"));
                 EXPECT_FALSE(TextAt(9, 15, " Warning: "));
             })
@@ -193,7 +193,7 @@ TEST(KeyCommands, AltDigitToAnEmptyPortWarnsAndTheDismissingKeyActs) {
     script.Then([&] { blocks = SimHeapBlocks(); })
         .Key(AltDigit(9))
         .Then([&] {
-            EXPECT_EQ(mixerChip.basePort, 0x290);
+            EXPECT_EQ(BasePort(), 0x290);
             EXPECT_TRUE(TextAt(9, 15, " Warning: "));
             EXPECT_TRUE(
                 TextAt(9, 16, "  SB Pro/16/32/64 compatible SoundCard not found at port 656..."));
@@ -201,8 +201,8 @@ TEST(KeyCommands, AltDigitToAnEmptyPortWarnsAndTheDismissingKeyActs) {
         })
         .Key(AltDigit(2))
         .Then([&] {
-            EXPECT_EQ(mixerChip.basePort, 0x220);
-            EXPECT_TRUE(mixerChip.cardDetected);
+            EXPECT_EQ(BasePort(), 0x220);
+            EXPECT_TRUE(CardDetected());
             EXPECT_FALSE(TextAt(9, 15, " Warning: "));
             EXPECT_TRUE(TextAt(43, 7, "Input Filter:"));
             EXPECT_EQ(SimHeapBlocks(), blocks);
@@ -278,7 +278,7 @@ TEST(KeyCommands, DeviceKeyFlashesTheRowThenShowsWhatTheChipKept) {
             EXPECT_TRUE(TextAt(27, 15, " 2: Line In Volume    4   4 "));
             EXPECT_EQ(SimCellAttr(27, 15), 0x6B);
             EXPECT_EQ(SimCellAttr(54, 15), 0x6B);
-            EXPECT_EQ(mixerChip.VolumeTable[2].left, 4);
+            EXPECT_EQ(DeviceLevels(2).left, 4);
         })
         .Key(Esc);
     EXPECT_EQ(script.Run(), 0);

@@ -10,6 +10,7 @@
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/level_columns.h"
 #include "mixer/ui/level_monitor.h"
+#include "mixer/ui/mixer_keys.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
 #include <deque>
@@ -55,8 +56,8 @@ std::string Repeat(const char* cell, int times) {
 
 TEST_F(LevelMonitorTest, FullScalePeakFillsTheLeftSideAndFlashesTheBorder) {
     Pass({127, 200, 255, 130, 127, 127, 127, 127, 127});
-    EXPECT_EQ(levelMonitor.levelLeft, 128);
-    EXPECT_EQ(levelMonitor.levelRight, 0);
+    EXPECT_EQ(LevelMonitor().levelLeft, 128);
+    EXPECT_EQ(LevelMonitor().levelRight, 0);
     for (int row = 11; row <= 20; ++row)
         EXPECT_TRUE(TextAt(2, row, "\xDB\xDB")) << row;
     for (int row = 7; row <= 10; ++row)
@@ -76,7 +77,7 @@ TEST_F(LevelMonitorTest, FullScalePeakFillsTheLeftSideAndFlashesTheBorder) {
 
 TEST_F(LevelMonitorTest, LeftClipShowsInTheBorderWhileTheRightHalfIsBetweenTheThresholds) {
     Pass({255, 67}); // left 128, right 60: the right half leaves the border alone
-    EXPECT_EQ(levelMonitor.levelRight, 60);
+    EXPECT_EQ(LevelMonitor().levelRight, 60);
     EXPECT_EQ(SimBorderColor(), 36);
 }
 
@@ -90,8 +91,8 @@ TEST_F(LevelMonitorTest, TheHoldFallsOnePerPassAndTheMarkerWaitsForBelow48) {
     for (const Step& step : steps) {
         for (int i = 0; i < step.passes; ++i)
             Pass({});
-        EXPECT_EQ(levelMonitor.levelLeft, step.level);
-        EXPECT_EQ(levelMonitor.levelRight, step.level);
+        EXPECT_EQ(LevelMonitor().levelLeft, step.level);
+        EXPECT_EQ(LevelMonitor().levelRight, step.level);
         EXPECT_EQ(TextAt(3, 23, "\xDB\xDB"), step.clipped) << int(step.level);
         EXPECT_EQ(TextAt(3, 23, " \x11"), !step.clipped) << int(step.level);
         EXPECT_EQ(TextAt(77, 24, "\xDB\xDB"), step.clipped) << int(step.level);
@@ -104,7 +105,7 @@ TEST_F(LevelMonitorTest, TheHoldFallsOnePerPassAndTheMarkerWaitsForBelow48) {
 
 TEST_F(LevelMonitorTest, NegativeHalfGrowsTheLowerMeterFromTheRight) {
     Pass({0});
-    EXPECT_EQ(levelMonitor.levelRight, 127);
+    EXPECT_EQ(LevelMonitor().levelRight, 127);
     EXPECT_EQ(levelHolds.levelHoldNegative, -127);
     // 100 - trunc(127 * 51 / 65) = 1 percent of dots: none of 65 cells.
     EXPECT_TRUE(TextAt(10, 24, Repeat("\x16", 65)));
@@ -112,18 +113,18 @@ TEST_F(LevelMonitorTest, NegativeHalfGrowsTheLowerMeterFromTheRight) {
     for (int row = 11; row <= 20; ++row)
         EXPECT_TRUE(TextAt(78, row, "\xDB\xDB")) << row;
     Pass({67}); // -60: below the hold's reach, so the hold rises by one
-    EXPECT_EQ(levelMonitor.levelRight, 126);
+    EXPECT_EQ(LevelMonitor().levelRight, 126);
     Pass({27}); // a new peak of -100 shows at once
-    EXPECT_EQ(levelMonitor.levelRight, 125);
+    EXPECT_EQ(LevelMonitor().levelRight, 125);
     Pass({0, 27});
-    EXPECT_EQ(levelMonitor.levelRight, 127);
+    EXPECT_EQ(LevelMonitor().levelRight, 127);
     EXPECT_EQ(SimBorderColor(), 36);
 }
 
 TEST_F(LevelMonitorTest, MetersAtHalfLevel) {
     Pass({191, 63}); // +64 and -64
-    EXPECT_EQ(levelMonitor.levelLeft, 64);
-    EXPECT_EQ(levelMonitor.levelRight, 64);
+    EXPECT_EQ(LevelMonitor().levelLeft, 64);
+    EXPECT_EQ(LevelMonitor().levelRight, 64);
     // 64 * 51 / 65 = 50 percent: 32 cells of the upper meter filled.
     EXPECT_TRUE(TextAt(10, 23, Repeat("\x16", 32) + Repeat(".", 33)));
     // 100 - 50: the lower meter has 32 dots, then 33 bars.
@@ -142,7 +143,7 @@ TEST_F(LevelMonitorTest, BorderAndMarkersClearAfterThePeakFades) {
 
 TEST_F(LevelMonitorTest, LevelElevenLightsNoCellOfTheColumn) {
     Pass({138});
-    EXPECT_EQ(levelMonitor.levelLeft, 11);
+    EXPECT_EQ(LevelMonitor().levelLeft, 11);
     EXPECT_TRUE(TextAt(2, 20, "\xB0\xB0"));
     EXPECT_EQ(SimCellAttr(2, 20), 0x28);
     EXPECT_EQ(SimCellAttr(2, 7), 0x00);
@@ -150,22 +151,22 @@ TEST_F(LevelMonitorTest, LevelElevenLightsNoCellOfTheColumn) {
 }
 
 TEST_F(LevelMonitorTest, NoCardSamplesNothingAndShowsZero) {
-    mixerChip.cardDetected = false;
+    MixerInit(); // no card found yet
     Pass({255, 0});
     EXPECT_EQ(conversions, 0u);
-    EXPECT_EQ(levelMonitor.levelLeft, 0);
-    EXPECT_EQ(levelMonitor.levelRight, 0);
+    EXPECT_EQ(LevelMonitor().levelLeft, 0);
+    EXPECT_EQ(LevelMonitor().levelRight, 0);
     EXPECT_TRUE(TextAt(3, 23, " \x11"));
     EXPECT_TRUE(TextAt(77, 24, "\x10 "));
     EXPECT_TRUE(TextAt(10, 23, Repeat(".", 65)));
 }
 
 TEST_F(LevelMonitorTest, DspNotInUseSeesRestOnly) {
-    dsp.useDsp = false;
+    SetUseDsp(false);
     Pass({255, 0});
     EXPECT_EQ(conversions, 0u);
-    EXPECT_EQ(levelMonitor.levelLeft, 0);
-    EXPECT_EQ(levelMonitor.levelRight, 0);
+    EXPECT_EQ(LevelMonitor().levelLeft, 0);
+    EXPECT_EQ(LevelMonitor().levelRight, 0);
 }
 
 TEST_F(LevelMonitorTest, NineSamplesAPass) {

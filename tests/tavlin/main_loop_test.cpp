@@ -11,7 +11,7 @@
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/main_loop.h"
-#include "mixer/ui/saver_state.h"
+#include "mixer/ui/screen_saver.h"
 #include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
@@ -64,7 +64,7 @@ TEST(MainLoop, F1ShowsThreePagesOnAShortScreenEachClosedByOneKey) {
         .Key(F1)
         .Then([] {
             EXPECT_TRUE(LayoutShown());
-            EXPECT_EQ(mainLoop.currentDevice, 3);
+            EXPECT_EQ(CurrentDevice(), 3);
             EXPECT_EQ(SimMixerRegister(0x28), 0x00);
             EXPECT_EQ(SimHeapBlocks(), 12u);
         })
@@ -81,7 +81,7 @@ TEST(MainLoop, F1ShowsTwoPagesOnATallScreen) {
         .Key(Space)
         .Then([] {
             EXPECT_TRUE(LayoutShown());
-            EXPECT_EQ(mainLoop.currentDevice, 3);
+            EXPECT_EQ(CurrentDevice(), 3);
             EXPECT_TRUE(TextAt(8, 28, "   Up/Down Arrow, +/-"));
         })
         .Key(Esc);
@@ -170,7 +170,7 @@ TEST(MainLoop, EscInCrazyModeSetsTheLedsBackToTheLockKeys) {
     ScriptedRun script(NoCdMachine());
     script
         .Prepare([] { SimSetShiftState(0x50); }) // Scroll Lock and Caps Lock
-        .Then([] { saverState.crazyMode = true; })
+        .Then([] { ToggleCrazyMode(); })
         .Key(Esc);
     EXPECT_EQ(script.Run(), 0);
     EXPECT_EQ(SimLedLog(), std::vector<uint8_t>{5});
@@ -185,7 +185,7 @@ TEST(MainLoop, EveryKeyRestoresThePaletteAndClearsTheIdleStage) {
         script
             .Then([] {
                 SimSetDacEntry(7, 1, 2, 3);
-                saverState.idleStage = 9;
+                SetIdleStage(9);
             })
             .Key(key)
             .Then([] {
@@ -194,7 +194,7 @@ TEST(MainLoop, EveryKeyRestoresThePaletteAndClearsTheIdleStage) {
                 EXPECT_EQ(red, 42);
                 EXPECT_EQ(green, 42);
                 EXPECT_EQ(blue, 42);
-                EXPECT_EQ(saverState.idleStage, 0);
+                EXPECT_EQ(Saver().idleStage, 0);
             })
             .Key(Esc);
         EXPECT_EQ(script.Run(), 0);
@@ -205,15 +205,15 @@ TEST(MainLoop, IdleReferenceTimeHoldsDuringIdlePassesAndMovesWithEachKey) {
     ScriptedRun script(NoCdMachine());
     script.Idle(3000)
         .Then([] {
-            EXPECT_EQ(idleReferenceTime.minute, 0);
-            EXPECT_EQ(idleReferenceTime.second, 0);
+            EXPECT_EQ(IdleReference().minute, 0);
+            EXPECT_EQ(IdleReference().second, 0);
             SimTime now = SimTimeOfDay();
             EXPECT_EQ(now.second, 3);
         })
         .Key(Char('7'))
         .Then([] {
-            EXPECT_EQ(idleReferenceTime.minute, 0);
-            EXPECT_EQ(idleReferenceTime.second, 3);
+            EXPECT_EQ(IdleReference().minute, 0);
+            EXPECT_EQ(IdleReference().second, 3);
         })
         .Key(Esc);
     EXPECT_EQ(script.Run(), 0);

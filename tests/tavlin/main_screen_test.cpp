@@ -45,7 +45,7 @@ TEST_F(MainScreenTest, FadersPlaceTheKnobAndDarkenFromThere) {
     for (const FaderCase& c : cases) {
         SCOPED_TRACE(c.name);
         Start(NoCdMachine());
-        mainLoop.currentDevice = 3;
+        SetCurrentDevice(3);
         SimSetMixerRegister(c.device == 1 ? 0x22 : 0x28,
                             static_cast<uint8_t>(c.left * 16 + c.right));
         DrawFaders();
@@ -100,7 +100,7 @@ TEST_F(MainScreenTest, DeviceRowStyles) {
 }
 
 TEST_F(MainScreenTest, HighlightedRowIsTheCurrentDevicesFromTheChip) {
-    mainLoop.currentDevice = 5;
+    SetCurrentDevice(5);
     SimSetMixerRegister(0x04, 0x7A);
     DrawFaders();
     EXPECT_TRUE(TextAt(26, 18, " 5: Wave Vol (DSP)    7  10 "));
@@ -165,13 +165,15 @@ TEST_F(MainScreenTest, SpinnersTurnAtTheirOwnSpeeds) {
                  {255, "- / -", "- / -"},
                  {32, "/ \\ \\", "| - /"}};
     for (const Case& c : cases) {
-        spinnerCounter = c.counter;
+        // Each draw counts one pass: reach the case's count by drawing.
+        SpinnersInit();
+        for (int pass = 0; pass < c.counter; ++pass)
+            DrawSpinners();
         SetTextAttribute(0x1D);
         DrawSpinners();
         EXPECT_TRUE(TextAt(4, 3, c.left)) << int(c.counter) << ": " << SimRowText(3, 4, 8);
         EXPECT_TRUE(TextAt(73, 3, c.right)) << int(c.counter) << ": " << SimRowText(3, 73, 77);
         EXPECT_EQ(SimCellAttr(8, 3), 0x1D);
-        EXPECT_EQ(spinnerCounter, static_cast<uint8_t>(c.counter + 1));
     }
 }
 

@@ -6,7 +6,7 @@
 #include "host/sim/vga.h"
 #include "host/sim/video.h"
 #include "mixer/ui/level_monitor.h"
-#include "mixer/ui/saver_state.h"
+#include "mixer/ui/screen_saver.h"
 #include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/tavlin_fixture.h"
 
@@ -25,17 +25,17 @@ TEST(SaverKeys, DimmingLastsUntilTheNextKey) {
     script.Key(F8)
         .Then([] {
             EXPECT_EQ(DacRed(0x3F), 63 - 10);
-            EXPECT_EQ(saverState.idleStage, 2);
+            EXPECT_EQ(Saver().idleStage, 2);
         })
         .Key(ShiftF8)
         .Then([] {
             EXPECT_EQ(DacRed(0x3F), 63 - 21);
-            EXPECT_EQ(saverState.idleStage, 4);
+            EXPECT_EQ(Saver().idleStage, 4);
         })
         .Key(Char('7'))
         .Then([] {
             EXPECT_EQ(DacRed(0x3F), 63);
-            EXPECT_EQ(saverState.idleStage, 0);
+            EXPECT_EQ(Saver().idleStage, 0);
         })
         .Key(Esc);
     EXPECT_EQ(script.Run(), 0);
@@ -44,9 +44,9 @@ TEST(SaverKeys, DimmingLastsUntilTheNextKey) {
 TEST(SaverKeys, F10SwitchesTheSaverAndShiftF10TurnsTheMonitorOff) {
     ScriptedRun script(NoCdMachine());
     script.Key(F10)
-        .Then([] { EXPECT_FALSE(saverState.screenSaverEnabled); })
+        .Then([] { EXPECT_FALSE(Saver().screenSaverEnabled); })
         .Key(F10)
-        .Then([] { EXPECT_TRUE(saverState.screenSaverEnabled); })
+        .Then([] { EXPECT_TRUE(Saver().screenSaverEnabled); })
         .Key(ShiftF10)
         .Then([] {
             EXPECT_TRUE(
@@ -87,7 +87,7 @@ TEST(SaverKeys, CrazyModeFollowsTheLevelAndGivesTheLedsBack) {
         .Key(F9)
         .Idle(20)
         .Then([] {
-            EXPECT_TRUE(saverState.crazyMode);
+            EXPECT_TRUE(Saver().crazyMode);
             EXPECT_EQ(levelHolds.levelHoldPositive, 128);
             // Factor 64 on the snapshot: white stays at full scale.
             EXPECT_EQ(DacRed(0x3F), 63);
@@ -96,7 +96,7 @@ TEST(SaverKeys, CrazyModeFollowsTheLevelAndGivesTheLedsBack) {
         })
         .Key(F9)
         .Then([] {
-            EXPECT_FALSE(saverState.crazyMode);
+            EXPECT_FALSE(Saver().crazyMode);
             EXPECT_EQ(SimKeyboardLeds(), 2);
             EXPECT_EQ(DacRed(0x3F), 63);
         })
@@ -138,7 +138,7 @@ TEST(SaverKeys, CrazyModeWithoutSamplesIsDimAndDark) {
             .Key(F9)
             .Idle(20)
             .Then([&] {
-                EXPECT_TRUE(saverState.crazyMode) << c.name;
+                EXPECT_TRUE(Saver().crazyMode) << c.name;
                 EXPECT_EQ(DacRed(0x3F), 22) << c.name;
                 EXPECT_EQ(DacRed(0x14), 42 * 22 / 63) << c.name;
                 EXPECT_EQ(SimKeyboardLeds(), 0) << c.name;

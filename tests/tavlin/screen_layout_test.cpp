@@ -82,7 +82,7 @@ TEST_F(ScreenLayoutTest, ElevenWindowsOnEveryScreenAndControlKeysOnlyOnTallOnes)
         for (const Frame& f : LayoutFrames)
             ExpectFrame(f);
         ExpectMainTexts();
-        EXPECT_EQ(TextWindowOpen(layoutWindows[ControlKeysWindow]), c.controlKeys);
+        EXPECT_EQ(LayoutWindowOpen(ControlKeysWindow), c.controlKeys);
         EXPECT_EQ(SimHeapBlocks(), c.controlKeys ? 12u : 11u);
         if (c.rows > 25) {
             EXPECT_EQ(HasFrame(ControlKeysFrame), c.controlKeys);
@@ -123,7 +123,7 @@ TEST_F(ScreenLayoutTest, ExactlyFortySixRecordedRowsHaveNoControlKeys) {
         SetConsoleWindow(1, 1, 80, c.recordedRows);
         SaveScreenWindow();
         DrawScreenLayout();
-        EXPECT_EQ(TextWindowOpen(layoutWindows[ControlKeysWindow]), c.controlKeys);
+        EXPECT_EQ(LayoutWindowOpen(ControlKeysWindow), c.controlKeys);
         CloseScreenLayout();
     }
 }
@@ -171,8 +171,8 @@ TEST_F(ScreenLayoutTest, VolumeTableFromAFreshReadOfAllSixDevices) {
     EXPECT_TRUE(TextAt(26, 19, "  6: Mic Mixing        9  15"));
     EXPECT_EQ(SimCellAttr(26, 14), 0x6B);
     EXPECT_EQ(SimCellAttr(53, 19), 0x6B);
-    EXPECT_EQ(mixerChip.VolumeTable[6].left, 9);
-    EXPECT_EQ(mixerChip.VolumeTable[6].right, 15);
+    EXPECT_EQ(DeviceLevels(6).left, 9);
+    EXPECT_EQ(DeviceLevels(6).right, 15);
 }
 
 // Sizes of what the environment takes from the heap: the screen copy

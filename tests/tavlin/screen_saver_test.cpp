@@ -10,7 +10,6 @@
 #include "mixer/app/tavlin.h"
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/idle_pass.h"
-#include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_saver.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +70,7 @@ TEST_F(ScreenSaverTest, StagesFallAtTheirTimes) {
     }
     EXPECT_EQ(SimVesaPowerLog(), (std::vector<uint16_t>{0x0201, 0x0101, 0x0401, 0x0001}));
     EXPECT_EQ(White(), 63 - 10 * 6);
-    EXPECT_EQ(saverState.idleStage, 23); // the last stage fell at about 690 s
+    EXPECT_EQ(Saver().idleStage, 23); // the last stage fell at about 690 s
 }
 
 TEST_F(ScreenSaverTest, FadesComeEveryThirtySeconds) {
@@ -94,18 +93,18 @@ TEST_F(ScreenSaverTest, AKeyAtTwentyNineSecondsStartsTheNextPeriod) {
 
 TEST_F(ScreenSaverTest, DimmingShortensTheWayToThePowerStages) {
     DimScreen();
-    EXPECT_EQ(saverState.idleStage, 2);
+    EXPECT_EQ(Saver().idleStage, 2);
     EXPECT_EQ(White(), 63 - 10);
     IdleUntilKey(300 * Second);
     ASSERT_FALSE(SimTones().empty());
     EXPECT_EQ(SimTones()[0].frequency, 200);
     EXPECT_EQ(SimTones()[0].start / Second, 270u);
     DimScreenMore();
-    EXPECT_EQ(saverState.idleStage, 11 + 4);
+    EXPECT_EQ(Saver().idleStage, 11 + 4);
 }
 
 TEST_F(ScreenSaverTest, DisabledSaverNeverActs) {
-    saverState.screenSaverEnabled = false;
+    ToggleScreenSaver();
     IdleUntilKey(700 * Second);
     EXPECT_TRUE(SimTones().empty());
     EXPECT_EQ(White(), 63);
@@ -124,14 +123,14 @@ TEST_F(ScreenSaverTest, StageTable) {
 }
 
 TEST_F(ScreenSaverTest, StageStopsAt255) {
-    saverState.idleStage = 255;
+    SetIdleStage(255);
     SimSetKeyWaitHook([](bool, unsigned) {
         SimAdvance(Second);
         if (SimNow() > 100 * Second)
             SimTypeKey(0x1E61);
     });
     ScreenSaverStep();
-    EXPECT_EQ(saverState.idleStage, 255);
+    EXPECT_EQ(Saver().idleStage, 255);
 }
 
 TEST(IdleClock, DifferencesAcrossMinuteAndHour) {
@@ -171,10 +170,10 @@ TEST_F(ScreenSaverTest, MonitorOffTakesAnExtendedKeyWhole) {
 TEST_F(ScreenSaverTest, CrazyModeOffSetsTheLockLeds) {
     SimSetShiftState(0x50); // Scroll and Caps Lock
     ToggleCrazyMode();
-    EXPECT_TRUE(saverState.crazyMode);
+    EXPECT_TRUE(Saver().crazyMode);
     EXPECT_TRUE(SimLedLog().empty());
     ToggleCrazyMode();
-    EXPECT_FALSE(saverState.crazyMode);
+    EXPECT_FALSE(Saver().crazyMode);
     EXPECT_EQ(SimLedLog(), (std::vector<uint8_t>{5}));
 }
 

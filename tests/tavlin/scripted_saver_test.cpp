@@ -8,7 +8,7 @@
 #include "host/sim/vga.h"
 #include "host/sim/video.h"
 #include "mixer/app/tavlin.h"
-#include "mixer/ui/saver_state.h"
+#include "mixer/ui/screen_saver.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ std::vector<Seen> RunScript(const std::string& script, uint8_t startMinute = 0,
         uint8_t g, b, red;
         SimDacEntry(0x3F, red, g, b);
         seen.white = red;
-        seen.stage = saverState.idleStage;
+        seen.stage = Saver().idleStage;
         seen.power = SimVesaPowerLog();
         seen.tones = SimTones().size();
         seen.at = SimNow();

@@ -10,6 +10,7 @@
 #include "host/sim/video.h"
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
+#include "mixer/ui/mixer_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +30,19 @@ class SoundCardTest : public ::testing::Test {
 };
 
 TEST_F(SoundCardTest, VolumeBytesPackLeftHighRightLow) {
-    mixerChip.VolumeTable[3] = VolumeLevels{12, 3};
+    SetDeviceLevels(3, VolumeLevels{12, 3});
     WriteMixerVolume(3);
     EXPECT_EQ(SimMixerRegister(0x28), 0xC3);
-    mixerChip.VolumeTable[3] = VolumeLevels{0, 0};
+    SetDeviceLevels(3, VolumeLevels{0, 0});
     ReadMixerVolumes(3);
-    EXPECT_EQ(mixerChip.VolumeTable[3].left, 12);
-    EXPECT_EQ(mixerChip.VolumeTable[3].right, 3);
-    mixerChip.VolumeTable[1] = VolumeLevels{16, 16};
+    EXPECT_EQ(DeviceLevels(3).left, 12);
+    EXPECT_EQ(DeviceLevels(3).right, 3);
+    SetDeviceLevels(1, VolumeLevels{16, 16});
     WriteMixerVolume(1);
     EXPECT_EQ(SimMixerRegister(0x22), 0x10);
     ReadMixerVolumes(0);
-    EXPECT_EQ(mixerChip.VolumeTable[1].left, 1);
-    EXPECT_EQ(mixerChip.VolumeTable[1].right, 0);
+    EXPECT_EQ(DeviceLevels(1).left, 1);
+    EXPECT_EQ(DeviceLevels(1).right, 0);
 }
 
 TEST_F(SoundCardTest, DataPortIsReadOncePerChannel) {
@@ -92,16 +93,29 @@ TEST_F(SoundCardTest, BasePortMovesEveryAccess) {
     MachineConfig config;
     config.cardPort = 0x290;
     PowerOn(config);
-    mixerChip.basePort = 0x290;
-    mixerChip.VolumeTable[1] = VolumeLevels{4, 5};
+    SetBasePort(0x290);
+    SetDeviceLevels(1, VolumeLevels{4, 5});
     WriteMixerVolume(1);
     EXPECT_EQ(SimMixerRegister(0x22), 0x45);
     DetectCard();
-    EXPECT_TRUE(mixerChip.cardDetected);
-    EXPECT_EQ(dsp.dspPorts.reset, 0x296);
-    EXPECT_EQ(dsp.dspPorts.readData, 0x29A);
-    EXPECT_EQ(dsp.dspPorts.write, 0x29C);
-    EXPECT_EQ(dsp.dspPorts.readStatus, 0x29E);
+    EXPECT_TRUE(CardDetected());
+    EXPECT_EQ(DspPortsInUse().reset, 0x296);
+    EXPECT_EQ(DspPortsInUse().readData, 0x29A);
+    EXPECT_EQ(DspPortsInUse().write, 0x29C);
+    EXPECT_EQ(DspPortsInUse().readStatus, 0x29E);
+}
+
+// The chip's side of detection only asks: the warning is the environment's.
+TEST_F(SoundCardTest, ProbeWithoutACardDrawsNothing) {
+    MachineConfig config;
+    config.cardPresent = false;
+    PowerOn(config);
+    std::string before = SimRowText(16, 1, 80);
+    EXPECT_FALSE(ProbeCard());
+    EXPECT_FALSE(CardDetected());
+    EXPECT_EQ(SimRowText(16, 1, 80), before);
+    EXPECT_EQ(SimHeapBlocks(), 0u);
+    EXPECT_EQ(SimKeysWaiting(), 0u);
 }
 
 TEST_F(SoundCardTest, ResetMixerWritesZeroToRegisterZero) {
@@ -152,7 +166,7 @@ TEST_F(SoundCardTest, MissingCardWarnsAndLeavesTheKey) {
         SimTypeKey(0x011B);
     });
     DetectCard();
-    EXPECT_FALSE(mixerChip.cardDetected);
+    EXPECT_FALSE(CardDetected());
     EXPECT_EQ(warning.substr(0, 13), "\xBA   SB Pro/16");
     EXPECT_NE(warning.find("not found at port 544..."), std::string::npos);
     EXPECT_EQ(SimKeysWaiting(), 1u);    // the key stays for the loop
@@ -170,7 +184,7 @@ TEST_F(SoundCardTest, DspResetAnswers) {
         PowerOn();
         SimDspFaults(c.silent, c.answer, false);
         SimBusLogging(true);
-        EXPECT_EQ(DspReset(2), c.detected);
+        EXPECT_EQ(DspReset(0x220), c.detected);
         bool readData = false;
         for (const PortAccess& a : SimBusLog())
             readData = readData || (!a.write && a.port == 0x22A);
@@ -209,7 +223,7 @@ TEST_F(SoundCardTest, ResetPortSequence) {
         PowerOn(config);
         SimDspFaults(c.silent, 0xAA, false);
         SimBusLogging(true);
-        EXPECT_EQ(DspReset(c.group), !c.silent);
+        EXPECT_EQ(DspReset(c.cardPort), !c.silent);
         const std::vector<PortAccess>& log = SimBusLog();
         ASSERT_EQ(log.size(), c.accesses.size());
         for (size_t i = 0; i < log.size(); ++i) {
@@ -224,16 +238,16 @@ TEST_F(SoundCardTest, ResetPortSequence) {
 
 TEST_F(SoundCardTest, ResetTakesTwoTenMillisecondWaits) {
     uint64_t before = SimNow();
-    DspReset(2);
+    DspReset(0x220);
     EXPECT_GE(SimNow() - before, 20000u);
     EXPECT_LT(SimNow() - before, 21000u);
 }
 
 TEST_F(SoundCardTest, SamplesComeFromTheAdc) {
     SimSetAdcSource([]() -> uint8_t { return 200; });
-    ASSERT_TRUE(DspReset(2));
+    ASSERT_TRUE(DspReset(0x220));
     EXPECT_EQ(ReadAdcSample(), 200);
-    dsp.useDsp = false;
+    SetUseDsp(false);
     SimBusLogging(true);
     EXPECT_EQ(ReadAdcSample(), 127);
     EXPECT_TRUE(SimBusLog().empty());
@@ -241,7 +255,7 @@ TEST_F(SoundCardTest, SamplesComeFromTheAdc) {
 
 TEST_F(SoundCardTest, BusyWritePortGivesWayToEsc) {
     SimSetAdcSource([]() -> uint8_t { return 0x7F; }); // whatever the inputs carry
-    ASSERT_TRUE(DspReset(2));
+    ASSERT_TRUE(DspReset(0x220));
     SimDspFaults(false, 0xAA, true);
     SimPressKey(0x01);
     DspWrite(0x20);
@@ -251,7 +265,7 @@ TEST_F(SoundCardTest, BusyWritePortGivesWayToEsc) {
 // Nothing waits after the AAh was taken: the read polls the status port a
 // bounded number of times (about 10 ms), then takes what the data port holds.
 TEST_F(SoundCardTest, ReadOfASilentDspGivesUp) {
-    ASSERT_TRUE(DspReset(2));
+    ASSERT_TRUE(DspReset(0x220));
     SimBusLogging(true);
     uint64_t start = SimNow();
     uint8_t value = DspRead();

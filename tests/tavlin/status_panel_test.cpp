@@ -6,8 +6,8 @@
 #include "mixer/cd/mscdex.h"
 #include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"
-#include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_layout.h"
+#include "mixer/ui/screen_saver.h"
 #include "mixer/ui/status_panel.h"
 #include "tests/scripted/scripted_run.h"
 #include "tests/tavlin/tavlin_fixture.h"
@@ -22,7 +22,7 @@ class StatusPanelTest : public TavlinTest {
     void Open(const MachineConfig& config) {
         Start(config);
         DrawScreenLayout();
-        mixerChip.cardDetected = true;
+        ASSERT_TRUE(ProbeCard());
     }
 };
 
@@ -86,8 +86,10 @@ TEST_F(StatusPanelTest, OutputSettingAndSaverFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saverLine);
         SimSetMixerRegister(0x0E, c.value);
-        saverState.screenSaverEnabled = c.saver;
-        saverState.crazyMode = c.crazy;
+        if (ScreenSaverEnabled() != c.saver)
+            ToggleScreenSaver();
+        if (CrazyMode() != c.crazy)
+            ToggleCrazyMode();
         DrawStatusPanel();
         EXPECT_TRUE(TextAt(8, 8, c.stereo));
         EXPECT_TRUE(TextAt(8, 9, c.filter));
@@ -136,7 +138,7 @@ TEST_F(StatusPanelTest, RegistersAreReadAtThePortsEachTime) {
 
 TEST_F(StatusPanelTest, NoCardNoticeShowsThePortInDecimal) {
     Open(NoCdMachine());
-    mixerChip.cardDetected = false;
+    MixerInit(); // no card found yet
     DrawStatusPanel();
     EXPECT_TRUE(TextAt(45, 8, "Information not available."));
     EXPECT_EQ(SimCellAttr(45, 8), 0x07);
@@ -160,7 +162,8 @@ TEST_F(StatusPanelTest, CdWindowsFlagsLeaveTheirHalvesAlone) {
                  {true, true, false, false, false}};
     for (const Case& c : cases) {
         Open(NoCdMachine());
-        mixerChip.cardDetected = c.card;
+        if (!c.card)
+            MixerInit(); // no card found yet
         cdPlayer.abRepeatWindowShown = c.abRepeat;
         cdPlayer.cdInfoWindowShown = c.cdInfo;
         DrawStatusPanel();
@@ -205,7 +208,7 @@ TEST(StatusPanelLoop, NoCardAtStartShowsTheWarningThenTheNotice) {
         .Then([] {
             EXPECT_FALSE(TextAt(9, 15, " Warning: "));
             EXPECT_TRUE(TextAt(45, 10, " not detected at Port 544!"));
-            EXPECT_FALSE(mixerChip.cardDetected);
+            EXPECT_FALSE(CardDetected());
         })
         .Key(bios_key::Esc);
     EXPECT_EQ(script.Run(), 0);

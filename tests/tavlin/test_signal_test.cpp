@@ -18,8 +18,8 @@ TEST(TestSignal, LineInShowsPeaksClippingAndQuietOnTheMainScreen) {
         .Then([] {
             ASSERT_GT(SimNow(), 3100000u);
             ASSERT_LT(SimNow(), 3900000u);
-            EXPECT_GT(levelMonitor.levelLeft, 78);
-            EXPECT_GT(levelMonitor.levelRight, 78);
+            EXPECT_GT(LevelMonitor().levelLeft, 78);
+            EXPECT_GT(LevelMonitor().levelRight, 78);
             EXPECT_TRUE(TextAt(3, 23, "\xDB\xDB"));
             EXPECT_TRUE(TextAt(77, 24, "\xDB\xDB"));
             EXPECT_EQ(SimBorderColor(), 36);
@@ -29,8 +29,8 @@ TEST(TestSignal, LineInShowsPeaksClippingAndQuietOnTheMainScreen) {
         .Then([] {
             ASSERT_GT(SimNow(), 6300000u);
             ASSERT_LT(SimNow(), 7900000u);
-            EXPECT_LT(levelMonitor.levelLeft, 10);
-            EXPECT_LT(levelMonitor.levelRight, 10);
+            EXPECT_LT(LevelMonitor().levelLeft, 10);
+            EXPECT_LT(LevelMonitor().levelRight, 10);
             EXPECT_TRUE(TextAt(3, 23, " \x11"));
             EXPECT_TRUE(TextAt(77, 24, "\x10 "));
             EXPECT_EQ(SimBorderColor(), 0);
@@ -44,8 +44,8 @@ TEST(TestSignal, TheCdInputIsSilent) {
     script.Key(F3)
         .Idle(3300)
         .Then([] {
-            EXPECT_EQ(levelMonitor.levelLeft, 0);
-            EXPECT_EQ(levelMonitor.levelRight, 0);
+            EXPECT_EQ(LevelMonitor().levelLeft, 0);
+            EXPECT_EQ(LevelMonitor().levelRight, 0);
         })
         .Key(Esc);
     EXPECT_EQ(script.Run(), 0);

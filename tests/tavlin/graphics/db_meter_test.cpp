@@ -190,7 +190,7 @@ TEST_F(DbMeterTest, PointerTipFollowsTheLevel) {
 }
 
 TEST_F(DbMeterTest, WithoutSamplingThePointersRestAndTheMarkersCreepDown) {
-    dsp.useDsp = false;
+    SetUseDsp(false);
     std::pair<int, int> bar;
     int leftTip = -1, rightTip = -1;
     std::vector<int> markers;
@@ -250,7 +250,7 @@ TEST_F(DbMeterTest, LeavingRestoresTheTextRows) {
 }
 
 TEST_F(DbMeterTest, WithoutACardShowsTheMessageForTwoAndAHalfSeconds) {
-    mixerChip.cardDetected = false;
+    MixerInit(); // no card found yet
     SimTypeKey(keys::Esc);
     int messagePixels = 0, labelPixels = 0;
     uint64_t start = SimNow();

@@ -32,9 +32,9 @@ class GraphicScreenTest : public ::testing::Test {
         SimPowerOn(MachineConfig{});
         ConsoleInit();
         ScreenLayoutInit();
+        MixerInit();
         DspInit();
-        ASSERT_TRUE(DspReset(2));
-        mixerChip.cardDetected = true;
+        ASSERT_TRUE(ProbeCard());
         SetRandomSeed(1);
         samples = {127};
         nextSample = 0;

@@ -139,7 +139,7 @@ TEST_F(OscilloscopeTest, LoudSamplesRotateTheGreyBandEverySample) {
 }
 
 TEST_F(OscilloscopeTest, SilenceLeavesTheBandStill) {
-    dsp.useDsp = false; // every sample reads 127
+    SetUseDsp(false); // every sample reads 127
     std::vector<std::array<int, 3>> band;
     At(2, [&] {
         for (int i = 16; i <= 31; ++i)
@@ -173,7 +173,7 @@ TEST_F(OscilloscopeTest, ThresholdKeysDoubleAndHalveWithWrapAround) {
         std::vector<int> seen;
         for (int poll = 1; poll <= 6; ++poll) {
             if (poll > 1)
-                At(poll, [&] { seen.push_back(scope.scopeThreshold); });
+                At(poll, [&] { seen.push_back(OscilloscopeSettings().scopeThreshold); });
             TypeAt(poll, {poll <= 5 ? c.key : keys::Esc});
         }
         OscilloscopeScreen();
@@ -197,14 +197,14 @@ TEST_F(OscilloscopeTest, F7ClearsTheGridAndTitleAndDrawsThemAgain) {
     EXPECT_EQ(afterClear, (std::set<int>{0, 43, 44, 47}));
     EXPECT_EQ(gridPixel, 195);
     EXPECT_GT(titlePixels, 100);
-    EXPECT_TRUE(scope.scopeGrid);
+    EXPECT_TRUE(OscilloscopeSettings().scopeGrid);
 }
 
 TEST_F(OscilloscopeTest, GridSettingLastsIntoTheNextVisit) {
     TypeAt(1, {keys::F7});
     TypeAt(2, {keys::Esc});
     OscilloscopeScreen();
-    EXPECT_FALSE(scope.scopeGrid);
+    EXPECT_FALSE(OscilloscopeSettings().scopeGrid);
     Restart();
     int gridPixel = -1, titlePixels = 0;
     At(3, [&] {
@@ -229,7 +229,7 @@ TEST_F(OscilloscopeTest, F8HidesTheEnvelopeAndKeepsItsValues) {
     EXPECT_EQ(hidden, 0);
     // The kept value 36 steps down to 35 (a fresh 0 would have risen to 36).
     EXPECT_EQ(shownAgain, 43);
-    EXPECT_TRUE(scope.scopeEnvelope);
+    EXPECT_TRUE(OscilloscopeSettings().scopeEnvelope);
 }
 
 TEST_F(OscilloscopeTest, ExtendedKeysOtherThanF7AndF8AreIgnored) {
@@ -241,9 +241,9 @@ TEST_F(OscilloscopeTest, ExtendedKeysOtherThanF7AndF8AreIgnored) {
         TypeAt(2, {keys::Esc});
         OscilloscopeScreen();
         EXPECT_TRUE(stillRunning) << std::hex << key;
-        EXPECT_EQ(scope.scopeThreshold, 16);
-        EXPECT_TRUE(scope.scopeGrid);
-        EXPECT_TRUE(scope.scopeEnvelope);
+        EXPECT_EQ(OscilloscopeSettings().scopeThreshold, 16);
+        EXPECT_TRUE(OscilloscopeSettings().scopeGrid);
+        EXPECT_TRUE(OscilloscopeSettings().scopeEnvelope);
     }
 }
 
@@ -268,7 +268,7 @@ TEST_F(OscilloscopeTest, LeavingDiscardsKeysAndRestoresTheTextRows) {
 }
 
 TEST_F(OscilloscopeTest, WithoutACardShowsTheMessageForTwoAndAHalfSeconds) {
-    mixerChip.cardDetected = false;
+    MixerInit(); // no card found yet
     SimTypeKey(keys::LetterA);
     int messagePixels = 0, firstPixel = -1;
     uint64_t start = SimNow();
