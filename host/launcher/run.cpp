@@ -3,7 +3,6 @@
 #include "host/files/cd_image.h"
 #include "host/launcher/cell_dump.h"
 #include "host/launcher/key_script_player.h"
-#include "host/launcher/launcher_message.h"
 #include "host/launcher/options.h"
 #include "host/launcher/sound.h"
 #include "host/launcher/standard_output.h"

@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "mixer/cd/ab_repeat.h"
 #include "mixer/cd/cd_info_window.h"
-#include "mixer/cd/player_state.h"
+#include "mixer/cd/cd_player.h"
 #include "mixer/textwin/text_colours.h"
 
 #include <stdint.h>

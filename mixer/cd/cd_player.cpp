@@ -5,10 +5,11 @@
 #include "console/text_util.h"
 #include "mixer/cd/cd_info_window.h"
 #include "mixer/cd/mscdex.h"
-#include "mixer/cd/player_state.h"
 #include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/text_window.h"
 #include "mixer/textwin/write_at.h"
+
+CdPlayerState cdPlayer;
 
 namespace {
 
@@ -40,6 +41,11 @@ void SelectAndRefresh(uint8_t index) {
 }
 
 } // namespace
+
+void CdPlayerInit() {
+    cdPlayer = {};
+    cdPlayer.seekTime = 5;
+}
 
 uint8_t CurrentTrack() {
     return BcdToNumber(mscdex.cdPosition.trackBcd);

@@ -1,8 +1,8 @@
 #include "mixer/ui/status_panel.h"
 
 #include "console/console.h"
+#include "mixer/cd/cd_player.h"
 #include "mixer/cd/mscdex.h"
-#include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"

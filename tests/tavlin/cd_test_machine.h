@@ -7,8 +7,8 @@
 #include "host/sim/cd_drive.h"
 #include "host/sim/interrupts.h"
 #include "host/sim/machine.h"
+#include "mixer/cd/cd_player.h"
 #include "mixer/cd/mscdex.h"
-#include "mixer/cd/player_state.h"
 #include "mixer/ui/key_dispatch.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "host/sim/sound_card.h"
 #include "host/sim/vga.h"
 #include "host/sim/video.h"
-#include "mixer/cd/player_state.h"
+#include "mixer/cd/cd_player.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/main_loop.h"
