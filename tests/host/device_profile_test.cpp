@@ -1,5 +1,5 @@
 // The referees' device profiles: the launcher's --device-profile value is
-// outside input, and the default machine must answer as it always did.
+// outside input, and the default machine must answer with no profile's changes.
 #include "host/sim/bus.h"
 #include "host/sim/device_profile.h"
 #include "host/sim/machine.h"

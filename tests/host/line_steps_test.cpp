@@ -1,5 +1,5 @@
-// Lines stepped in whole-number binary reals against the double stepping
-// the screens drew with: the same pixels, every one.
+// Lines stepped in whole-number binary reals against the same steps in
+// doubles: the same pixels, every one.
 #include "console/line_steps.h"
 
 #include "tests/reference/float_reference.h"

@@ -269,7 +269,7 @@ TEST(SimInput, ARecordingPlaysInALoopAtItsRate) {
     EXPECT_EQ(SimInputSample(), 0x7F); // the CD input stays silent
 }
 
-// The ADC reads a file in 8 bits as it always has (the end-to-end runs
+// The ADC reads a file in its own 8 bits (the end-to-end runs
 // give QEMU's answer, a file of FFh, this way), on both cards' paths.
 TEST(SimInput, TheAdcReadsAFileInItsEightBits) {
     struct Case {
