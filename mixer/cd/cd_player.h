@@ -42,3 +42,8 @@ void SelectNextCdDrive();
 // The current track of the last Q-channel reading, and its disk seconds.
 uint8_t CurrentTrack();
 uint16_t DiskSeconds();
+
+// The player's part of each idle pass, in the light green the live rows
+// use: the info rows while the info window is shown, then the A-B repeat
+// check while it is in force.
+void CdIdleSteps();

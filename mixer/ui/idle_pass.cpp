@@ -1,7 +1,7 @@
 #include "mixer/ui/idle_pass.h"
 
 #include "console/console.h"
-#include "mixer/cd/cd_idle_steps.h"
+#include "mixer/cd/cd_player.h"
 #include "mixer/ui/level_monitor.h"
 #include "mixer/ui/screen_saver.h"
 #include "mixer/ui/spinners.h"

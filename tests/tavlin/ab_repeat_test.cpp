@@ -8,7 +8,6 @@
 #include "host/sim/keyboard.h"
 #include "host/sim/machine.h"
 #include "host/sim/video.h"
-#include "mixer/cd/cd_idle_steps.h"
 #include "mixer/cd/cd_player.h"
 #include "mixer/cd/seek_time.h"
 #include "tests/tavlin/cd_test_machine.h"

@@ -3,7 +3,7 @@
 #include "host/files/cd_image.h"
 #include "host/sim/machine.h"
 #include "host/sim/video.h"
-#include "mixer/cd/cd_idle_steps.h"
+#include "mixer/cd/cd_player.h"
 #include "tests/tavlin/cd_test_machine.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "host/sim/machine.h"
 #include "host/sim/video.h"
 #include "mixer/cd/ab_repeat.h"
-#include "mixer/cd/cd_idle_steps.h"
 #include "mixer/cd/cd_info_window.h"
 #include "tests/tavlin/cd_test_machine.h"
 
