@@ -12,7 +12,7 @@
 #include "mixer/cd/mscdex.h"
 #include "mixer/sound/mixer_chip.h"
 #include "tests/scripted/scripted_run.h"
-#include "tests/tavlin/tavlin_fixture.h"
+#include "tests/scripted/tavlin_fixture.h"
 
 #include <cstdlib>
 #include <functional>

@@ -6,8 +6,8 @@
 #include "host/sim/video.h"
 #include "mixer/app/command_line.h"
 #include "mixer/app/tavlin.h"
+#include "tests/scripted/cd_test_machine.h"
 #include "tests/scripted/scripted_run.h"
-#include "tests/tavlin/cd_test_machine.h"
 
 namespace {
 

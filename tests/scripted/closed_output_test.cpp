@@ -2,7 +2,7 @@
 // closed descriptor, a pipe whose reader has gone. The run ends the normal
 // way (the state saved), says so in one line and ends with exit code 4,
 // never dies by SIGPIPE or reports success with the output lost.
-#include "tests/tavlin/tavlin_launch.h"
+#include "tests/scripted/tavlin_launch.h"
 
 #include <gtest/gtest.h>
 

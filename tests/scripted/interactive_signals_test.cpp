@@ -1,7 +1,7 @@
 // An interactive run on a terminal (a pseudo-terminal here) asked to end by
 // a signal: it ends the way Esc would, so what the user changed is kept,
 // and its exit code is the signal's.
-#include "tests/tavlin/tavlin_launch.h"
+#include "tests/scripted/tavlin_launch.h"
 
 #include <gtest/gtest.h>
 

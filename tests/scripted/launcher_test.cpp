@@ -7,7 +7,7 @@
 #include "host/sim/vga.h"
 #include "host/sim/video.h"
 #include "host/terminal/screen_text.h"
-#include "tests/tavlin/tavlin_launch.h"
+#include "tests/scripted/tavlin_launch.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "mixer/ui/level_monitor.h"
 #include "mixer/ui/screen_saver.h"
 #include "tests/scripted/scripted_run.h"
-#include "tests/tavlin/tavlin_fixture.h"
+#include "tests/scripted/tavlin_fixture.h"
 
 namespace {
 

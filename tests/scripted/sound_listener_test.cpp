@@ -2,7 +2,7 @@
 // file at its own resolution and sides, the microphone in mono, no offset
 // where the file is silent, and level changes that do not click.
 #include "tests/scripted/recording.h"
-#include "tests/tavlin/tavlin_launch.h"
+#include "tests/scripted/tavlin_launch.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "host/sim/sound_card.h"
 #include "host/sim/speaker.h"
 #include "tests/scripted/recording.h"
-#include "tests/tavlin/tavlin_launch.h"
+#include "tests/scripted/tavlin_launch.h"
 
 #include <gtest/gtest.h>
 

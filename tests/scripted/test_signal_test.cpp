@@ -3,7 +3,7 @@
 #include "host/sim/vga.h"
 #include "mixer/ui/level_monitor.h"
 #include "tests/scripted/scripted_run.h"
-#include "tests/tavlin/tavlin_fixture.h"
+#include "tests/scripted/tavlin_fixture.h"
 
 namespace {
 

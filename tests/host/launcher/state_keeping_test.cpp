@@ -8,7 +8,7 @@
 #include "host/sim/machine.h"
 #include "host/sim/sound_card.h"
 #include "host/terminal/png_shot.h"
-#include "tests/tavlin/tavlin_launch.h"
+#include "tests/scripted/tavlin_launch.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "host/sim/sound_card.h"
 #include "host/sim/vga.h"
 #include "tests/scripted/scripted_run.h"
-#include "tests/tavlin/tavlin_fixture.h"
+#include "tests/scripted/tavlin_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "host/sim/video.h"
 #include "mixer/cd/cd_player.h"
 #include "mixer/cd/seek_time.h"
-#include "tests/tavlin/cd_test_machine.h"
+#include "tests/scripted/cd_test_machine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "host/sim/machine.h"
 #include "host/sim/video.h"
 #include "mixer/cd/cd_player.h"
-#include "tests/tavlin/cd_test_machine.h"
+#include "tests/scripted/cd_test_machine.h"
 
 namespace {
 

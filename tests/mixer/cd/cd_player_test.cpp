@@ -12,7 +12,7 @@
 #include "host/sim/video.h"
 #include "mixer/cd/ab_repeat.h"
 #include "mixer/cd/cd_info_window.h"
-#include "tests/tavlin/cd_test_machine.h"
+#include "tests/scripted/cd_test_machine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "host/sim/cd_drive.h"
 #include "host/sim/clock.h"
 #include "host/sim/machine.h"
-#include "tests/tavlin/cd_test_machine.h"
+#include "tests/scripted/cd_test_machine.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "mixer/ui/main_loop.h"
 #include "mixer/ui/spinners.h"
 #include "mixer/ui/switch_lines.h"
-#include "tests/tavlin/tavlin_fixture.h"
+#include "tests/scripted/tavlin_fixture.h"
 
 #include <string>
 

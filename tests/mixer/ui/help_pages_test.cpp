@@ -4,7 +4,7 @@
 #include "host/sim/machine.h"
 #include "host/sim/video.h"
 #include "mixer/ui/help_pages.h"
-#include "tests/tavlin/tavlin_fixture.h"
+#include "tests/scripted/tavlin_fixture.h"
 
 #include <string>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "mixer/ui/level_columns.h"
 #include "mixer/ui/level_monitor.h"
 #include "mixer/ui/mixer_keys.h"
-#include "tests/tavlin/tavlin_fixture.h"
+#include "tests/scripted/tavlin_fixture.h"
 
 #include <deque>
 #include <string>

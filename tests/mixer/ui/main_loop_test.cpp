@@ -13,7 +13,7 @@
 #include "mixer/ui/main_loop.h"
 #include "mixer/ui/screen_saver.h"
 #include "tests/scripted/scripted_run.h"
-#include "tests/tavlin/tavlin_fixture.h"
+#include "tests/scripted/tavlin_fixture.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/ui/screen_layout.h"
 #include "tests/scripted/scripted_run.h"
-#include "tests/tavlin/tavlin_fixture.h"
+#include "tests/scripted/tavlin_fixture.h"
 
 #include <string>
 #include <vector>

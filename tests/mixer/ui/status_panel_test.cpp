@@ -10,7 +10,7 @@
 #include "mixer/ui/screen_saver.h"
 #include "mixer/ui/status_panel.h"
 #include "tests/scripted/scripted_run.h"
-#include "tests/tavlin/tavlin_fixture.h"
+#include "tests/scripted/tavlin_fixture.h"
 
 #include <string>
 
