@@ -101,6 +101,7 @@ uint8_t ValidRows(uint8_t rows) {
 } // namespace
 
 void ConsoleInit() {
+    console = {};
     console.rows = ValidRows(BiosTextRows());
     console.window = ConsoleWindow{1, 1, ScreenColumns, console.rows};
     BiosGetCursorPosition(console.column, console.row);
@@ -109,7 +110,6 @@ void ConsoleInit() {
     if (console.row >= console.rows)
         console.row = static_cast<uint8_t>(console.rows - 1);
     console.attribute = 0x07;
-    console.scanPending = false;
 }
 
 void ConsoleWriteChar(char character) {

@@ -2,9 +2,10 @@
 
 #include "demo/svga.h"
 
-uint8_t glyphBuffer[BigGlyphColumns * BigGlyphRows];
-
 namespace {
+
+// The glyph last looked up, row by row, one byte a cell: 1 ink, 0 none.
+uint8_t glyphBuffer[BigGlyphColumns * BigGlyphRows];
 
 const uint8_t MaxTextLength = 255;
 const uint8_t CharacterAdvance = 6; // at the font's size

@@ -22,11 +22,9 @@ struct BigGlyph {
 
 extern const BigGlyph BigFont[BigFontGlyphs];
 
-// The glyph last looked up, row by row, one byte a cell: 1 ink, 0 none. A
-// character the font lacks (other than the space) is drawn with it.
-extern uint8_t glyphBuffer[BigGlyphColumns * BigGlyphRows];
-
-// Empties glyphBuffer: no ink until the first glyph is found.
+// Empties the glyph buffer (the glyph last looked up, which a character the
+// font lacks, other than the space, is drawn with): no ink until the first
+// glyph is found.
 void BigFontInit();
 
 // text: 1 to 255 characters, zero-terminated; (x + 1, y + 1) is the first

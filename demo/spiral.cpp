@@ -2,27 +2,30 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/pc_ports.h"
 #include "console/platform.h"
 #include "console/table_sines.h"
 #include "demo/demo_sines.h"
 #include "demo/svga.h"
 #include "palette/palette_demo.h"
 
-SpiralState spiral;
-
 namespace {
+
+SpiralState spiral;
 
 const uint16_t LastStrokeFrame = 2319;
 const int16_t CentreX = 140;
 const int16_t CentreY = 202;
-
-const uint16_t KeyboardData = 0x60;
 
 } // namespace
 
 void SpiralInit() {
     spiral = {};
     spiral.lineColour = 58;
+}
+
+const SpiralState& Spiral() {
+    return spiral;
 }
 
 uint8_t NextLineColour(uint8_t colour) {
@@ -57,9 +60,9 @@ void RunSpiral() {
             ReadKey();
         // The two steering keys count while they are held down: port 60h
         // shows the last code the keyboard sent.
-        if (PortIn(KeyboardData) != ScanGraveAccent)
+        if (PortIn(KeyboardDataPort) != ScanGraveAccent)
             WaitVerticalRetrace();
-        if (PortIn(KeyboardData) == ScanEsc)
+        if (PortIn(KeyboardDataPort) == ScanEsc)
             return;
     }
 }

@@ -12,10 +12,9 @@ struct SpiralState {
     uint8_t lineColour;
 };
 
-extern SpiralState spiral;
-
 // lineColour = 58, frameCounter = 0.
 void SpiralInit();
+const SpiralState& Spiral();
 // The colour after the given one: 255 is followed by 1, never by 0.
 uint8_t NextLineColour(uint8_t colour);
 // Where the stroke of a frame starts, before its offset of 20 rows down.

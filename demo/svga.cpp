@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/line_steps.h"
+#include "console/pc_ports.h"
 #include "console/platform.h"
 
 namespace {
@@ -9,8 +10,6 @@ namespace {
 const uint16_t SvgaMode = 0x0101; // bit 15 clear: the BIOS clears the picture
 const int32_t PictureBytes = 640L * 480L;
 
-const uint16_t SequencerIndex = 0x3C4;
-const uint16_t SequencerData = 0x3C5;
 const uint8_t ClockingMode = 0x01;
 const uint8_t ScreenOffBit = 0x20;
 
@@ -30,11 +29,11 @@ uint16_t WindowPosition(int32_t offset) {
 }
 
 void SetScreenOffBit(bool off) {
-    PortOut(SequencerIndex, ClockingMode);
-    uint8_t value = PortIn(SequencerData);
+    PortOut(SequencerIndexPort, ClockingMode);
+    uint8_t value = PortIn(SequencerDataPort);
     value = off ? static_cast<uint8_t>(value | ScreenOffBit)
                 : static_cast<uint8_t>(value & ~ScreenOffBit);
-    PortOut(SequencerData, value);
+    PortOut(SequencerDataPort, value);
 }
 
 // Coordinates are 16-bit at the interface; sums of them are formed wider

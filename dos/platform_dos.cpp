@@ -12,8 +12,6 @@ void DosBreakStub();
 void DosIgnoreCtrlC();
 }
 
-void HeapFree(HeapBlock block, uint16_t size);
-
 namespace {
 
 const uint16_t TextSegment = 0xB800;

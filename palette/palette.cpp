@@ -2,11 +2,11 @@
 
 #include "console/platform.h"
 
-uint8_t SavedPalette[PaletteBytes];
-
 namespace {
 
-const uint16_t InputStatus = 0x3DA;
+// The palette as SavePalette found it, for RestorePalette.
+uint8_t SavedPalette[PaletteBytes];
+
 const uint8_t VerticalRetrace = 0x08;
 
 } // namespace
@@ -38,9 +38,9 @@ void RestorePalette() {
 }
 
 void WaitVerticalRetrace() {
-    while ((PortIn(InputStatus) & VerticalRetrace) != 0) {
+    while ((PortIn(InputStatusPort) & VerticalRetrace) != 0) {
     }
-    while ((PortIn(InputStatus) & VerticalRetrace) == 0) {
+    while ((PortIn(InputStatusPort) & VerticalRetrace) == 0) {
     }
 }
 

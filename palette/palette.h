@@ -3,16 +3,11 @@
 // its own SavedPalette.
 #pragma once
 
+#include "console/pc_ports.h"
+
 #include <stdint.h>
 
 const uint16_t PaletteBytes = 768; // 256 entries of red, green, blue
-
-// The DAC's ports: read index, write index, data (red, green, blue).
-const uint16_t DacReadIndex = 0x3C7;
-const uint16_t DacWriteIndex = 0x3C8;
-const uint16_t DacData = 0x3C9;
-
-extern uint8_t SavedPalette[PaletteBytes];
 
 void SetDacColor(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 void GetDacColor(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue);

@@ -17,13 +17,13 @@
 //
 // The server's own buffer is what a late thread has to live on. Our
 // stream asks for StreamLatencyMs (40 ms) in all, in requests of
-// StreamPeriodFrames (256, 5.8 ms; with 384 the server ran dry a few
-// times in 20 s on a quiet machine): the server keeps about half of it in
+// StreamPeriodFrames (256, 5.8 ms; longer requests leave the server too
+// little to live on): the server keeps about half of it in
 // its sink, so the thread may be late by about 20 ms before the server
 // runs dry, and a level change, mixed when the server asks, reaches the
 // output within about 46 ms, under the goal of 50. SDL
 // asks PulseAudio (and PipeWire's server for it) for one device buffer,
-// which a loaded machine ran dry: SdlLatencyMs (35 ms) is asked for
+// which is too little on a loaded machine: SdlLatencyMs (35 ms) is asked for
 // instead, through libpulse's PULSE_LATENCY_MSEC (a value the user set is
 // kept either way when our stream plays with it: pulse_latency.h), with
 // DeviceFrames of 512 (11.6 ms), 47 ms in all.

@@ -4,7 +4,6 @@
 #include "host/front_end/front_end_run.h"
 #include "host/launcher/cell_dump.h"
 #include "host/launcher/key_script_player.h"
-#include "host/launcher/launcher_message.h"
 #include "host/launcher/options.h"
 #include "host/launcher/sound.h"
 #include "host/launcher/standard_output.h"

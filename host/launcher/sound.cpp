@@ -4,7 +4,7 @@
 #include "host/audio/capture_input.h"
 #include "host/audio/pulse_latency.h"
 #include "host/files/file_replacing.h"
-#include "host/launcher/launcher_message.h"
+#include "host/launcher/standard_output.h"
 #include "host/messages/outside_text.h"
 #include "host/sim/analog_mixer.h"
 #include "host/sim/clock.h"

@@ -1,5 +1,7 @@
 #include "host/launcher/standard_output.h"
 
+#include "host/messages/outside_text.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -46,4 +48,9 @@ bool WriteStandardOutput(const std::string& text) {
 
 std::string StandardOutputFailure() {
     return failure;
+}
+
+void PrintMessage(const std::string& program, const std::string& message) {
+    std::string line = MessageLine(program.c_str(), message);
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }

@@ -1,4 +1,6 @@
-// The launchers' standard streams. What goes to standard output (shots,
+// The launchers' standard streams, and their one-line messages on standard
+// error ("program: message"), written with stdio so that a run loads none of
+// the iostream machinery. What goes to standard output (shots,
 // the screen at the end, --help) is the run's result: a write that fails
 // (a closed pipe, a full disk, a closed descriptor) is noted, never a death
 // by SIGPIPE, so the run can end the normal way and say so.
@@ -22,3 +24,5 @@ std::string StandardOutputFailure();
 struct OutputLost : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+void PrintMessage(const std::string& program, const std::string& message);

@@ -6,7 +6,7 @@
 // silence, a recording or the host's recording device can stand in its
 // place. The CD input carries what the drive plays. A recording is heard
 // at its own resolution and channels; only the ADC makes 8 bits of it, in
-// mono, as it always has.
+// mono, as a real card's direct ADC does.
 #include "host/sim/adc_input.h"
 
 #include "host/files/wav_reader.h"

@@ -3,17 +3,23 @@
 #include "console/console.h"
 #include "console/params.h"
 #include "console/text_util.h"
+#include "mixer/cd/cd_player.h"
 #include "mixer/cd/mscdex.h"
-#include "mixer/cd/player_state.h"
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/screen_utils.h"
 #include "mixer/textwin/text_colours.h"
 #include "mixer/ui/help_pages.h"
 
-CommandLineState commandLine;
-
 namespace {
+
+struct CommandLineState {
+    bool interactiveRequested;
+    bool parameterAccepted; // the parameter being read was carried out
+    char parameter[MaxParameterLength + 1];
+};
+
+CommandLineState commandLine;
 
 const uint8_t MaxValueCharacters = 3;
 const uint16_t ErrorBeepMs = 99;
@@ -35,9 +41,6 @@ int HexValue(char c) {
         return upper - 'A' + 10;
     return -1;
 }
-
-// The volume switches, by letter.
-const char VolumeLetters[MixerDeviceCount + 1] = "VLCSWM";
 
 void SetDriveSwitch() {
     char digit = CharacterAt(2);
@@ -109,12 +112,12 @@ void CdOption(char letter) {
 
 void MixerOption(char letter, uint8_t index) {
     for (uint8_t d = 1; d <= MixerDeviceCount; ++d)
-        if (letter == VolumeLetters[d - 1]) {
+        if (letter == MixerDevice[d].optionLetter) {
             commandLine.parameterAccepted = ApplyOptionVolume(d, index);
             return;
         }
     if (letter == 'D') {
-        dsp.useDsp = false;
+        SetUseDsp(false);
         commandLine.interactiveRequested = true;
         commandLine.parameterAccepted = true;
     } else if (letter == 'I') {
@@ -189,10 +192,13 @@ bool ApplyOptionVolume(uint8_t device, uint8_t parameterIndex) {
     uint8_t value;
     if (!ParseOptionValue(valueText, value))
         return false;
-    mixerChip.VolumeTable[device].left = value;
-    mixerChip.VolumeTable[device].right = value;
+    SetDeviceLevels(device, VolumeLevels{value, value});
     WriteMixerVolume(device);
     return true;
+}
+
+bool InteractiveRequested() {
+    return commandLine.interactiveRequested;
 }
 
 bool ParseCommandLine() {

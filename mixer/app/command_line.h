@@ -6,17 +6,11 @@
 
 #include <stdint.h>
 
-struct CommandLineState {
-    bool interactiveRequested;
-    bool parameterAccepted; // the parameter being read was carried out
-    char parameter[MaxParameterLength + 1];
-};
-
-extern CommandLineState commandLine;
-
 void CommandLineInit();
 // Answers whether the interactive environment is to open.
 bool ParseCommandLine();
+// Whether a switch (/d, /i, #q) asked for the interactive environment.
+bool InteractiveRequested();
 // Reads the value of parameter index (a volume switch) and, when valid,
 // sets both levels of device and writes them to the chip.
 bool ApplyOptionVolume(uint8_t device, uint8_t parameterIndex);

@@ -6,12 +6,16 @@
 #include "mixer/textwin/screen_utils.h"
 #include "mixer/textwin/text_colours.h"
 #include "mixer/ui/main_loop.h"
-#include "mixer/ui/saver_state.h"
+#include "mixer/ui/mixer_keys.h"
 #include "mixer/ui/screen_layout.h"
+#include "mixer/ui/screen_saver.h"
 
 namespace {
 
 const uint8_t CdAudioDevice = 3;
+
+// The text screen as it was before the environment opened.
+ScreenSave screenSave;
 
 // The LEDs as the BIOS keeps the lock keys.
 uint8_t LockKeyLeds() {
@@ -22,12 +26,12 @@ uint8_t LockKeyLeds() {
 
 void RunInteractiveEnvironment() {
     ScreenSaveInit(screenSave);
-    mainLoop.currentDevice = CdAudioDevice;
+    SetCurrentDevice(CdAudioDevice);
     DrawScreenLayout();
     DetectCard();
     RunInteractiveLoop();
     CloseScreenLayout();
-    if (saverState.crazyMode)
+    if (CrazyMode())
         SetKeyboardLeds(LockKeyLeds());
     SetBorderColor(0);
     SetTextAttribute(PlainText);

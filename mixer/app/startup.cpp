@@ -5,8 +5,8 @@
 #include "mixer/app/command_line.h"
 #include "mixer/app/interactive.h"
 #include "mixer/app/tavlin.h"
+#include "mixer/cd/cd_player.h"
 #include "mixer/cd/mscdex.h"
-#include "mixer/cd/player_state.h"
 #include "mixer/graphics/oscilloscope.h"
 #include "mixer/sound/dsp.h"
 #include "mixer/sound/mixer_chip.h"
@@ -18,8 +18,8 @@
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/level_monitor.h"
 #include "mixer/ui/main_loop.h"
-#include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_layout.h"
+#include "mixer/ui/screen_saver.h"
 #include "mixer/ui/spinners.h"
 #include "palette/palette_full.h"
 
@@ -75,7 +75,7 @@ void StartUp() {
     SetTextAttribute(BannerText);
     ConsoleWrite(TAVLIN_BANNER);
     ConsoleWriteLine();
-    BreakGuardInit(breakGuard);
+    ProgramBreakGuardInit();
     ReadPaletteSnapshot(PaletteSnapshot);
     SavePalette();
     LookForCdDrives();

@@ -3,7 +3,6 @@
 #include "console/console.h"
 #include "mixer/cd/cd_player.h"
 #include "mixer/cd/mscdex.h"
-#include "mixer/cd/player_state.h"
 #include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
 

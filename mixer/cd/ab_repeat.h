@@ -2,7 +2,7 @@
 // them; once per idle pass the player is sent back to A when B is reached.
 #pragma once
 
-#include "mixer/cd/player_state.h" // its window
+#include "mixer/cd/cd_player.h" // its window
 
 void SetPointA();
 void SetPointB();

@@ -2,7 +2,7 @@
 // count on its frame, and two live rows with the position.
 #pragma once
 
-#include "mixer/cd/player_state.h" // its window
+#include "mixer/cd/cd_player.h" // its window
 
 #include <stdint.h>
 

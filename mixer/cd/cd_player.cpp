@@ -3,14 +3,18 @@
 #include "console/console.h"
 #include "console/random.h"
 #include "console/text_util.h"
+#include "mixer/cd/ab_repeat.h"
 #include "mixer/cd/cd_info_window.h"
 #include "mixer/cd/mscdex.h"
-#include "mixer/cd/player_state.h"
 #include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/text_window.h"
 #include "mixer/textwin/write_at.h"
 
+CdPlayerState cdPlayer;
+
 namespace {
+
+const uint8_t LiveRowsAttribute = TextAttribute(LightGreen, Black);
 
 const int32_t SectorsPerMinute = 4500;
 const int32_t SectorsPerSecond = 75;
@@ -40,6 +44,11 @@ void SelectAndRefresh(uint8_t index) {
 }
 
 } // namespace
+
+void CdPlayerInit() {
+    cdPlayer = {};
+    cdPlayer.seekTime = 5;
+}
 
 uint8_t CurrentTrack() {
     return BcdToNumber(mscdex.cdPosition.trackBcd);
@@ -158,4 +167,12 @@ void SelectNextCdDrive() {
     bool next = mscdex.currentCdDrive < LastDriveSlot &&
                 mscdex.CdDriveTable[mscdex.currentCdDrive + 1] != 0;
     SelectAndRefresh(next ? static_cast<uint8_t>(mscdex.currentCdDrive + 1) : 0);
+}
+
+void CdIdleSteps() {
+    SetTextAttribute(LiveRowsAttribute);
+    if (cdPlayer.cdInfoWindowShown)
+        UpdateCdInfoLines();
+    if (cdPlayer.abRepeatWindowShown)
+        EnforceAbRepeat();
 }

@@ -1,7 +1,7 @@
 #include "mixer/cd/seek_time.h"
 
 #include "console/console.h"
-#include "mixer/cd/player_state.h"
+#include "mixer/cd/cd_player.h"
 #include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/text_window.h"
 

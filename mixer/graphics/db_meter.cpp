@@ -158,7 +158,7 @@ void DbMeterScreen() {
     needleLeft = needleRight = 128; // level 64
     DrawBackdrop();
     StartMeterFrames();
-    if (!mixerChip.cardDetected) {
+    if (!CardDetected()) {
         ShowNoCardMessage(155);
     } else {
         do

@@ -10,9 +10,9 @@
 #include "mixer/sound/mixer_chip.h"
 #include "palette/palette_full.h"
 
-ScopeSettings scope;
-
 namespace {
+
+ScopeSettings scope;
 
 const uint16_t Columns = 255; // column i is screen column i + 32
 const int16_t ZeroRow = 100;  // where s = 63 sits
@@ -239,7 +239,12 @@ void StartVisit() {
 
 } // namespace
 
+const ScopeSettings& OscilloscopeSettings() {
+    return scope;
+}
+
 void OscilloscopeInit() {
+    sweep = {};
     scope = {};
     scope.scopeThreshold = 16;
     scope.scopeGrid = true;
@@ -248,7 +253,7 @@ void OscilloscopeInit() {
 
 void OscilloscopeScreen() {
     StartVisit();
-    if (!mixerChip.cardDetected) {
+    if (!CardDetected()) {
         ShowNoCardMessage(96);
     } else {
         SweepUntilLeft();

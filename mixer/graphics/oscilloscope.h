@@ -12,7 +12,6 @@ struct ScopeSettings {
     bool scopeEnvelope;
 };
 
-extern ScopeSettings scope;
-
-void OscilloscopeInit();
+void OscilloscopeInit(); // threshold 16, grid and envelope on
+const ScopeSettings& OscilloscopeSettings();
 void OscilloscopeScreen();

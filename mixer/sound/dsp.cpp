@@ -1,12 +1,18 @@
 #include "mixer/sound/dsp.h"
 
 #include "console/key_codes.h"
+#include "console/pc_ports.h"
 #include "console/platform.h"
 #include "mixer/sound/card_ports.h"
 
-DspState dsp;
-
 namespace {
+
+struct DspState {
+    DspPorts dspPorts;
+    bool useDsp;
+};
+
+DspState dsp;
 
 const uint8_t DspReady = 0xAA;
 const uint8_t DirectAdcCommand = 0x20;
@@ -23,12 +29,23 @@ void DspInit() {
     dsp.useDsp = true;
 }
 
-bool DspReset(uint16_t portGroup) {
-    uint16_t base = static_cast<uint16_t>(0x200 + 16 * portGroup);
-    dsp.dspPorts = DspPorts{static_cast<uint16_t>(base + DspResetPort),
-                            static_cast<uint16_t>(base + DspReadDataPort),
-                            static_cast<uint16_t>(base + DspWritePort),
-                            static_cast<uint16_t>(base + DspReadStatusPort)};
+void SetUseDsp(bool on) {
+    dsp.useDsp = on;
+}
+
+bool UseDsp() {
+    return dsp.useDsp;
+}
+
+DspPorts DspPortsInUse() {
+    return dsp.dspPorts;
+}
+
+bool DspReset(uint16_t basePort) {
+    dsp.dspPorts = DspPorts{static_cast<uint16_t>(basePort + DspResetPort),
+                            static_cast<uint16_t>(basePort + DspReadDataPort),
+                            static_cast<uint16_t>(basePort + DspWritePort),
+                            static_cast<uint16_t>(basePort + DspReadStatusPort)};
     PortOut(dsp.dspPorts.reset, 0x01);
     DelayMs(10);
     PortOut(dsp.dspPorts.reset, 0x00);
@@ -44,7 +61,7 @@ void DspWrite(uint8_t value) {
     // busy spells then cost no keyboard reads.
     uint8_t polls = 0;
     while ((PortIn(dsp.dspPorts.write) & 0x80) != 0)
-        if (++polls == 0 && PortIn(0x60) == ScanEsc)
+        if (++polls == 0 && PortIn(KeyboardDataPort) == ScanEsc)
             break;
     PortOut(dsp.dspPorts.write, value);
 }

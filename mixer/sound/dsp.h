@@ -10,15 +10,14 @@ struct DspPorts {
     uint16_t readStatus;
 };
 
-struct DspState {
-    DspPorts dspPorts;
-    bool useDsp; // cleared by /d: sampling then sees AdcRestSample
-};
-
-extern DspState dsp;
-
-void DspInit();
-bool DspReset(uint16_t portGroup); // group n: ports 200h + 16n + ...
+void DspInit(); // in use, no ports until the first reset
+// Off (/d): sampling then sees AdcRestSample and touches no port.
+void SetUseDsp(bool on);
+bool UseDsp();
+// Takes the ports of the card at basePort, resets its DSP and answers
+// whether it replied.
+bool DspReset(uint16_t basePort);
+DspPorts DspPortsInUse();
 void DspWrite(uint8_t value);
 uint8_t DspRead();
 void DspWriteIfUsed(uint8_t value);

@@ -4,22 +4,26 @@
 #include "console/platform.h"
 #include "mixer/sound/card_ports.h"
 #include "mixer/sound/dsp.h"
-#include "mixer/textwin/text_colours.h"
-#include "mixer/textwin/text_window.h"
 
 const MixerDeviceInfo MixerDevice[MixerDeviceCount + 1] = {
-    {"", 0x00, 0, 0, 0},
-    {"Master Volume  ", 0x22, 'A', 'Z', 'V'},
-    {"Line In Volume ", 0x2E, 'S', 'X', 'L'},
-    {"CD Audio Volume", 0x28, 'D', 'C', 'C'},
-    {"FM Vol (Synth) ", 0x26, 'F', 'V', 'S'},
-    {"Wave Vol (DSP) ", 0x04, 'G', 'B', 'W'},
-    {"Mic Mixing     ", 0x0A, 'H', 'N', 'M'},
+    {"", 0x00, 0},
+    {"Master Volume  ", 0x22, 'V'},
+    {"Line In Volume ", 0x2E, 'L'},
+    {"CD Audio Volume", 0x28, 'C'},
+    {"FM Vol (Synth) ", 0x26, 'S'},
+    {"Wave Vol (DSP) ", 0x04, 'W'},
+    {"Mic Mixing     ", 0x0A, 'M'},
+};
+
+namespace {
+
+struct MixerChipState {
+    VolumeLevels VolumeTable[MixerDeviceCount + 1];
+    uint16_t basePort;
+    bool cardDetected;
 };
 
 MixerChipState mixerChip;
-
-namespace {
 
 const uint16_t DefaultBasePort = 0x220;
 
@@ -36,19 +40,37 @@ void ReadOneDevice(uint8_t device) {
     mixerChip.VolumeTable[device].right = static_cast<uint8_t>(PortIn(DataPort()) & 0x0F);
 }
 
-void ShowNoCardWarning() {
-    if (!TextWindowInit(dialogWindow, 7, 15, 68, 3, White, Red, "Warning:"))
-        return;
-    ConsoleWrite("  SB Pro/16/32/64 compatible SoundCard not found at port ");
-    ConsoleWriteNumber(mixerChip.basePort, 0);
-    ConsoleWrite("...");
-}
-
 } // namespace
 
 void MixerInit() {
     mixerChip = {};
     mixerChip.basePort = DefaultBasePort;
+}
+
+VolumeLevels DeviceLevels(uint8_t device) {
+    return device <= MixerDeviceCount ? mixerChip.VolumeTable[device] : VolumeLevels{};
+}
+
+void SetDeviceLevels(uint8_t device, VolumeLevels levels) {
+    if (device <= MixerDeviceCount)
+        mixerChip.VolumeTable[device] = levels;
+}
+
+uint16_t BasePort() {
+    return mixerChip.basePort;
+}
+
+void SetBasePort(uint16_t port) {
+    mixerChip.basePort = port;
+}
+
+bool ProbeCard() {
+    mixerChip.cardDetected = DspReset(mixerChip.basePort);
+    return mixerChip.cardDetected;
+}
+
+bool CardDetected() {
+    return mixerChip.cardDetected;
 }
 
 void ReadMixerVolumes(uint8_t device) {
@@ -114,19 +136,6 @@ void ModifyMixerRegister(uint8_t mixerRegister, RegisterChange change) {
 
 void ResetMixer() {
     WriteMixerRegister(ResetRegister, 0x00);
-}
-
-void DetectCard() {
-    if (DspReset(static_cast<uint16_t>((mixerChip.basePort - 0x200) >> 4))) {
-        mixerChip.cardDetected = true;
-        return;
-    }
-    ShowNoCardWarning();
-    mixerChip.cardDetected = false;
-    // The key stays in the buffer: it dismisses the warning and then acts.
-    while (!KeyPressed()) {
-    }
-    TextWindowDone(dialogWindow);
 }
 
 void ListVolumes() {

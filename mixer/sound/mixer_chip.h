@@ -1,5 +1,6 @@
 // The mixer chip: six sources with left and right levels, the switch
-// registers the environment edits, reset, card detection and the listing.
+// registers the environment edits, reset, the card's answer at the base
+// port and the listing.
 #pragma once
 
 #include <stdint.h>
@@ -9,9 +10,7 @@ const uint8_t MixerDeviceCount = 6;
 struct MixerDeviceInfo {
     const char* name; // 15 characters, blank-padded
     uint8_t mixerRegister;
-    char upKey;
-    char downKey;
-    char optionLetter;
+    char optionLetter; // of the volume switch: /v, /l, ...
 };
 
 // Devices 1..6 at index 1..6 (index 0 unused).
@@ -21,13 +20,19 @@ struct VolumeLevels {
     uint8_t left;
     uint8_t right;
 };
-struct MixerChipState {
-    VolumeLevels VolumeTable[MixerDeviceCount + 1];
-    uint16_t basePort;
-    bool cardDetected;
-};
 
-extern MixerChipState mixerChip;
+// The volume table: what was last read from the chip or is about to be
+// written to it.
+VolumeLevels DeviceLevels(uint8_t device);
+void SetDeviceLevels(uint8_t device, VolumeLevels levels);
+
+// The card's base port, 220h at start; Alt+1..Alt+9 give 210h..290h.
+uint16_t BasePort();
+void SetBasePort(uint16_t port);
+
+// Resets the card's DSP at the base port and keeps the answer.
+bool ProbeCard();
+bool CardDetected(); // the last answer of ProbeCard
 
 // The mixer registers beside the volumes.
 const uint8_t ResetRegister = 0x00;
@@ -59,5 +64,4 @@ enum class RegisterChange : uint8_t {
 uint8_t ChangedRegisterValue(uint8_t value, RegisterChange change);
 void ModifyMixerRegister(uint8_t mixerRegister, RegisterChange change);
 void ResetMixer();
-void DetectCard();
 void ListVolumes();

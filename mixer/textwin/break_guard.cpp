@@ -2,9 +2,9 @@
 
 #include "console/platform.h"
 
-BreakGuard breakGuard;
-
 namespace {
+
+BreakGuard breakGuard;
 
 // Runs at interrupt time: only the speaker and the delay, no program state.
 void BreakBeep() {
@@ -23,6 +23,10 @@ void BreakGuardInit(BreakGuard& guard) {
 void BreakGuardDone(BreakGuard& guard) {
     if (guard.savedVector != 0)
         BreakVectorSet(guard.savedVector);
+}
+
+void ProgramBreakGuardInit() {
+    BreakGuardInit(breakGuard);
 }
 
 void EndProgram(uint8_t exitCode) {

@@ -9,7 +9,8 @@ struct BreakGuard {
 
 void BreakGuardInit(BreakGuard& guard);
 void BreakGuardDone(BreakGuard& guard);
-// The program's one guard, restored on every way out.
-extern BreakGuard breakGuard;
+// The program's one guard, installed at start-up and restored on every way
+// out.
+void ProgramBreakGuardInit();
 // Every way out: the Ctrl-Break vector back in place, then exit.
 [[noreturn]] void EndProgram(uint8_t exitCode);

@@ -2,8 +2,6 @@
 
 #include "console/console.h"
 
-ScreenSave screenSave;
-
 namespace {
 
 const uint16_t BlockSize = 4000;

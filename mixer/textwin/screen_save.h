@@ -17,5 +17,3 @@ struct ScreenSave {
 bool ScreenSaveInit(ScreenSave& save);
 void ScreenSaveRestore(ScreenSave& save);
 void ScreenSaveDone(ScreenSave& save);
-
-extern ScreenSave screenSave;

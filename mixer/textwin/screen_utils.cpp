@@ -1,5 +1,6 @@
 #include "mixer/textwin/screen_utils.h"
 
+#include "console/pc_ports.h"
 #include "console/platform.h"
 
 namespace {
@@ -18,9 +19,9 @@ void KeyboardSettle() {
 } // namespace
 
 void SetBorderColor(uint8_t colour) {
-    PortIn(0x3DA);        // address flip-flop back to "index"
-    PortOut(0x3C0, 0x31); // overscan register, palette address source kept on
-    PortOut(0x3C0, colour);
+    PortIn(InputStatusPort);                // address flip-flop back to "index"
+    PortOut(AttributeControllerPort, 0x31); // overscan register, palette address source kept on
+    PortOut(AttributeControllerPort, colour);
 }
 
 void ShowNormalCursor() {
@@ -57,10 +58,10 @@ void Beep(uint16_t duration, uint16_t frequency) {
 
 void SetKeyboardLeds(uint8_t mask) {
     DisableInterrupts();
-    PortOut(0x60, 0xED);
+    PortOut(KeyboardDataPort, 0xED); // set the LEDs
     KeyboardSettle();
-    PortOut(0x60, mask);
-    PortOut(0x20, 0x20);
+    PortOut(KeyboardDataPort, mask);
+    PortOut(InterruptControllerPort, 0x20); // end of interrupt
     EnableInterrupts();
 }
 

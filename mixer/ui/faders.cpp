@@ -95,12 +95,12 @@ const RowLayout RowLayouts[] = {
 
 void DrawFaders() {
     ReadMixerVolumes(MasterDevice);
-    DrawFader(MasterLeft, mixerChip.VolumeTable[MasterDevice].left);
-    DrawFader(MasterRight, mixerChip.VolumeTable[MasterDevice].right);
-    ReadMixerVolumes(mainLoop.currentDevice);
-    DrawDeviceRow(mainLoop.currentDevice, DeviceRowStyle::Highlighted);
-    DrawFader(CurrentLeft, mixerChip.VolumeTable[mainLoop.currentDevice].left);
-    DrawFader(CurrentRight, mixerChip.VolumeTable[mainLoop.currentDevice].right);
+    DrawFader(MasterLeft, DeviceLevels(MasterDevice).left);
+    DrawFader(MasterRight, DeviceLevels(MasterDevice).right);
+    ReadMixerVolumes(CurrentDevice());
+    DrawDeviceRow(CurrentDevice(), DeviceRowStyle::Highlighted);
+    DrawFader(CurrentLeft, DeviceLevels(CurrentDevice()).left);
+    DrawFader(CurrentRight, DeviceLevels(CurrentDevice()).right);
 }
 
 void DrawDeviceRow(uint8_t device, DeviceRowStyle style) {
@@ -118,6 +118,6 @@ void WriteDeviceRowFields(uint8_t device, uint8_t numberWidth) {
     ConsoleWriteNumber(device, numberWidth);
     ConsoleWrite(": ");
     ConsoleWrite(MixerDevice[device].name);
-    ConsoleWriteNumber(mixerChip.VolumeTable[device].left, 4);
-    ConsoleWriteNumber(mixerChip.VolumeTable[device].right, 4);
+    ConsoleWriteNumber(DeviceLevels(device).left, 4);
+    ConsoleWriteNumber(DeviceLevels(device).right, 4);
 }

@@ -15,5 +15,5 @@ enum class DeviceRowStyle : uint8_t {
 void DrawFaders();
 void DrawDeviceRow(uint8_t device, DeviceRowStyle style);
 // At the cursor: the number, ": ", the name and both levels from
-// mixerChip.VolumeTable, as every row of the volume table shows them.
+// the volume table, as every row of the volume table shows them.
 void WriteDeviceRowFields(uint8_t device, uint8_t numberWidth);

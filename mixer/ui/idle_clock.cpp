@@ -2,9 +2,9 @@
 
 #include "console/platform.h"
 
-IdleTime idleReferenceTime;
-
 namespace {
+
+IdleTime idleReferenceTime;
 
 IdleTime Now() {
     TimeOfDay t = DosGetTime();
@@ -19,6 +19,10 @@ void IdleClockInit() {
 
 void SetIdleReference() {
     idleReferenceTime = Now();
+}
+
+IdleTime IdleReference() {
+    return idleReferenceTime;
 }
 
 uint32_t IdleHundredths(const IdleTime& reference, const IdleTime& now) {

@@ -10,10 +10,9 @@ struct IdleTime {
     uint8_t hundredths;
 };
 
-extern IdleTime idleReferenceTime;
-
 void IdleClockInit();    // reference back to 00:00.00
 void SetIdleReference(); // now
+IdleTime IdleReference();
 // Hundredths of a second from reference to now, modulo one hour.
 uint32_t IdleHundredths(const IdleTime& reference, const IdleTime& now);
 // Hundredths since idleReferenceTime, modulo one hour: the idle time as a

@@ -1,17 +1,16 @@
 #include "mixer/ui/idle_pass.h"
 
 #include "console/console.h"
-#include "mixer/cd/cd_idle_steps.h"
+#include "mixer/cd/cd_player.h"
 #include "mixer/ui/level_monitor.h"
-#include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_saver.h"
 #include "mixer/ui/spinners.h"
 
 namespace {
 
-// A step runs when its flag is on, or always when it has none.
+// A step runs when its setting is on, or always when it has none.
 struct IdleStep {
-    const bool* when;
+    bool (*when)();
     void (*run)();
 };
 
@@ -23,12 +22,9 @@ void WaitOneMillisecond() {
 // left, in the attribute it left. The monitor's two parts stay apart so
 // that the CD position display can stand between them.
 const IdleStep IdleSteps[] = {
-    {&saverState.screenSaverEnabled, ScreenSaverStep},
-    {nullptr, DrawSpinners},
-    {nullptr, LevelMonitorUpToRightColumn},
-    {nullptr, CdIdleSteps},
-    {nullptr, LevelMonitorLowerMeter},
-    {&saverState.crazyMode, CrazyModeStep},
+    {ScreenSaverEnabled, ScreenSaverStep},  {nullptr, DrawSpinners},
+    {nullptr, LevelMonitorUpToRightColumn}, {nullptr, CdIdleSteps},
+    {nullptr, LevelMonitorLowerMeter},      {CrazyMode, CrazyModeStep},
     {nullptr, WaitOneMillisecond},
 };
 
@@ -36,6 +32,6 @@ const IdleStep IdleSteps[] = {
 
 void RunIdlePass() {
     for (const IdleStep& step : IdleSteps)
-        if (step.when == nullptr || *step.when)
+        if (step.when == nullptr || step.when())
             step.run();
 }

@@ -10,7 +10,6 @@
 #include "mixer/ui/help_pages.h"
 #include "mixer/ui/level_columns.h"
 #include "mixer/ui/mixer_keys.h"
-#include "mixer/ui/saver_state.h"
 #include "mixer/ui/screen_layout.h"
 #include "mixer/ui/screen_saver.h"
 #include "mixer/ui/volume_keys.h"
@@ -25,9 +24,6 @@ void BecomeDown(KeyPress& key) {
 }
 template <void (*Screen)()> void GraphicScreenKey(KeyPress&) {
     ShowGraphicScreen(Screen);
-}
-void ScreenSaverKey(KeyPress&) {
-    saverState.screenSaverEnabled = !saverState.screenSaverEnabled;
 }
 
 // Most commands take no key; some take the row's argument.
@@ -56,18 +52,6 @@ const KeyRow CharacterCommands[] = {
     {KeyEnter, NextDeviceKey},
     {KeyTab, NextDeviceKey},
     {KeySpace, PreviousDeviceKey},
-    {'A', DeviceVolumeKey},
-    {'S', DeviceVolumeKey},
-    {'D', DeviceVolumeKey},
-    {'F', DeviceVolumeKey},
-    {'G', DeviceVolumeKey},
-    {'H', DeviceVolumeKey},
-    {'Z', DeviceVolumeKey},
-    {'X', DeviceVolumeKey},
-    {'C', DeviceVolumeKey},
-    {'V', DeviceVolumeKey},
-    {'B', DeviceVolumeKey},
-    {'N', DeviceVolumeKey},
     {'M', RegisterKey<OutputSettingRegister, RegisterChange::ToggleStereo>},
     {'O', RegisterKey<OutputSettingRegister, RegisterChange::ToggleFilter>},
     {'+', BecomeUp},
@@ -118,7 +102,7 @@ const KeyRow ExtendedCommands[] = {
     {ScanF8, OperationKey<DimScreen>},
     {ScanShiftF8, OperationKey<DimScreenMore>},
     {ScanF9, OperationKey<ToggleCrazyMode>},
-    {ScanF10, ScreenSaverKey},
+    {ScanF10, OperationKey<ToggleScreenSaver>},
     {ScanShiftF10, OperationKey<MonitorOff>},
     {ScanUp, CurrentVolumeKey<LevelChange::Up, LevelChange::Up>},
     {ScanDown, CurrentVolumeKey<LevelChange::Down, LevelChange::Down>},
@@ -170,6 +154,8 @@ void ShowGraphicScreen(void (*screen)()) {
 }
 
 void RunCharacterCommand(KeyPress& key) {
+    if (DeviceVolumeKey(key.character))
+        return;
     RunFromTables(CharacterCommands, CharacterRanges, key.character, key);
 }
 

@@ -8,9 +8,9 @@
 #include "mixer/textwin/write_at.h"
 #include "mixer/ui/level_columns.h"
 
-LevelMonitorState levelMonitor;
-
 namespace {
+
+LevelMonitorState levelMonitor;
 
 const uint8_t LevelsPerColumnCell = 12;
 const uint8_t MeterColumn = 10;
@@ -31,7 +31,7 @@ const ClipMarker LeftMarker = {3, 23, " \x11"};
 const ClipMarker RightMarker = {77, 24, "\x10 "};
 
 void TakeSamples() {
-    if (mixerChip.cardDetected)
+    if (CardDetected())
         levelMonitor.peaks = ReadAdcPeaks();
     else
         levelMonitor.peaks = AdcPeaks{0, 255};
@@ -77,6 +77,10 @@ void ShowClipMarker(const ClipMarker& marker, uint8_t level) {
 }
 
 } // namespace
+
+const LevelMonitorState& LevelMonitor() {
+    return levelMonitor;
+}
 
 void LevelMonitorInit() {
     LevelHoldsInit();

@@ -14,9 +14,8 @@ struct LevelMonitorState {
     AdcPeaks peaks; // this pass's samples
 };
 
-extern LevelMonitorState levelMonitor;
-
 void LevelMonitorInit(); // the level holds too
+const LevelMonitorState& LevelMonitor();
 // One whole pass.
 void UpdateLevelDisplay();
 // The idle pass runs the two parts apart, with the CD position display

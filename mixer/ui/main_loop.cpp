@@ -7,16 +7,20 @@
 #include "mixer/ui/idle_clock.h"
 #include "mixer/ui/idle_pass.h"
 #include "mixer/ui/key_dispatch.h"
-#include "mixer/ui/saver_state.h"
+#include "mixer/ui/screen_saver.h"
 #include "mixer/ui/status_panel.h"
 #include "mixer/ui/switch_lines.h"
 #include "palette/palette.h"
 
-MainLoopState mainLoop;
-
 namespace {
 
 const uint8_t CdAudioDevice = 3;
+
+struct MainLoopState {
+    uint8_t currentDevice; // MixerDevice 1..6
+};
+
+MainLoopState mainLoop;
 
 void Redraw() {
     DrawStatusPanel();
@@ -36,7 +40,7 @@ void IdleUntilKey() {
 void WakeUp() {
     SetIdleReference();
     RestorePalette();
-    saverState.idleStage = 0;
+    SetIdleStage(0);
 }
 
 KeyPress ReadKeyPress() {
@@ -53,6 +57,14 @@ void MainLoopInit() {
     mainLoop.currentDevice = CdAudioDevice;
 }
 
+uint8_t CurrentDevice() {
+    return mainLoop.currentDevice;
+}
+
+void SetCurrentDevice(uint8_t device) {
+    mainLoop.currentDevice = device;
+}
+
 void RunInteractiveLoop() {
     KeyPress key;
     do {
@@ -60,7 +72,7 @@ void RunInteractiveLoop() {
         IdleUntilKey();
         WakeUp();
         key = ReadKeyPress();
-        DrawDeviceRow(mainLoop.currentDevice, DeviceRowStyle::Normal);
+        DrawDeviceRow(CurrentDevice(), DeviceRowStyle::Normal);
         RunCharacterCommand(key);
         if (key.character == 0)
             RunExtendedCommand(key);

@@ -4,11 +4,8 @@
 
 #include <stdint.h>
 
-struct MainLoopState {
-    uint8_t currentDevice; // MixerDevice 1..6
-};
-
-extern MainLoopState mainLoop;
-
-void MainLoopInit();
+void MainLoopInit(); // the current device back to CD Audio
+// The device the faders and the device keys work on, MixerDevice 1..6.
+uint8_t CurrentDevice();
+void SetCurrentDevice(uint8_t device);
 void RunInteractiveLoop();

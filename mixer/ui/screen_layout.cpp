@@ -2,7 +2,9 @@
 
 #include "console/console.h"
 #include "console/platform.h"
-#include "mixer/cd/player_state.h"
+#include "mixer/cd/ab_repeat.h"
+#include "mixer/cd/cd_info_window.h"
+#include "mixer/cd/cd_player.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/break_guard.h"
 #include "mixer/textwin/screen_utils.h"
@@ -11,11 +13,10 @@
 #include "mixer/ui/faders.h"
 #include "mixer/ui/help_pages.h"
 #include "mixer/ui/help_texts.h"
-#include "mixer/ui/layout_cd_windows.h"
-
-TextWindow layoutWindows[LayoutWindowCount];
 
 namespace {
+
+TextWindow layoutWindows[LayoutWindowCount];
 
 struct WindowPlace {
     uint8_t left;
@@ -156,18 +157,22 @@ void DrawScreenLayout() {
         WriteControlKeys();
     WriteMeterLabels();
     if (cdPlayer.cdInfoWindowShown)
-        OpenLayoutCdInfoWindow();
+        OpenCdInfoWindow();
     if (cdPlayer.abRepeatWindowShown)
-        OpenLayoutAbRepeatWindow();
+        OpenAbRepeatWindow(false); // repeat-all off, the A and B points kept
 }
 
 void CloseScreenLayout() {
     if (cdPlayer.cdInfoWindowShown)
-        CloseLayoutCdInfoWindow();
+        TextWindowDone(cdPlayer.cdInfoWindow);
     if (TallScreen())
         TextWindowDone(layoutWindows[ControlKeysWindow]);
     if (cdPlayer.abRepeatWindowShown)
-        CloseLayoutAbRepeatWindow();
+        TextWindowDone(cdPlayer.abRepeatWindow);
     for (LayoutWindowId id : CloseOrder)
         TextWindowDone(layoutWindows[id]);
+}
+
+bool LayoutWindowOpen(LayoutWindowId id) {
+    return TextWindowOpen(layoutWindows[id]);
 }

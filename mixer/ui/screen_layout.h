@@ -22,10 +22,9 @@ enum LayoutWindowId : uint8_t {
     LayoutWindowCount,
 };
 
-extern TextWindow layoutWindows[LayoutWindowCount];
-
 void ScreenLayoutInit(); // every window closed
 // Ends the program with exit code 1 when the volume-level window cannot be
 // opened for lack of memory.
 void DrawScreenLayout();
 void CloseScreenLayout();
+bool LayoutWindowOpen(LayoutWindowId id);

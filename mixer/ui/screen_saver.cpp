@@ -6,10 +6,11 @@
 #include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/text_window.h"
 #include "mixer/ui/idle_clock.h"
-#include "mixer/ui/saver_state.h"
 #include "palette/palette_full.h"
 
 namespace {
+
+SaverState saverState;
 
 const uint32_t StagePeriod = 3000; // hundredths: a stage falls due after 30.0 s
 const uint8_t FirstPowerStage = 11;
@@ -75,6 +76,31 @@ SaverAction SaverActionFor(uint8_t stage) {
         if (row.stage == stage)
             return row.action;
     return SaverAction::Nothing;
+}
+
+void SaverStateInit() {
+    saverState = {};
+    saverState.screenSaverEnabled = true;
+}
+
+const SaverState& Saver() {
+    return saverState;
+}
+
+void ToggleScreenSaver() {
+    saverState.screenSaverEnabled = !saverState.screenSaverEnabled;
+}
+
+void SetIdleStage(uint8_t stage) {
+    saverState.idleStage = stage;
+}
+
+bool ScreenSaverEnabled() {
+    return saverState.screenSaverEnabled;
+}
+
+bool CrazyMode() {
+    return saverState.crazyMode;
 }
 
 void ScreenSaverStep() {

@@ -4,6 +4,21 @@
 
 #include <stdint.h>
 
+// The monitor-care settings and the idle counter: the key loop clears the
+// counter, the keys toggle the settings, the status panel shows them.
+struct SaverState {
+    bool screenSaverEnabled;
+    bool crazyMode;
+    uint8_t idleStage;
+};
+
+void SaverStateInit(); // the saver on, crazy mode off, stage 0
+const SaverState& Saver();
+void ToggleScreenSaver();
+void SetIdleStage(uint8_t stage);
+bool ScreenSaverEnabled();
+bool CrazyMode();
+
 // What the saver does when a stage falls due.
 enum class SaverAction : uint8_t { Nothing, Fade, Suspend, Standby, Off };
 SaverAction SaverActionFor(uint8_t stage);

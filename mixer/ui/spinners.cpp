@@ -2,9 +2,9 @@
 
 #include "console/console.h"
 
-uint8_t spinnerCounter;
-
 namespace {
+
+uint8_t spinnerCounter;
 
 const char Spin[4] = {'/', '|', '\\', '-'};
 

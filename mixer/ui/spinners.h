@@ -3,8 +3,6 @@
 
 #include <stdint.h>
 
-extern uint8_t spinnerCounter;
-
 void SpinnersInit();
 // Draws both spinners in the attribute in force, then counts the pass.
 void DrawSpinners();

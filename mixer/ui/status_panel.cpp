@@ -1,12 +1,12 @@
 #include "mixer/ui/status_panel.h"
 
 #include "console/console.h"
+#include "mixer/cd/cd_player.h"
 #include "mixer/cd/mscdex.h"
-#include "mixer/cd/player_state.h"
 #include "mixer/sound/mixer_chip.h"
 #include "mixer/textwin/text_colours.h"
 #include "mixer/textwin/write_at.h"
-#include "mixer/ui/saver_state.h"
+#include "mixer/ui/screen_saver.h"
 
 namespace {
 
@@ -64,8 +64,7 @@ void DrawLeftHalf() {
     SelectMixerRegister(OutputSettingRegister);
     WriteField(LeftColumn, 8, "Stereo Mode:", OnOff(ReadMixerData(), 1), 8, " [M]");
     WriteField(LeftColumn, 9, "O/P Filter:", OnOff(ReadMixerData(), 5), 9, " [O]");
-    const char* saver =
-        saverState.crazyMode ? "Crazy" : OnOffText[saverState.screenSaverEnabled ? 1 : 0];
+    const char* saver = CrazyMode() ? "Crazy" : OnOffText[ScreenSaverEnabled() ? 1 : 0];
     WriteWhiteField(LeftColumn, 10, "ScreenSaver:", saver, 8, " [F8-F10]");
 }
 
@@ -88,7 +87,7 @@ void DrawNoCardNotice() {
     WriteAt(NoticeColumn, 9, "SB Pro compatible SoundCard");
     ConsoleWriteLine();
     WriteAt(NoticeColumn, 10, " not detected at Port ");
-    ConsoleWriteNumber(mixerChip.basePort, 0);
+    ConsoleWriteNumber(BasePort(), 0);
     ConsoleWrite("!");
     ConsoleWriteLine();
 }
@@ -102,7 +101,7 @@ void DrawStatusPanel() {
         DrawLeftHalf();
     if (cdPlayer.cdInfoWindowShown)
         return;
-    if (mixerChip.cardDetected)
+    if (CardDetected())
         DrawRegisterHalf();
     else
         DrawNoCardNotice();

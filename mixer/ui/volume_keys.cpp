@@ -28,9 +28,8 @@ uint8_t Changed(uint8_t level, LevelChange change) {
 }
 
 void ChangeDevice(uint8_t device, LevelChange left, LevelChange right) {
-    VolumeLevels& levels = mixerChip.VolumeTable[device];
-    levels.left = Changed(levels.left, left);
-    levels.right = Changed(levels.right, right);
+    VolumeLevels levels = DeviceLevels(device);
+    SetDeviceLevels(device, VolumeLevels{Changed(levels.left, left), Changed(levels.right, right)});
     WriteMixerVolume(device);
 }
 
@@ -45,6 +44,19 @@ void FlashDeviceRow(uint8_t device) {
     DrawDeviceRow(device, DeviceRowStyle::Flash);
 }
 
+// Each device's raise and lower letters, in the order of the device table.
+struct DeviceKey {
+    uint8_t key;
+    uint8_t device;
+    LevelChange change;
+};
+const DeviceKey DeviceKeyTable[] = {
+    {'A', 1, LevelChange::Up},   {'Z', 1, LevelChange::Down}, {'S', 2, LevelChange::Up},
+    {'X', 2, LevelChange::Down}, {'D', 3, LevelChange::Up},   {'C', 3, LevelChange::Down},
+    {'F', 4, LevelChange::Up},   {'V', 4, LevelChange::Down}, {'G', 5, LevelChange::Up},
+    {'B', 5, LevelChange::Down}, {'H', 6, LevelChange::Up},   {'N', 6, LevelChange::Down},
+};
+
 } // namespace
 
 uint8_t LevelStepUp(uint8_t level) {
@@ -56,39 +68,36 @@ uint8_t LevelStepDown(uint8_t level) {
 }
 
 void SelectDeviceKey(KeyPress& key) {
-    mainLoop.currentDevice = static_cast<uint8_t>(key.character - '0');
+    SetCurrentDevice(static_cast<uint8_t>(key.character - '0'));
 }
 
 void NextDeviceKey(KeyPress&) {
-    mainLoop.currentDevice = mainLoop.currentDevice >= MixerDeviceCount
-                                 ? 1
-                                 : static_cast<uint8_t>(mainLoop.currentDevice + 1);
+    uint8_t device = CurrentDevice();
+    SetCurrentDevice(device >= MixerDeviceCount ? 1 : static_cast<uint8_t>(device + 1));
 }
 
 void PreviousDeviceKey(KeyPress&) {
-    mainLoop.currentDevice = mainLoop.currentDevice <= 1
-                                 ? MixerDeviceCount
-                                 : static_cast<uint8_t>(mainLoop.currentDevice - 1);
+    uint8_t device = CurrentDevice();
+    SetCurrentDevice(device <= 1 ? MixerDeviceCount : static_cast<uint8_t>(device - 1));
 }
 
-void DeviceVolumeKey(KeyPress& key) {
-    for (uint8_t device = 1; device <= MixerDeviceCount; ++device) {
-        bool up = MixerDevice[device].upKey == key.character;
-        if (!up && MixerDevice[device].downKey != key.character)
+bool DeviceVolumeKey(uint8_t character) {
+    for (const DeviceKey& row : DeviceKeyTable) {
+        if (row.key != character)
             continue;
-        LevelChange change = up ? LevelChange::Up : LevelChange::Down;
-        ChangeDevice(device, change, change);
-        FlashDeviceRow(device);
-        return;
+        ChangeDevice(row.device, row.change, row.change);
+        FlashDeviceRow(row.device);
+        return true;
     }
+    return false;
 }
 
 void ChangeCurrentDevice(LevelChange left, LevelChange right) {
-    ChangeDevice(mainLoop.currentDevice, left, right);
+    ChangeDevice(CurrentDevice(), left, right);
 }
 
 void MoveBalance(BalanceSide side) {
-    const VolumeLevels& levels = mixerChip.VolumeTable[mainLoop.currentDevice];
+    VolumeLevels levels = DeviceLevels(CurrentDevice());
     if (side == BalanceSide::Left) {
         if (levels.left < levels.right)
             ChangeCurrentDevice(LevelChange::Up, LevelChange::Keep);

@@ -12,10 +12,11 @@ uint8_t LevelStepDown(uint8_t level);
 void SelectDeviceKey(KeyPress& key);   // '1'..'6'
 void NextDeviceKey(KeyPress& key);     // Enter, Tab: after 6 comes 1
 void PreviousDeviceKey(KeyPress& key); // Space: before 1 comes 6
-// A..H raise, Z..N lower both channels of the device the letter names,
-// then the device's row flashes.
-void DeviceVolumeKey(KeyPress& key);
 enum class LevelChange : uint8_t { Keep, Up, Down, Max, Min };
+
+// A..H raise, Z..N lower both channels of the device the letter names, then
+// the device's row flashes. Answers whether the character was one of them.
+bool DeviceVolumeKey(uint8_t character);
 enum class BalanceSide : uint8_t { Left, Right };
 
 // The current device's two channels changed as the key's row says.

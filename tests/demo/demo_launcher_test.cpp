@@ -39,7 +39,7 @@ TEST(DemoLauncherTest, EscEndsTheDemoInTextModeWithExitCodeZero) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(SimVideoMode(), 3);
     // A script key waits for the second empty key test in a row: pass 2.
-    EXPECT_EQ(spiral.frameCounter, 2);
+    EXPECT_EQ(Spiral().frameCounter, 2);
 }
 
 TEST(DemoLauncherTest, TheGraveAccentKeyHeldForAWaitRunsTheSpiralUnpaced) {
@@ -47,7 +47,7 @@ TEST(DemoLauncherTest, TheGraveAccentKeyHeldForAWaitRunsTheSpiralUnpaced) {
     EXPECT_EQ(run.code, 0);
     // Paced, a second is 70 frames; unpaced, each frame costs the rotation's
     // 2 ms of port accesses.
-    EXPECT_GT(spiral.frameCounter, 300);
+    EXPECT_GT(Spiral().frameCounter, 300);
 }
 
 // Unpaced frames take their own time: each further half minute of a wait
@@ -57,7 +57,7 @@ TEST(DemoLauncherTest, TheUnpacedFrameCountGrowsWithTheWait) {
     for (int i = 0; i < 3; ++i) {
         LauncherRun run = Launch("` wait:" + std::to_string((i + 1) * 30000) + " Esc");
         ASSERT_EQ(run.code, 0);
-        frames[i] = spiral.frameCounter;
+        frames[i] = Spiral().frameCounter;
     }
     EXPECT_GT(frames[0], 9000);
     int step = frames[1] - frames[0];
@@ -68,8 +68,8 @@ TEST(DemoLauncherTest, TheUnpacedFrameCountGrowsWithTheWait) {
 TEST(DemoLauncherTest, AWaitWithoutTheKeyStaysPaced) {
     LauncherRun run = Launch("wait:1000 Esc");
     EXPECT_EQ(run.code, 0);
-    EXPECT_GE(spiral.frameCounter, 69);
-    EXPECT_LE(spiral.frameCounter, 72);
+    EXPECT_GE(Spiral().frameCounter, 69);
+    EXPECT_LE(Spiral().frameCounter, 72);
 }
 
 TEST(DemoLauncherTest, AScriptWithoutEscEndsTheRunWithCode3) {

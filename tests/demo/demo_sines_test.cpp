@@ -1,4 +1,4 @@
-// The demo's whole-number sines against the double arithmetic it drew with:
+// The demo's whole-number sines against the same geometry in doubles:
 // every frame of the spiral up to the counter's wrap, every wheel spoke.
 #include "console/table_sines.h"
 #include "demo/demo_sines.h"

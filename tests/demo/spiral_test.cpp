@@ -66,8 +66,8 @@ TEST_F(SpiralTest, FirstStrokesDrawAtTheSamePlace) {
     ASSERT_EQ(SimVideoLog().size(), 11u);
     EXPECT_EQ(Where(SimVideoLog().front()), Pixel(140, 222));
     EXPECT_EQ(SimVideoLog().front().value, 59);
-    EXPECT_EQ(spiral.frameCounter, 2);
-    EXPECT_EQ(spiral.lineColour, 60);
+    EXPECT_EQ(Spiral().frameCounter, 2);
+    EXPECT_EQ(Spiral().lineColour, 60);
 }
 
 TEST_F(SpiralTest, StrokesStayInsideTheirBox) {
@@ -87,16 +87,18 @@ TEST_F(SpiralTest, StrokesStayInsideTheirBox) {
 }
 
 TEST_F(SpiralTest, NoStrokesFromFrame2320UntilTheCounterWraps) {
-    spiral.frameCounter = 2319;
+    while (Spiral().frameCounter != 2319)
+        DrawSpiralStep();
     SimVideoLogging(true);
     DrawSpiralStep();
     EXPECT_EQ(SimVideoLog().size(), 11u);
     SimVideoClearLog();
     DrawSpiralStep();
-    spiral.frameCounter = 65535;
+    while (Spiral().frameCounter != 65535)
+        DrawSpiralStep();
     DrawSpiralStep();
     EXPECT_TRUE(SimVideoLog().empty());
-    EXPECT_EQ(spiral.frameCounter, 0);
+    EXPECT_EQ(Spiral().frameCounter, 0);
     DrawSpiralStep(); // drawn again over the first stroke
     ASSERT_EQ(SimVideoLog().size(), 11u);
     EXPECT_EQ(Where(SimVideoLog().front()), Pixel(140, 222));
@@ -104,8 +106,8 @@ TEST_F(SpiralTest, NoStrokesFromFrame2320UntilTheCounterWraps) {
 
 TEST_F(SpiralTest, EscHeldEndsTheLoopAtTheEndOfThatPass) {
     RunUntilEscAt(5);
-    EXPECT_EQ(spiral.frameCounter, 5);
-    EXPECT_EQ(spiral.lineColour, 63);
+    EXPECT_EQ(Spiral().frameCounter, 5);
+    EXPECT_EQ(Spiral().lineColour, 63);
 }
 
 TEST_F(SpiralTest, EscTypedAndReleasedIsNotSeenButItsKeyIsConsumed) {
@@ -122,7 +124,7 @@ TEST_F(SpiralTest, EscTypedAndReleasedIsNotSeenButItsKeyIsConsumed) {
     // inside that key test, so pass 1 reads the first), passes 2 and 3 read
     // one each, passes 4 and 5 find the buffer empty, and Esc held at the
     // third empty test ends pass 5.
-    EXPECT_EQ(spiral.frameCounter, 5);
+    EXPECT_EQ(Spiral().frameCounter, 5);
     EXPECT_EQ(SimKeysWaiting(), 0u);
 }
 
@@ -130,7 +132,7 @@ TEST_F(SpiralTest, KeysFromTheScenesAreConsumedOneAPass) {
     for (int i = 0; i < 4; ++i)
         SimTypeKey(0x1E61); // "a"
     RunUntilEscAt(1);
-    EXPECT_EQ(spiral.frameCounter, 5);
+    EXPECT_EQ(Spiral().frameCounter, 5);
 }
 
 TEST_F(SpiralTest, EachPassWaitsForTheRetrace) {
@@ -149,7 +151,7 @@ TEST_F(SpiralTest, GraveAccentHeldLiftsThePacing) {
     });
     uint64_t start = SimNow();
     RunSpiral();
-    EXPECT_EQ(spiral.frameCounter, 100);
+    EXPECT_EQ(Spiral().frameCounter, 100);
     // Paced, 100 passes take 99 frames or more (see above); unpaced, the
     // rotation's 2040 port accesses a pass set the speed, with one wait at
     // the end.
@@ -168,7 +170,7 @@ TEST_F(SpiralTest, GraveAccentReleasedBringsThePacingBack) {
             SimPressKey(0x01);
     });
     RunSpiral();
-    EXPECT_EQ(spiral.frameCounter, 60);
+    EXPECT_EQ(Spiral().frameCounter, 60);
     // Passes 50 to 60 wait: the first for the next retrace, ten more for a
     // whole frame each.
     EXPECT_GE(SimNow() - releasedAt, 10u * 14286u);

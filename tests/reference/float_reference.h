@@ -1,7 +1,7 @@
-// The double-precision arithmetic the graphic screens and the demo drew with
-// before they turned to whole numbers, kept for the tests as the reference
-// the whole-number arithmetic must match pixel for pixel. It uses only the
-// four basic operations on doubles, as the programs did.
+// The graphic screens' and the demo's geometry in double-precision
+// arithmetic: the tests' reference, which the programs' whole-number
+// arithmetic must match pixel for pixel. It uses only the four basic
+// operations on doubles.
 #pragma once
 
 #include <stdint.h>

@@ -47,8 +47,7 @@ Run Measure(void (*screen)(), double seconds) {
     SimPowerOn(MachineConfig{});
     ConsoleInit();
     DspInit();
-    DspReset(2);
-    mixerChip.cardDetected = true;
+    ProbeCard();
     SimSetAdcSource(Wave);
     unsigned polls = 0;
     Clock::time_point start = Clock::now();

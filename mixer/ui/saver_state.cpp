@@ -1,8 +1,0 @@
-#include "mixer/ui/saver_state.h"
-
-SaverState saverState;
-
-void SaverStateInit() {
-    saverState = {};
-    saverState.screenSaverEnabled = true;
-}
