@@ -9,7 +9,6 @@
 #include "host/terminal/terminal_session.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -22,18 +21,13 @@ const microseconds InputCheckInterval(4000);
 
 } // namespace
 
-TerminalFrontEnd::TerminalFrontEnd()
-    : decoder(std::getenv("TERM")), colours(TerminalColourMode()) {}
+TerminalFrontEnd::TerminalFrontEnd() : colours(TerminalColourMode()) {}
 
 TerminalFrontEnd::~TerminalFrontEnd() {
     Stop();
 }
 
 bool TerminalFrontEnd::Start(std::string& error) {
-    if (!decoder.Ready()) {
-        error = "cannot decode this terminal's keys";
-        return false;
-    }
     if (!TerminalSessionStart(error))
         return false;
     started = true;

@@ -275,8 +275,6 @@ const TerminalKey::Action Actions[] = {TerminalKey::Type, TerminalKey::Type, Ter
 
 } // namespace
 
-TerminalKeyDecoder::TerminalKeyDecoder(const char*) {}
-
 void TerminalKeyDecoder::Push(const char* bytes, size_t length) {
     reader.Push(bytes, length);
 }

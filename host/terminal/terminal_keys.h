@@ -21,13 +21,10 @@ struct TerminalKey {
     uint16_t code; // BIOS code, for Type
 };
 
+// Every terminal this runs in sends the sequences decoded here, whatever its
+// terminfo entry, so the decoder needs nothing of TERM.
 class TerminalKeyDecoder {
   public:
-    // Every terminal this runs in sends the sequences decoded here, whatever
-    // its terminfo entry: termType (the TERM variable) changes nothing.
-    explicit TerminalKeyDecoder(const char* termType = nullptr);
-
-    bool Ready() const { return true; }
     void Push(const char* bytes, size_t length);
     // The next decoded key. A lone Esc or an unfinished sequence waits for
     // more bytes unless force is set (after WaitMilliseconds without any).

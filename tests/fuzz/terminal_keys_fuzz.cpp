@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SimPowerOn(MachineConfig{});
         powered = true;
     }
-    TerminalKeyDecoder decoder("xterm-256color");
+    TerminalKeyDecoder decoder;
     // Each read: a byte giving its length (low bits) and whether the wait
     // runs out after it (high bit), then that many bytes.
     size_t at = 0;

@@ -100,8 +100,6 @@ const Sequence Sequences[] = {
     {"\x1b[23~8", 0x5B00},
 };
 
-const char* const TerminalTypes[] = {"xterm-256color", "tmux-256color", "screen-256color"};
-
 std::vector<TerminalKey> Decode(TerminalKeyDecoder& decoder, const char* bytes) {
     decoder.Push(bytes, std::strlen(bytes));
     std::vector<TerminalKey> keys;
@@ -112,20 +110,17 @@ std::vector<TerminalKey> Decode(TerminalKeyDecoder& decoder, const char* bytes) 
 }
 
 TEST(TerminalKeys, EscapeSequencesBecomeBiosCodes) {
-    for (const char* type : TerminalTypes) {
-        TerminalKeyDecoder decoder(type);
-        ASSERT_TRUE(decoder.Ready());
-        for (const Sequence& s : Sequences) {
-            std::vector<TerminalKey> keys = Decode(decoder, s.bytes);
-            ASSERT_EQ(keys.size(), 1u) << type << " " << testing::PrintToString(s.bytes);
-            EXPECT_EQ(keys[0].action, TerminalKey::Type);
-            EXPECT_EQ(keys[0].code, s.code) << type << " " << testing::PrintToString(s.bytes);
-        }
+    TerminalKeyDecoder decoder;
+    for (const Sequence& s : Sequences) {
+        std::vector<TerminalKey> keys = Decode(decoder, s.bytes);
+        ASSERT_EQ(keys.size(), 1u) << testing::PrintToString(s.bytes);
+        EXPECT_EQ(keys[0].action, TerminalKey::Type);
+        EXPECT_EQ(keys[0].code, s.code) << testing::PrintToString(s.bytes);
     }
 }
 
 TEST(TerminalKeys, ALoneEscWaitsUntilForced) {
-    TerminalKeyDecoder decoder("xterm-256color");
+    TerminalKeyDecoder decoder;
     EXPECT_TRUE(Decode(decoder, "\x1b").empty());
     EXPECT_TRUE(decoder.Pending());
     TerminalKey key;
@@ -135,7 +130,7 @@ TEST(TerminalKeys, ALoneEscWaitsUntilForced) {
 }
 
 TEST(TerminalKeys, CtrlCIsCtrlBreakAndCtrlBackslashLeaves) {
-    TerminalKeyDecoder decoder("xterm-256color");
+    TerminalKeyDecoder decoder;
     std::vector<TerminalKey> keys = Decode(decoder, "\x03\x1c");
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].action, TerminalKey::CtrlBreak);
@@ -143,7 +138,7 @@ TEST(TerminalKeys, CtrlCIsCtrlBreakAndCtrlBackslashLeaves) {
 }
 
 TEST(TerminalKeys, KeysWithoutABiosCodeAreSkipped) {
-    TerminalKeyDecoder decoder("xterm-256color");
+    TerminalKeyDecoder decoder;
     // Ctrl+Up, Ctrl+F12, Alt+Enter, a letter outside ASCII, then Up.
     std::vector<TerminalKey> keys = Decode(decoder, "\x1b[1;5A\x1b[24;5~\x1b\r\xc3\xa9\x1b[A");
     ASSERT_EQ(keys.size(), 1u);
@@ -151,7 +146,7 @@ TEST(TerminalKeys, KeysWithoutABiosCodeAreSkipped) {
 }
 
 TEST(TerminalKeys, SeveralKeysInOneReadComeInOrder) {
-    TerminalKeyDecoder decoder("xterm-256color");
+    TerminalKeyDecoder decoder;
     std::vector<TerminalKey> keys = Decode(decoder, "a\x1b[B\x1b[24~1Z");
     ASSERT_EQ(keys.size(), 4u);
     EXPECT_EQ(keys[0].code, 0x1E61);
@@ -160,9 +155,8 @@ TEST(TerminalKeys, SeveralKeysInOneReadComeInOrder) {
     EXPECT_EQ(keys[3].code, 0x2C5A);
 }
 
-TEST(TerminalKeys, AnUnknownTerminalStillDecodesTheCommonSequences) {
-    TerminalKeyDecoder decoder("no-such-terminal");
-    ASSERT_TRUE(decoder.Ready());
+TEST(TerminalKeys, ModifiedArrowsAndPagesDecodeWithTheirModifier) {
+    TerminalKeyDecoder decoder;
     std::vector<TerminalKey> keys = Decode(decoder, "\x1b[1;5D\x1b[5;5~");
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].code, 0x7300);
@@ -174,7 +168,7 @@ TEST(TerminalKeys, AnUnknownTerminalStillDecodesTheCommonSequences) {
 namespace {
 
 std::vector<uint16_t> Codes(const std::string& bytes) {
-    TerminalKeyDecoder decoder("xterm-256color");
+    TerminalKeyDecoder decoder;
     decoder.Push(bytes.data(), bytes.size());
     std::vector<uint16_t> codes;
     TerminalKey key;
