@@ -17,6 +17,8 @@ const page = {
   status: document.getElementById("status"),
   parameters: document.getElementById("parameters"),
   parametersProblem: document.getElementById("parameters-problem"),
+  typing: document.getElementById("typing"),
+  ownerLine: document.getElementById("owner"),
 };
 const modules = {};   // loaded programs, by name
 let current = null;   // { name, module, done } while a program runs
@@ -27,6 +29,9 @@ let audio = null;     // { context, next, underruns, scheduled, tap }
 let capture = null;   // the microphone's nodes while in use
 let useMicrophone = false;
 let discFiles = null; // the files of a dropped CD image, for each module that runs
+let owner = null;     // this tab's hold on the machine (web-owner.js)
+let keysTyped = [];   // the last keys typed, with their BIOS codes, for tests
+const KeysTypedKept = 256;
 const standIns = new StandIns();
 const held = new Map(); // event.code -> { make, since } held at port 60h
 // A tap shorter than this still shows its make code for this long, so a
@@ -73,7 +78,7 @@ function takeString(module, pointer) {
 }
 
 function saveState() {
-  if (current === null || current.noState) return;
+  if (current === null || current.noState || (owner !== null && !owner.owner)) return;
   const text = takeString(current.module, current.module._WebSaveState());
   if (text === "") return;
   try { localStorage.setItem(StateKey, text); } catch (error) { /* storage full or off */ }
@@ -84,6 +89,15 @@ function withString(module, text, use) {
   const pointer = module._malloc(length);
   module.stringToUTF8(text, pointer, length);
   try { return use(pointer); } finally { module._free(pointer); }
+}
+
+// The machine's options go over one per line: an option that holds a line
+// break (or any control character) would be two, so it is refused whole.
+function machineOptionList(options) {
+  const bad = options.find((option) => /[\u0000-\u001f\u007f]/.test(option));
+  if (bad !== undefined)
+    throw new Error(`a machine option holds a control character: ${JSON.stringify(bad)}`);
+  return options.join("\n");
 }
 
 function checkedParameters() {
@@ -105,6 +119,10 @@ async function stopProgram() {
 // Starts a program on the machine as the browser's storage keeps it; a
 // running one is ended first.
 async function startProgram(name, options = {}) {
+  if (owner !== null && !owner.owner) {
+    showOwnerLine("The machine runs in another tab.");
+    return;
+  }
   const program = Programs[name];
   if (program === undefined) throw new Error(`no program ${name}`);
   const parameters = options.parameters !== undefined ? options.parameters :
@@ -125,7 +143,7 @@ async function startProgram(name, options = {}) {
   const machineOptions = [...(options.machine || [])];
   if (discFiles !== null && !machineOptions.some((o) => /^--(cd-image|no-cd)/.test(o)))
     machineOptions.push(`--cd-image=${await mountDisc(module, discFiles)}`);
-  const machine = machineOptions.join("\n");
+  const machine = machineOptionList(machineOptions);
   const refused = withString(module, machine, (machinePointer) => withString(module, tail,
     (tailPointer) => takeString(module, module._WebConfigure(machinePointer, tailPointer,
                                                              useMicrophone ? 1 : 0))));
@@ -150,8 +168,10 @@ async function startProgram(name, options = {}) {
     return code;
   });
   setStatus(`${program.title} runs${parameters ? " with " + parameters : ""}. ` +
-            "Click the picture to type; the first click also starts the sound.");
-  page.canvas.focus();
+            (matchMedia("(pointer: coarse)").matches ?
+              "Tap the picture to type; the key bar has the keys your keyboard lacks." :
+              "Click the picture to type; the first click or key also starts the sound."));
+  focusScreen();
   return run;
 }
 
@@ -216,6 +236,7 @@ function typeName(name) {
 }
 
 function keyDown(event) {
+  startSound();
   if (current === null) return;
   const module = current.module;
   module._WebShiftState(shiftFlags(modifiersOf(event)));
@@ -260,32 +281,67 @@ function keyUp(event) {
   }
 }
 
-// The key bar: Shift, Alt and Ctrl toggle and apply to the next key.
+// A key as a touch or the key bar gives it, by its BIOS name ("Ctrl+A",
+// "Esc", "/"): typed into the BIOS buffer; answers its BIOS code, 0 when
+// the BIOS has none (nothing is typed then).
+function pressKey(name) {
+  startSound();
+  if (current === null) return 0;
+  const code = withString(current.module, name, (pointer) => current.module._WebTypeKey(pointer));
+  wake(current.module);
+  keysTyped.push({ name, code });
+  if (keysTyped.length > KeysTypedKept) keysTyped = keysTyped.slice(-KeysTypedKept);
+  return code;
+}
+
+// A bar key held down: its make code at port 60h while it is (the demo
+// watches the port), by the physical key's KeyboardEvent.code.
+function holdKey(code) {
+  const make = MakeCodes[code];
+  if (current === null || make === undefined) return;
+  current.module._WebPressScan(make);
+  wake(current.module);
+}
+
+function letGoKey(code) {
+  const make = MakeCodes[code];
+  if (current === null || make === undefined) return;
+  current.module._WebReleaseScan(make);
+  wake(current.module);
+}
+
+// The keys go where they went last: the canvas, or on a touch screen the
+// field its keyboard types into; neither scrolls the page.
+let typingTarget = null;
+
+function focusScreen() {
+  const target = typingTarget || (matchMedia("(pointer: coarse)").matches ? page.typing : page.canvas);
+  target.focus({ preventScroll: true });
+}
+
+// Ctrl+. leaves the screen for the key bar: the screen takes Tab itself.
+function leaveScreen(event) {
+  if (!(event.ctrlKey && event.key === ".")) return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+  document.querySelector("#key-bar button").focus();
+}
+
 function setUpKeyBar() {
-  const toggles = {};
-  for (const button of document.querySelectorAll("#key-bar button[data-modifier]")) {
-    toggles[button.dataset.modifier] = button;
-    button.addEventListener("click", () => {
-      const on = button.getAttribute("aria-pressed") !== "true";
-      button.setAttribute("aria-pressed", String(on));
-    });
+  new TouchKeys(page.typing, document.getElementById("key-bar"), {
+    type: pressKey, press: holdKey, release: letGoKey, refocus: focusScreen });
+  for (const target of [page.canvas, page.typing]) {
+    target.addEventListener("focus", () => { typingTarget = target; });
+    target.addEventListener("keydown", leaveScreen);
   }
-  for (const button of document.querySelectorAll("#key-bar button[data-key]")) {
-    button.addEventListener("click", () => {
-      const modifiers = {};
-      for (const [name, toggle] of Object.entries(toggles)) {
-        modifiers[name] = toggle.getAttribute("aria-pressed") === "true";
-        toggle.setAttribute("aria-pressed", "false");
-      }
-      const key = button.dataset.key;
-      const prefix = modifiers.ctrl ? "Ctrl+" : modifiers.alt ? "Alt+" : modifiers.shift ? "Shift+" : "";
-      if (current !== null) {
-        withString(current.module, prefix + key, (p) => current.module._WebTypeKey(p));
-        wake(current.module);
-      }
-      startSound();
-    });
-  }
+  // A keyboard at the field (a tablet's, or a desktop's with a touch
+  // screen) reports real keys; a phone's says "Unidentified" and types.
+  page.typing.addEventListener("keydown", (event) => {
+    if (event.key === "Unidentified" || event.key === "Process" || event.isComposing) return;
+    keyDown(event);
+  });
+  page.typing.addEventListener("keyup", keyUp);
+  page.typing.addEventListener("pointerdown", () => startSound());
 }
 
 // --- Sound --------------------------------------------------------------------------------------
@@ -392,52 +448,134 @@ function pullSound() {
   playSound(new Float32Array(module.HEAPF32.buffer, pointer, frames * 2).slice());
 }
 
-// The microphone as line in and microphone: the program restarts on the
-// machine with the visitor's voice at the ADC (its state kept).
-async function useTheMicrophone() {
+// The microphone as line in and microphone, as it is: no echo cancelling,
+// noise suppression or gain control, which would take a steady tone for
+// noise and turn it down. One capture at a time, and the button switches
+// it off again; the program restarts on it with its state kept.
+const MicrophoneAsItIs = { audio: { echoCancellation: false, noiseSuppression: false,
+                                    autoGainControl: false } };
+let microphoneAsked = false;
+
+function microphoneButton() { return document.getElementById("microphone"); }
+
+async function restartOnInput() {
+  if (current === null) return;
+  const name = current.name;
+  saveState();
+  await startProgram(name);
+}
+
+function heard(event) {
+  const frames = event.data;
+  if (capture === null) return;
+  capture.frames += frames.length / 2;
+  for (let i = 0; i < frames.length; ++i) capture.peak = Math.max(capture.peak, Math.abs(frames[i]));
+  if (current === null) return;
+  const module = current.module;
+  const pointer = module._WebCaptureBuffer(frames.length / 2);
+  module.HEAPF32.set(frames, pointer / 4);
+  module._WebCapturePush(frames.length / 2);
+}
+
+async function startMicrophone() {
   await startSound();
-  audio.listening = true;
-  soundAwake(true);
-  await audio.context.audioWorklet.addModule("audio-worklet.js");
-  const stream = await navigator.mediaDevices.getUserMedia({ audio: true });
+  let stream;
+  try {
+    stream = await navigator.mediaDevices.getUserMedia(MicrophoneAsItIs);
+  } catch (error) {
+    setStatus(`No microphone: ${error.message}. Line in hears the test signal.`);
+    return;
+  }
+  try {
+    if (!audio.worklet) audio.worklet = audio.context.audioWorklet.addModule("audio-worklet.js");
+    await audio.worklet;
+  } catch (error) {
+    for (const track of stream.getTracks()) track.stop();
+    throw error;
+  }
   const source = audio.context.createMediaStreamSource(stream);
   const node = new AudioWorkletNode(audio.context, "tavlin-capture");
-  node.port.onmessage = (event) => {
-    if (current === null) return;
-    const frames = event.data;
-    const module = current.module;
-    const pointer = module._WebCaptureBuffer(frames.length / 2);
-    module.HEAPF32.set(frames, pointer / 4);
-    module._WebCapturePush(frames.length / 2);
-  };
+  node.port.onmessage = heard;
   source.connect(node);
-  const silent = audio.context.createGain();
-  silent.gain.value = 0;
-  node.connect(silent).connect(audio.context.destination);
-  capture = { stream, source, node };
+  const mute = audio.context.createGain();
+  mute.gain.value = 0;
+  node.connect(mute).connect(audio.context.destination);
+  capture = { stream, source, node, mute, frames: 0, peak: 0, since: performance.now() };
+  audio.listening = true;
+  soundAwake(true);
   useMicrophone = true;
-  if (current !== null) {
-    const name = current.name;
-    saveState();
-    await startProgram(name);
-  }
+  microphoneButton().setAttribute("aria-pressed", "true");
+  await restartOnInput();
   setStatus(page.status.textContent + " Line in and the microphone hear your microphone.");
+}
+
+async function stopMicrophone() {
+  const { stream, source, node, mute } = capture;
+  capture = null;
+  for (const track of stream.getTracks()) track.stop();
+  node.port.onmessage = null;
+  source.disconnect();
+  node.disconnect();
+  mute.disconnect();
+  audio.listening = false;
+  useMicrophone = false;
+  microphoneButton().setAttribute("aria-pressed", "false");
+  await restartOnInput();
+  setStatus(page.status.textContent + " Line in hears the test signal.");
+}
+
+async function toggleMicrophone() {
+  if (microphoneAsked) return; // the answer to the last press is still awaited
+  microphoneAsked = true;
+  try {
+    if (capture !== null) await stopMicrophone();
+    else await startMicrophone();
+  } finally {
+    microphoneAsked = false;
+  }
+}
+
+function captureStats() {
+  if (capture === null) return null;
+  const seconds = (performance.now() - capture.since) / 1000;
+  const track = capture.stream.getAudioTracks()[0];
+  return { frames: capture.frames, peak: capture.peak, rate: capture.frames / seconds,
+           live: track !== undefined && track.readyState === "live",
+           settings: track !== undefined ? track.getSettings() : {} };
 }
 
 // --- The CD ---------------------------------------------------------------------------------------
 
 // A dropped (or picked) CUE sheet with its BIN files goes into the drive:
-// the program restarts with the disc in, its state kept.
+// the program restarts with the disc in, its state kept, and the disc is
+// kept for the next visit. A refusal stays in the status line until the
+// next disc or start.
+const keptDisc = new KeptDisc();
+
 async function useDisc(files) {
-  discFiles = files;
   const name = current !== null ? current.name : "tavlin";
+  const problem = discProblem(files);
+  if (problem !== "") {
+    setStatus(`The disc was not taken: ${problem}.`);
+    return;
+  }
+  discFiles = files;
   try {
     await startProgram(name);
-    setStatus(page.status.textContent + ` The drive holds ${files.find((f) => /\.cue$/i.test(f.name)).name}.`);
   } catch (error) {
     discFiles = null;
-    setStatus(`The disc was not taken: ${error.message}`);
     await startProgram(name);
+    setStatus(`The disc was not taken: ${error.message}.`);
+    return;
+  }
+  const cue = files.find((f) => /\.cue$/i.test(f.name)).name;
+  setStatus(page.status.textContent + ` The drive holds ${cue}.`);
+  try {
+    await keptDisc.keep(files);
+  } catch (error) {
+    await keptDisc.forget();
+    setStatus(page.status.textContent + ` It is not kept for your next visit (${error.message}): ` +
+              "drop it again then.");
   }
 }
 
@@ -454,6 +592,10 @@ function setUpDisc() {
 // --- The page ---------------------------------------------------------------------------------
 
 async function powerCycle() {
+  if (owner !== null && !owner.owner) {
+    showOwnerLine("The machine runs in another tab.");
+    return;
+  }
   const name = current !== null ? current.name : null;
   await stopProgram();
   try { localStorage.removeItem(StateKey); } catch (error) { /* nothing kept */ }
@@ -473,11 +615,69 @@ function addressParameters() {
   page.parameters.value = value;
 }
 
+// --- The tabs -------------------------------------------------------------------------------
+
+function showOwnerLine(text) {
+  document.getElementById("owner-line").textContent = text;
+  page.ownerLine.hidden = false;
+  setStatus(text);
+}
+
+// This tab has the machine: the mixer comes up by itself, as on a PC that
+// starts it from AUTOEXEC.BAT, with the disc kept from the last visit.
+async function gainMachine(tavlin) {
+  page.ownerLine.hidden = true;
+  await tavlin;
+  const kept = discFiles === null ? await keptDisc.take() : null;
+  if (kept !== null) discFiles = kept;
+  // The field holds the address's parameters only when they were taken, so
+  // a refusal of the address stays on the page.
+  await startProgram("tavlin", { parameters: page.parameters.value });
+  if (kept !== null) {
+    const cue = kept.find((f) => /\.cue$/i.test(f.name));
+    if (cue) setStatus(page.status.textContent + ` The drive holds ${cue.name}, kept from your last visit.`);
+  }
+}
+
+// Another tab took the machine: this one stops without writing the state.
+async function loseMachine() {
+  await stopProgram();
+  showOwnerLine("The machine runs in another tab now.");
+}
+
+function setUpOwner(tavlin) {
+  let gaining = null;
+  owner = new MachineOwner({
+    gained: () => { gaining = gainMachine(tavlin); },
+    keep: saveState,
+    lost: () => { loseMachine(); },
+  });
+  document.getElementById("take-over").addEventListener("click", () => {
+    startSound();
+    owner.takeOver().catch((error) => setStatus(`The machine was not taken over: ${error.message}`));
+  });
+  return { claim: async () => {
+    if (await owner.claim()) await gaining;
+    else showOwnerLine("The machine runs in another tab.");
+  } };
+}
+
+// --- The page ---------------------------------------------------------------------------------
+
 async function main() {
+  // A page opened from the disk may not fetch its own files.
+  if (location.protocol === "file:") {
+    setStatus("This page must be served, not opened as a file: in its folder run " +
+              "python3 -m http.server 8000 and open http://localhost:8000/");
+    return;
+  }
   const tavlin = loadProgram("tavlin"); // meanwhile
   const response = await fetch("vga-font.bin");
   if (!response.ok) throw new Error(`cannot load the font: ${response.status}`);
   screen = new Screen(page.canvas, page.frame, new Uint8Array(await response.arrayBuffer()));
+  new ScreenFit(page.canvas, page.frame, document.getElementById("machine"),
+                document.getElementById("key-bar"), document.getElementById("fullscreen"));
+  new ScreenMirror(document.getElementById("screen-text"), () => window.tavlinPage.frame());
   drawLoop();
   page.canvas.addEventListener("keydown", keyDown);
   page.canvas.addEventListener("keyup", keyUp);
@@ -486,7 +686,7 @@ async function main() {
     for (const key of held.values()) current.module._WebReleaseScan(key.make);
     held.clear();
   });
-  page.canvas.addEventListener("pointerdown", () => { page.canvas.focus(); startSound(); });
+  page.canvas.addEventListener("pointerdown", () => { page.canvas.focus({ preventScroll: true }); startSound(); });
   page.parameters.addEventListener("input", checkedParameters);
   addressParameters();
   setUpKeyBar();
@@ -499,7 +699,7 @@ async function main() {
   document.getElementById("power-cycle").addEventListener("click", () =>
     powerCycle().catch((error) => setStatus(`Could not power cycle: ${error.message}`)));
   document.getElementById("microphone").addEventListener("click", () =>
-    useTheMicrophone().catch((error) => setStatus(`No microphone: ${error.message}`)));
+    toggleMicrophone().catch((error) => setStatus(`No microphone: ${error.message}`)));
   document.addEventListener("visibilitychange", () => {
     const hidden = document.visibilityState === "hidden";
     if (current !== null) {
@@ -511,11 +711,10 @@ async function main() {
   });
   window.addEventListener("pagehide", saveState);
   setInterval(saveState, StateSaveMs);
-  // The mixer comes up by itself, as on a PC that starts it from AUTOEXEC.BAT.
-  await tavlin;
-  // The field holds the address's parameters only when they were taken, so
-  // a refusal of the address stays on the page.
-  await startProgram("tavlin", { parameters: page.parameters.value });
+  await setUpOwner(tavlin).claim();
+  // Kept for the next visit without a network, once the first screen is up.
+  if ("serviceWorker" in navigator)
+    navigator.serviceWorker.register("sw.js").catch(() => { /* the page works online */ });
 }
 
 // For scripts and tests.
@@ -532,6 +731,10 @@ window.tavlinPage = {
     return Array.from(module.HEAPU8.subarray(pointer, pointer + module._WebFrameSize()));
   },
   type: (name) => typeName(name),
+  pressKey,
+  keysTyped: () => keysTyped.slice(),
+  captureStats,
+  owner: () => owner !== null && owner.owner,
   saveState,
   audioStats: soundStats,
   programTime: () => (current ? current.module._WebProgramTime() : 0),
