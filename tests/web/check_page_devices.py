@@ -16,6 +16,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from page_build import build_page  # noqa: E402
 from page_server import serving  # noqa: E402
 
 # The fake microphone: a 440 Hz tone at 0.9 of full scale, as loud as a
@@ -41,15 +42,8 @@ def main():
     parser.add_argument("--only", help="run only the named part")
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
-    web = os.path.join(args.work, "web")
-    build = [sys.executable, os.path.join(ROOT, "tools", "build-web"), "--no-dos-page", "--out",
-             web]
-    if args.objects:
-        build += ["--objects", args.objects]
-    subprocess.run(build, check=True, stdout=subprocess.DEVNULL)
-    for name in ("index.html", "tavlin.wasm", "sw.js", "manifest.webmanifest", "icon.svg"):
-        if not os.path.isfile(os.path.join(web, name)):
-            sys.exit(f"FAIL: the page's folder lacks {name}")
+    web = build_page(args.work, args.objects,
+                     ("index.html", "tavlin.wasm", "sw.js", "manifest.webmanifest", "icon.svg"))
     write_tone(os.path.join(args.work, "tone.wav"))
     with serving(web) as base:
         command = ["node", os.path.join(ROOT, "tests", "web", "page_devices_test.mjs"),

@@ -22,6 +22,7 @@ from harness import scenario as scenarios  # noqa: E402
 from harness.differences import load_differences, tolerated_cells  # noqa: E402
 from harness.machine_host import host_arguments  # noqa: E402
 from harness.screen import read_screen  # noqa: E402
+from page_build import build_page  # noqa: E402
 from page_server import serving  # noqa: E402
 
 # Text screens at 25, 28, 43 and 50 rows, help pages, the keys that move the
@@ -201,15 +202,8 @@ def main():
     parser.add_argument("--only", help="run only the named part (scenarios, sound, ...)")
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
-    web = os.path.join(args.work, "web")
-    build = [sys.executable, os.path.join(ROOT, "tools", "build-web"), "--no-dos-page", "--out",
-             web]
-    if args.objects:
-        build += ["--objects", args.objects]
-    subprocess.run(build, check=True, stdout=subprocess.DEVNULL)
-    for name in ("index.html", "tavlin.wasm", "demo.wasm", "vga-font.bin", "LICENSE.txt"):
-        if not os.path.isfile(os.path.join(web, name)):
-            sys.exit(f"FAIL: the page's folder lacks {name}")
+    web = build_page(args.work, args.objects,
+                     ("index.html", "tavlin.wasm", "demo.wasm", "vga-font.bin", "LICENSE.txt"))
     differences = load_differences()
     by_name = {s["name"]: s for s in scenarios.load_scenarios()}
     cases = [scenario_case(by_name[name], getattr(args, scenarios.program_of(by_name[name])),

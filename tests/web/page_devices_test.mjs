@@ -14,6 +14,7 @@ import path from "path";
 import { fileURLToPath } from "url";
 import { chromiumArguments, chromiumPath, sleep, until } from "./browser.mjs";
 import { barButton, phoneKeyboard, touchEveryKey, typedDuring } from "./program_keys.mjs";
+import { Laptop, Phone, PhoneLandscape, Tablet, screenBox, seenWhole } from "./devices.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
@@ -27,13 +28,6 @@ function fail(message) {
 async function launch(extra = []) {
   return chromium.launch({ executablePath: chromiumPath(), args: chromiumArguments(extra) });
 }
-
-export const Phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
-                       isMobile: true, hasTouch: true };
-const PhoneLandscape = { ...Phone, viewport: { width: 844, height: 390 } };
-const Tablet = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, isMobile: true,
-                 hasTouch: true };
-const Laptop = { viewport: { width: 1366, height: 768 } };
 
 // A browser and a context of their own (DEVICE's viewport and touch) with
 // the page loaded and ready, for BODY(page, context).
@@ -148,22 +142,6 @@ async function demoByTouch() {
 }
 
 // --- The screen's fit -------------------------------------------------------------------------------
-
-async function screenBox(page) {
-  return page.evaluate(() => {
-    const r = document.getElementById("screen").getBoundingClientRect();
-    const h = document.querySelector("h1").getBoundingClientRect();
-    return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, width: r.width,
-             height: r.height, viewWidth: innerWidth, viewHeight: innerHeight, scrollY,
-             headingTop: h.top, ratio: devicePixelRatio, canvasWidth: screen.width,
-             pixels: document.getElementById("screen").width };
-  });
-}
-
-function seenWhole(box) {
-  return box.scrollY === 0 && box.top >= 0 && box.left >= 0 && box.bottom <= box.viewHeight + 0.5 &&
-    box.right <= box.viewWidth + 0.5 && box.headingTop >= 0;
-}
 
 const describe = (b) => `${b.width.toFixed(0)}x${b.height.toFixed(0)} at ${b.left.toFixed(0)},${b.top.toFixed(0)} ` +
   `in ${b.viewWidth}x${b.viewHeight} (scrolled ${b.scrollY})`;
