@@ -39,7 +39,11 @@ class MachineOwner {
         }
         resolve(true);
         return this.hold();
-      }).catch(() => resolve(false));
+      }).catch(() => {
+        // Taken by another tab that would not wait.
+        if (this.owner) this.lose();
+        resolve(false);
+      });
     });
   }
 

@@ -7,15 +7,14 @@ in both directions, the microphone as it is (a fake one playing WORK's
 tone.wav), one tab owning the machine, the dropped disc kept across a
 reload, refusals, accessibility and a second visit offline."""
 import argparse
-import math
 import os
 import shutil
-import struct
 import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fake_microphone import write_tone  # noqa: E402
 from page_build import build_page  # noqa: E402
 from page_server import serving  # noqa: E402
 
@@ -23,16 +22,6 @@ from page_server import serving  # noqa: E402
 # voice close to it, which gain control and noise suppression would cut.
 TONE_PEAK = 0.9
 TONE_SECONDS = 5
-
-
-def write_tone(path):
-    frames = bytearray()
-    for i in range(48000 * TONE_SECONDS):
-        frames += struct.pack("<h", int(32767 * TONE_PEAK * math.sin(2 * math.pi * 440 * i / 48000)))
-    with open(path, "wb") as file:
-        file.write(b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVEfmt " +
-                   struct.pack("<IHHIIHH", 16, 1, 1, 48000, 96000, 2, 16) + b"data" +
-                   struct.pack("<I", len(frames)) + frames)
 
 
 def main():
@@ -44,7 +33,7 @@ def main():
     shutil.rmtree(args.work, ignore_errors=True)
     web = build_page(args.work, args.objects,
                      ("index.html", "tavlin.wasm", "sw.js", "manifest.webmanifest", "icon.svg"))
-    write_tone(os.path.join(args.work, "tone.wav"))
+    write_tone(os.path.join(args.work, "tone.wav"), [TONE_PEAK] * TONE_SECONDS)
     with serving(web) as base:
         command = ["node", os.path.join(ROOT, "tests", "web", "page_devices_test.mjs"),
                    base + "index.html", args.work]

@@ -22,6 +22,7 @@ from harness import scenario as scenarios  # noqa: E402
 from harness.differences import load_differences, tolerated_cells  # noqa: E402
 from harness.machine_host import host_arguments  # noqa: E402
 from harness.screen import read_screen  # noqa: E402
+from fake_microphone import write_tone  # noqa: E402
 from page_build import build_page  # noqa: E402
 from page_server import serving  # noqa: E402
 
@@ -181,6 +182,9 @@ def disc_cases(launcher, work):
     return cases
 
 
+MICROPHONE_PEAKS = [0.05, 0.2, 0.5, 0.9]
+
+
 def beep_case(launcher, work):
     # Tavlin beeps at a parameter it refuses.
     folder = os.path.join(work, "host", "beep")
@@ -217,6 +221,11 @@ def main():
             "demo": {"png": os.path.join(demo_folder, "shot-001.png"),
                      "pic": os.path.join(demo_folder, "SHOT1.PIC")}, "only": args.only,
             "keyPause": KEY_PAUSE_MS}
+    # The fake microphone rises through four levels, so the meters it moves
+    # read more than one level; the page takes the microphone as it is.
+    microphone = os.path.join(args.work, "microphone.wav")
+    write_tone(microphone, MICROPHONE_PEAKS)
+    test["microphone"] = microphone
     with open(os.path.join(args.work, "test.json"), "w") as file:
         json.dump(test, file, indent=1)
     with serving(web) as base:
