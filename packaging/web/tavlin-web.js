@@ -332,7 +332,7 @@ function setUpKeyBar() {
     type: pressKey, press: holdKey, release: letGoKey, refocus: focusScreen });
   for (const target of [page.canvas, page.typing]) {
     target.addEventListener("focus", () => { typingTarget = target; });
-    target.addEventListener("keydown", leaveScreen);
+    target.addEventListener("keydown", leaveScreen, true); // before the key goes to the machine
   }
   // A keyboard at the field (a tablet's, or a desktop's with a touch
   // screen) reports real keys; a phone's says "Unidentified" and types.
