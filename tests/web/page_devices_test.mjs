@@ -307,6 +307,41 @@ async function tabs() {
   }
 }
 
+// A tab that cannot answer (frozen, as a browser freezes a tab in the
+// background) loses the machine all the same, and stops when it wakes.
+async function frozenOwner() {
+  const browser = await launch();
+  try {
+    const context = await browser.newContext();
+    const open = async () => {
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.evaluate(() => window.tavlinPage.ready);
+      return page;
+    };
+    const a = await open();
+    const b = await open();
+    const session = await context.newCDPSession(a);
+    await session.send("Page.setWebLifecycleState", { state: "frozen" });
+    const started = Date.now();
+    await b.click("#take-over");
+    await until("B owning the machine", 15, async () => {
+      const owns = await b.evaluate(() => window.tavlinPage.owner() && window.tavlinPage.running());
+      return { done: owns, why: "B waits" };
+    });
+    const took = Date.now() - started;
+    await session.send("Page.setWebLifecycleState", { state: "active" });
+    await until("A stopped once awake", 10, async () => {
+      const s = await a.evaluate(() => ({ owner: window.tavlinPage.owner(), running: window.tavlinPage.running(),
+                                           line: document.getElementById("owner-line").textContent }));
+      return { done: !s.owner && !s.running && /another tab/.test(s.line), why: JSON.stringify(s) };
+    });
+    console.log(`ok frozen owner: B took the machine from a frozen A in ${took} ms; A stopped when it woke`);
+  } finally {
+    await browser.close();
+  }
+}
+
 // --- The disc and refusals -------------------------------------------------------------------------------
 
 // A disc of TRACKS short tone tracks, as a CUE sheet and its BIN in the page.
@@ -546,6 +581,7 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   await part("fit", fit);
   await part("microphone", microphone);
   await part("tabs", tabs);
+  await part("frozen-owner", frozenOwner);
   await part("kept-disc", keptDisc);
   await part("refusals", refusals);
   await part("desktop-keys", desktopKeys);
