@@ -243,17 +243,28 @@ async function microphone() {
 
 // --- Tabs ----------------------------------------------------------------------------------------------
 
-async function tabs() {
+// One browser context (one profile: its storage and locks shared) for
+// BODY(open), open() loading the page in a new tab of it.
+async function onTabs(body) {
   const browser = await launch();
   try {
     const context = await browser.newContext();
-    const open = async () => {
+    return await body(async () => {
       const page = await context.newPage();
       page.on("pageerror", (error) => console.log("page error:", error.message));
       await page.goto(url);
       await page.evaluate(() => window.tavlinPage.ready);
       return page;
-    };
+    }, context);
+  } finally {
+    await browser.close();
+  }
+}
+
+// Tab A runs the machine; B says so, takes it over with A's state and
+// power cycles it; A writes nothing after; a third tab waits its turn.
+async function tabs() {
+  await onTabs(async (open) => {
     const state = (page) => page.evaluate(() => ({ owner: window.tavlinPage.owner(),
       running: window.tavlinPage.running(), line: document.getElementById("owner").hidden ? "" :
         document.getElementById("owner-line").textContent }));
@@ -302,27 +313,21 @@ async function tabs() {
     });
     console.log(`ok tabs: one owner; B took A's "${lowered.r}" over, its power cycle held against A; ` +
                 `a third tab waited and then got "${fresh.r}"`);
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
-// A tab that cannot answer (frozen, as a browser freezes a tab in the
-// background) loses the machine all the same, and stops when it wakes.
-async function frozenOwner() {
-  const browser = await launch();
-  try {
-    const context = await browser.newContext();
-    const open = async () => {
-      const page = await context.newPage();
-      await page.goto(url);
-      await page.evaluate(() => window.tavlinPage.ready);
-      return page;
-    };
-    const a = await open();
+// A tab that does not answer the request to let go (its channel deaf, as
+// a frozen or hung tab's is) loses the machine all the same after the
+// wait, and stops without writing its state.
+async function deafOwner() {
+  await onTabs(async (open, context) => {
+    const a = await context.newPage();
+    await a.addInitScript(() => {
+      window.BroadcastChannel = class { postMessage() {} close() {} };
+    });
+    await a.goto(url);
+    await a.evaluate(() => window.tavlinPage.ready);
     const b = await open();
-    const session = await context.newCDPSession(a);
-    await session.send("Page.setWebLifecycleState", { state: "frozen" });
     const started = Date.now();
     await b.click("#take-over");
     await until("B owning the machine", 15, async () => {
@@ -330,16 +335,14 @@ async function frozenOwner() {
       return { done: owns, why: "B waits" };
     });
     const took = Date.now() - started;
-    await session.send("Page.setWebLifecycleState", { state: "active" });
-    await until("A stopped once awake", 10, async () => {
+    await until("A stopped", 10, async () => {
       const s = await a.evaluate(() => ({ owner: window.tavlinPage.owner(), running: window.tavlinPage.running(),
                                            line: document.getElementById("owner-line").textContent }));
       return { done: !s.owner && !s.running && /another tab/.test(s.line), why: JSON.stringify(s) };
     });
-    console.log(`ok frozen owner: B took the machine from a frozen A in ${took} ms; A stopped when it woke`);
-  } finally {
-    await browser.close();
-  }
+    if (took < 2500) fail(`B took the machine in ${took} ms, before A's time to let go ran out`);
+    console.log(`ok deaf owner: B took the machine from A after ${took} ms without an answer; A stopped`);
+  });
 }
 
 // --- The disc and refusals -------------------------------------------------------------------------------
@@ -581,7 +584,7 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   await part("fit", fit);
   await part("microphone", microphone);
   await part("tabs", tabs);
-  await part("frozen-owner", frozenOwner);
+  await part("deaf-owner", deafOwner);
   await part("kept-disc", keptDisc);
   await part("refusals", refusals);
   await part("desktop-keys", desktopKeys);
