@@ -78,6 +78,7 @@ class TouchKeys {
     });
     for (const event of ["pointerup", "pointercancel", "pointerleave"])
       button.addEventListener(event, release);
+    button.addEventListener("contextmenu", (event) => event.preventDefault());
     button.addEventListener("click", (event) => {
       // A click from the keyboard (Enter or Space on the button) has no
       // pointer: its make code shows for a tap's time.
