@@ -386,7 +386,10 @@ async function keptDisc() {
       const status = await page.textContent("#status");
       return { done: /drive holds three\.cue/.test(status) && !/not kept/.test(status), why: status };
     });
-    await sleep(500);
+    await until("the disc in the browser's IndexedDB", 20, async () => {
+      const names = await page.evaluate(() => new KeptDisc().take().then((f) => (f || []).map((x) => x.name)));
+      return { done: names.length === 2, why: `it holds ${names.join(" ") || "nothing"}` };
+    });
     await page.evaluate(() => window.tavlinPage.saveState());
     await page.reload();
     await page.evaluate(() => window.tavlinPage.ready);
