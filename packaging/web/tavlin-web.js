@@ -310,12 +310,14 @@ function letGoKey(code) {
 }
 
 // The keys go where they went last: the canvas, or on a touch screen the
-// field its keyboard types into; neither scrolls the page.
+// field its keyboard types into (a tap on the screen focuses it); neither
+// scrolls the page. The field gets the focus back only where it had it, as
+// focusing it brings the phone's keyboard up over the screen.
 let typingTarget = null;
 
-function focusScreen() {
-  const target = typingTarget || (matchMedia("(pointer: coarse)").matches ? page.typing : page.canvas);
-  target.focus({ preventScroll: true });
+function focusScreen(before = null) {
+  const field = typingTarget === page.typing && (before === null || before === page.typing);
+  (field ? page.typing : page.canvas).focus({ preventScroll: true });
 }
 
 // Ctrl+. leaves the screen for the key bar: the screen takes Tab itself.

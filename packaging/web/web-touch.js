@@ -31,17 +31,21 @@ function characterName(character) {
 }
 
 class TouchKeys {
-  // keys: { type(name) -> BIOS code, press(code), release(code), screen() -> element
-  //         that last had the keys }
+  // keys: { type(name) -> BIOS code, press(code), release(code),
+  //         refocus(element that had the focus as the bar was touched) }
   constructor(field, bar, keys) {
     this.field = field;
     this.keys = keys;
     this.toggles = {};
+    // A tap on the bar brings the phone's keyboard back only if it was up.
+    this.focusedBefore = null;
+    bar.addEventListener("pointerdown", () => { this.focusedBefore = document.activeElement; }, true);
     for (const button of bar.querySelectorAll("button[data-modifier]")) {
       this.toggles[button.dataset.modifier] = button;
       button.addEventListener("click", () => {
         button.setAttribute("aria-pressed", String(button.getAttribute("aria-pressed") !== "true"));
-        this.keys.refocus();
+        this.keys.refocus(this.focusedBefore);
+        this.focusedBefore = null;
       });
     }
     for (const button of bar.querySelectorAll("button[data-key]")) this.barKey(button);
@@ -88,7 +92,8 @@ class TouchKeys {
         release();
       }
       this.type(button.dataset.key);
-      this.keys.refocus();
+      this.keys.refocus(this.focusedBefore);
+      this.focusedBefore = null;
     });
   }
 

@@ -85,9 +85,17 @@ async function startQuiet(page, name = "tavlin") {
 async function touchKeys() {
   await onPage(async (page) => {
     await startQuiet(page);
+    // A bar key brings no keyboard up over the screen unless it was up.
+    const active = () => page.evaluate(() => document.activeElement.id);
+    await page.tap(barButton("Tab"));
+    const afterBar = await active();
     await page.tap("#screen-frame");
-    const focused = await page.evaluate(() => document.activeElement.id);
+    const focused = await active();
     if (focused !== "typing") fail(`a tap on the screen focused "${focused}", not the field a phone's keyboard types into`);
+    await page.tap(barButton("Tab"));
+    const backTo = await active();
+    if (afterBar !== "screen" || backTo !== "typing")
+      fail(`after a bar key the focus went to "${afterBar}" with the keyboard down, "${backTo}" with it up`);
     // The phone's digits and the bar's arrows move the master's level.
     const fresh = await until("the mixer's screen", 10, async () => {
       const r = await masterRow(page);
