@@ -242,8 +242,8 @@ void BrowserKeyboard::Text(const std::string& text, int modifiers, uint64_t nowM
     ForEachKeyOfText(text, [&](KeyPress press) {
         // A character comes shifted already; Ctrl and Alt are for the first key.
         bool shift = (modifiers & BrowserShift) != 0 && press.kind == KeyPress::Named;
-        press.modifier = ModifierOfHeld(shift, (modifiers & BrowserCtrl) != 0,
-                                        (modifiers & BrowserAlt) != 0);
+        press.modifier =
+            ModifierOfHeld(shift, (modifiers & BrowserCtrl) != 0, (modifiers & BrowserAlt) != 0);
         modifiers = 0;
         PressAndRelease(press, nowMs);
     });

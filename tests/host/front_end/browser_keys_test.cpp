@@ -151,8 +151,10 @@ TEST_F(BrowserKeyboardTest, TheBarsTogglesApplyToTheTextsFirstKey) {
         int modifiers;
         uint16_t first, second;
     } cases[] = {
-        {"ab", Ctrl, 0x1E01, 0x3062}, {"1a", Alt, 0x7800, 0x1E61},
-        {"a!", Shift, 0x1E61, 0x0221}, {"\n", Shift, 0x1C0D, 0},
+        {"ab", Ctrl, 0x1E01, 0x3062},
+        {"1a", Alt, 0x7800, 0x1E61},
+        {"a!", Shift, 0x1E61, 0x0221},
+        {"\n", Shift, 0x1C0D, 0},
     };
     for (const auto& c : cases) {
         SimPowerOn(MachineConfig{});
