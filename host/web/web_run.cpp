@@ -7,6 +7,7 @@
 #include "host/front_end/monitor_model.h"
 #include "host/launcher/machine_state.h"
 #include "host/launcher/options.h"
+#include "host/messages/outside_text.h"
 #include "host/sim/cd_drive.h"
 #include "host/sim/clock.h"
 #include "host/sim/machine.h"
@@ -131,21 +132,22 @@ char* CopyOut(const std::string& text) {
 extern "C" {
 
 // Settings for the next power-on: the machine as the host launchers'
-// options set it up (one option a line, e.g. "--rows=50\n--input=silence";
-// anything else they hold is not the page's and is left alone), the DOS
-// command tail, and line in and the microphone from the page's capture.
+// options set it up (COUNT of them, each one option as a launcher's
+// argument is, e.g. "--rows=50"), the DOS command tail, and line in and
+// the microphone from the page's capture. An option that holds a control
+// character is refused whole: it came from a name the visitor chose.
 // Answers "" or the one-line reason the options were refused (the caller
 // frees it).
-EMSCRIPTEN_KEEPALIVE char* WebConfigure(const char* machineOptions, const char* commandTail,
-                                        int liveInput) {
+EMSCRIPTEN_KEEPALIVE char* WebConfigure(const char* const* machineOptions, int count,
+                                        const char* commandTail, int liveInput) {
     std::vector<std::string> words = {"page"};
-    for (const char* at = machineOptions; *at != 0;) {
-        const char* end = std::strchr(at, '\n');
-        if (end == nullptr)
-            end = at + std::strlen(at);
-        if (end > at)
-            words.emplace_back(at, end);
-        at = *end == 0 ? end : end + 1;
+    for (int i = 0; i < count; ++i) {
+        std::string option = machineOptions[i];
+        for (unsigned char c : option)
+            if (c < 0x20 || c == 0x7F)
+                return CopyOut("a machine option holds a control character: " +
+                               EscapeOutsideText(option));
+        words.push_back(option);
     }
     std::vector<const char*> argv;
     for (const std::string& word : words)

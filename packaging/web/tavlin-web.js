@@ -90,13 +90,15 @@ function withString(module, text, use) {
   try { return use(pointer); } finally { module._free(pointer); }
 }
 
-// The machine's options go over one per line: an option that holds a line
-// break (or any control character) would be two, so it is refused whole.
-function machineOptionList(options) {
-  const bad = options.find((option) => /[\u0000-\u001f\u007f]/.test(option));
-  if (bad !== undefined)
-    throw new Error(`a machine option holds a control character: ${JSON.stringify(bad)}`);
-  return options.join("\n");
+// STRINGS in the module's memory as an array of C strings, for USE(pointer).
+function withStrings(module, strings, use) {
+  const pointers = strings.map((text) => copyIn(module, String(text)));
+  const list = module._malloc(4 * Math.max(1, pointers.length));
+  new Uint32Array(module.HEAPU8.buffer, list, pointers.length).set(pointers);
+  try { return use(list); } finally {
+    module._free(list);
+    for (const pointer of pointers) module._free(pointer);
+  }
 }
 
 function checkedParameters() {
@@ -154,10 +156,9 @@ async function startNow(name, options) {
   const machineOptions = [...(options.machine || [])];
   if (discFiles !== null && !machineOptions.some((o) => /^--(cd-image|no-cd)/.test(o)))
     machineOptions.push(`--cd-image=${await mountDisc(module, discFiles)}`);
-  const machine = machineOptionList(machineOptions);
-  const refused = withString(module, machine, (machinePointer) => withString(module, tail,
-    (tailPointer) => takeString(module, module._WebConfigure(machinePointer, tailPointer,
-                                                             useMicrophone ? 1 : 0))));
+  const refused = withStrings(module, machineOptions, (list) => withString(module, tail,
+    (tailPointer) => takeString(module, module._WebConfigure(list, machineOptions.length,
+                                                             tailPointer, useMicrophone ? 1 : 0))));
   if (refused !== "") throw new Error(`the machine's options are refused: ${refused}`);
   // Tests run a machine of their own that keeps nothing.
   const keepState = options.keepState !== false;
