@@ -167,18 +167,23 @@ EMSCRIPTEN_KEEPALIVE char* WebConfigure(const char* const* machineOptions, int c
 }
 
 // A fresh machine, then the kept state on it (empty: none). Answers 1 when
-// the state was applied, 0 when there was none or it was refused.
+// the state was applied, 0 when there was none or it was refused, 2 when
+// it was applied but knew a disc the drive no longer has (one the visitor
+// dropped and the browser did not keep): the drive holds the machine's own
+// disc again, so that the mixer shows the tracks that play.
 EMSCRIPTEN_KEEPALIVE int WebPowerOn(const char* state) {
     SimPowerOn(run.config);
     bool applied = state != nullptr && state[0] != 0 && ApplyMachineState(state);
+    if (SimCdLetters().empty())
+        return applied ? 1 : 0;
     // A disc the visitor gave replaces the one the kept state left in the
     // drive; the same disc again keeps playing where it was.
-    if (run.discChosen && !run.config.cdDiscs.empty() && !SimCdLetters().empty()) {
-        char drive = SimCdLetters()[0];
-        if (SimCdDrive(drive).disc != run.config.cdDiscs[0])
-            SimCdInsertDisc(drive, run.config.cdDiscs[0]);
-    }
-    return applied ? 1 : 0;
+    char drive = SimCdLetters()[0];
+    CdDisc own = run.config.cdDiscs.empty() ? CdDisc{} : run.config.cdDiscs[0];
+    if (SimCdDrive(drive).disc == own)
+        return applied ? 1 : 0;
+    SimCdInsertDisc(drive, own);
+    return run.discChosen || !applied ? (applied ? 1 : 0) : 2;
 }
 
 // The machine's state as the page keeps it; the caller frees it.

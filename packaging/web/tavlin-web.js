@@ -10,6 +10,9 @@ const Programs = {
   demo: { script: "demo.js", factory: "DemoModule", title: "The demo" },
 };
 const StateSaveMs = 2000;
+// WebPowerOn's answer when the kept state knew a dropped disc the drive no
+// longer holds.
+const DiscTakenBack = 2;
 
 const page = {
   canvas: document.getElementById("screen"),
@@ -182,7 +185,9 @@ async function startNow(name, options) {
   setStatus(`${program.title} runs${parameters ? " with " + parameters : ""}. ` +
             (matchMedia("(pointer: coarse)").matches ?
               "Tap the picture to type; the key bar has the keys your keyboard lacks." :
-              "Click the picture to type; the first click or key also starts the sound."));
+              "Click the picture to type; the first click or key also starts the sound.") +
+            (applied === DiscTakenBack ? " The disc you dropped was not kept in this browser: " +
+              "the drive holds the built-in disc again; drop yours again to play it." : ""));
   focusScreen();
   return run;
 }

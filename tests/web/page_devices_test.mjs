@@ -415,6 +415,31 @@ async function keptDisc() {
       fail(`after a reload the status says "${status}" and the drive's folder holds ${files.join(" ")}`);
     console.log(`ok kept disc: after a reload "${status.trim()}"`);
   });
+  // A browser that keeps no files: after a reload the kept state is taken
+  // back to the built-in disc, and the page says to drop it again.
+  await onPage(async (page, context) => {
+    const driveDisc = () => page.evaluate(() => {
+      window.tavlinPage.saveState();
+      const line = /^cd (.*)$/m.exec(localStorage.getItem("tavlin-machine-state") || "");
+      return line === null ? null : line[1].split(",").slice(5).join(",");
+    });
+    await until("the mixer", 10, async () => ({ done: (await masterRow(page)) !== null, why: "no mixer" }));
+    const builtIn = await driveDisc();
+    await drop(page, disc(3));
+    await until("the dropped disc not kept", 20, async () => {
+      const status = await page.textContent("#status");
+      return { done: /not kept for your next visit/.test(status), why: status };
+    });
+    const dropped = await driveDisc();
+    await page.reload();
+    await page.evaluate(() => window.tavlinPage.ready);
+    const status = await page.textContent("#status");
+    const after = await driveDisc();
+    if (builtIn === null || dropped === builtIn || after !== builtIn || !/drop yours again/.test(status))
+      fail(`a disc the browser did not keep: the drive held ${builtIn}, then ${dropped}, after a reload ` +
+           `${after}; the status says "${status}"`);
+    console.log(`ok disc not kept: after a reload the built-in disc again, "${status.trim()}"`);
+  }, { init: () => Object.defineProperty(window, "indexedDB", { get: () => undefined }) });
 }
 
 async function refusals() {
