@@ -6,11 +6,8 @@
 "use strict";
 
 const PageCache = "tavlin-page-@VERSION@";
-const PageFiles = ["./", "index.html", "tavlin.js", "tavlin.wasm", "demo.js", "demo.wasm",
-                   "vga-font.bin", "dos-tail.js", "web-screen.js", "web-disc.js",
-                   "web-fit.js", "web-touch.js", "web-owner.js", "web-kept-disc.js",
-                   "web-mirror.js", "web-microphone.js", "tavlin-web.js", "audio-worklet.js",
-                   "manifest.webmanifest", "icon.svg", "LICENSE.txt"];
+// Every file of the page, as tools/build-web listed them.
+const PageFiles = @PAGE_FILES@;
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(PageCache).then((cache) =>

@@ -592,6 +592,18 @@ async function offline() {
       fail(`description "${description}", manifest ${JSON.stringify(manifest)}, missing ${missing.join(" ")}`);
     if (installable.installabilityErrors.length > 0)
       fail(`not installable: ${JSON.stringify(installable.installabilityErrors)}`);
+    // Every file of the built page is kept for the visit without a network.
+    const kept = await until("the page's files kept", 10, async () => {
+      const names = await page.evaluate(async () => {
+        const all = [];
+        for (const name of await caches.keys())
+          for (const request of await (await caches.open(name)).keys())
+            all.push(new URL(request.url).pathname.split("/").pop());
+        return all;
+      });
+      const lacking = fs.readdirSync(path.join(work, "web")).filter((n) => n !== "sw.js" && !n.startsWith(".") && !names.includes(n));
+      return { done: lacking.length === 0, why: `not kept: ${lacking.join(" ")}`, names };
+    });
     await context.setOffline(true);
     await page.reload();
     await page.evaluate(() => window.tavlinPage.ready);
@@ -602,7 +614,7 @@ async function offline() {
       const f = await pageFrame(page);
       return { done: f.graphics, why: `mode ${f.mode}` };
     });
-    console.log(`ok offline: a second visit without a network ran the mixer and the demo; installable, ` +
+    console.log(`ok offline: ${kept.names.length} files kept; a second visit without a network ran the mixer and the demo; installable, ` +
                 `nothing missing, described as "${description.slice(0, 40)}..."`);
   } finally {
     await context.close();
