@@ -256,6 +256,9 @@ void BrowserKeyboard::LetGo(uint64_t) {
 }
 
 void BrowserKeyboard::Deliver(uint64_t nowMs) {
+    // A key pressed now is let go at a later safe point at the earliest,
+    // however late this one came: the program looks at the port between.
+    bool pressedNow[256] = {};
     while (!events.empty()) {
         Event event = events.front();
         events.pop_front();
@@ -272,6 +275,7 @@ void BrowserKeyboard::Deliver(uint64_t nowMs) {
             break;
         case Event::Press:
             SimPressKey(static_cast<uint8_t>(event.value));
+            pressedNow[event.value & 0xFF] = true;
             break;
         case Event::Release:
             SimReleaseKey(static_cast<uint8_t>(event.value));
@@ -279,7 +283,7 @@ void BrowserKeyboard::Deliver(uint64_t nowMs) {
         }
     }
     for (auto release = releases.begin(); release != releases.end();) {
-        if (release->second.due > nowMs) {
+        if (release->second.due > nowMs || pressedNow[release->second.make]) {
             ++release;
             continue;
         }

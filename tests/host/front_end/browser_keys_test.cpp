@@ -112,6 +112,17 @@ TEST_F(BrowserKeyboardTest, AHeldKeyShowsItsMakeCodeUntilReleasedAndAtLeastTheSh
     EXPECT_FALSE(keys.Waiting());
 }
 
+// A program slower than real time reaches its next safe point after the
+// shortest hold is over: the key shows until the one after.
+TEST_F(BrowserKeyboardTest, AKeyPressedAtASafePointIsLetGoAtALaterOne) {
+    keys.Tap("Esc", 0, 0);
+    keys.Deliver(5 * BrowserKeyboard::ShortestHoldMs);
+    EXPECT_EQ(SimPort60(), 0x01);
+    keys.Deliver(5 * BrowserKeyboard::ShortestHoldMs + 1);
+    EXPECT_EQ(SimPort60(), 0x81);
+    EXPECT_FALSE(keys.Waiting());
+}
+
 TEST_F(BrowserKeyboardTest, ABarKeyIsAPressAndAReleaseOfThePhysicalKey) {
     EXPECT_TRUE(keys.Tap("Esc", 0, 0));
     keys.Deliver(0);
