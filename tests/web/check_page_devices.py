@@ -8,14 +8,13 @@ tone.wav), one tab owning the machine, the dropped disc kept across a
 reload, refusals, accessibility and a second visit offline."""
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from fake_microphone import write_tone  # noqa: E402
-from page_build import build_page  # noqa: E402
+from page_build import add_page_options, fresh_page  # noqa: E402
 from page_server import serving  # noqa: E402
 
 # The fake microphone: a 440 Hz tone at 0.9 of full scale, as loud as a
@@ -26,13 +25,9 @@ TONE_SECONDS = 5
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--objects", help="where build-web keeps its WebAssembly objects")
-    parser.add_argument("--only", help="run only the named part")
+    add_page_options(parser, "touch, fit, microphone, ...")
     args = parser.parse_args()
-    shutil.rmtree(args.work, ignore_errors=True)
-    web = build_page(args.work, args.objects,
-                     ("index.html", "tavlin.wasm", "sw.js", "manifest.webmanifest", "icon.svg"))
+    web = fresh_page(args, ("index.html", "tavlin.wasm", "sw.js", "manifest.webmanifest", "icon.svg"))
     write_tone(os.path.join(args.work, "tone.wav"), [TONE_PEAK] * TONE_SECONDS)
     with serving(web) as base:
         command = ["node", os.path.join(ROOT, "tests", "web", "page_devices_test.mjs"),

@@ -10,7 +10,6 @@ import argparse
 import json
 import math
 import os
-import shutil
 import struct
 import subprocess
 import sys
@@ -23,7 +22,7 @@ from harness.differences import load_differences, tolerated_cells  # noqa: E402
 from harness.machine_host import host_arguments  # noqa: E402
 from harness.screen import read_screen  # noqa: E402
 from fake_microphone import write_tone  # noqa: E402
-from page_build import build_page  # noqa: E402
+from page_build import add_page_options, fresh_page  # noqa: E402
 from page_server import serving  # noqa: E402
 
 # Text screens at 25, 28, 43 and 50 rows, help pages, the keys that move the
@@ -201,13 +200,9 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tavlin", required=True)
     parser.add_argument("--demo", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--objects", help="where build-web keeps its WebAssembly objects")
-    parser.add_argument("--only", help="run only the named part (scenarios, sound, ...)")
+    add_page_options(parser, "scenarios, sound, ...")
     args = parser.parse_args()
-    shutil.rmtree(args.work, ignore_errors=True)
-    web = build_page(args.work, args.objects,
-                     ("index.html", "tavlin.wasm", "demo.wasm", "vga-font.bin", "LICENSE.txt"))
+    web = fresh_page(args, ("index.html", "tavlin.wasm", "demo.wasm", "vga-font.bin", "LICENSE.txt"))
     differences = load_differences()
     by_name = {s["name"]: s for s in scenarios.load_scenarios()}
     cases = [scenario_case(by_name[name], getattr(args, scenarios.program_of(by_name[name])),

@@ -1,6 +1,7 @@
 """Builds the simulated PC's page for a page check: tools/build-web into
 WORK/web (the DOSBox-X page left out), then the files the check needs."""
 import os
+import shutil
 import subprocess
 import sys
 
@@ -19,3 +20,16 @@ def build_page(work, objects, needed):
         if not os.path.isfile(os.path.join(web, name)):
             sys.exit(f"FAIL: the page's folder lacks {name}")
     return web
+
+
+def add_page_options(parser, parts):
+    """The options every page check takes; PARTS says what --only names."""
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--objects", help="where build-web keeps its WebAssembly objects")
+    parser.add_argument("--only", help=f"run only the named part ({parts})")
+
+
+def fresh_page(args, needed):
+    """WORK emptied and the page built into it; answers the page's folder."""
+    shutil.rmtree(args.work, ignore_errors=True)
+    return build_page(args.work, args.objects, needed)
