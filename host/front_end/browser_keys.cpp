@@ -207,11 +207,23 @@ bool BrowserKeyboard::Up(const std::string& code, int modifiers, uint64_t) {
     return true;
 }
 
+// Whether a key's make code is at the port or due to leave it.
+bool BrowserKeyboard::Shows(uint8_t make) const {
+    for (const auto& [code, key] : held)
+        if (key.make == make)
+            return true;
+    for (const auto& [code, release] : releases)
+        if (release.make == make)
+            return true;
+    return false;
+}
+
 bool BrowserKeyboard::PressAndRelease(const KeyPress& press, uint64_t nowMs) {
     KeyAction action = model.Press(press);
     bool acted = Act(action);
-    if (action.scan == 0)
-        return acted;
+    // A bar key the finger holds is down already: the tap only types.
+    if (action.scan == 0 || Shows(action.scan))
+        return acted || action.scan != 0;
     Queue({Event::Press, action.scan});
     releases["tap " + std::to_string(++tapped)] = Release{action.scan, nowMs + ShortestHoldMs};
     return true;
@@ -226,8 +238,15 @@ bool BrowserKeyboard::Tap(const std::string& name, int modifiers, uint64_t nowMs
     return PressAndRelease(press, nowMs);
 }
 
-void BrowserKeyboard::Text(const std::string& text, uint64_t nowMs) {
-    ForEachKeyOfText(text, [&](const KeyPress& press) { PressAndRelease(press, nowMs); });
+void BrowserKeyboard::Text(const std::string& text, int modifiers, uint64_t nowMs) {
+    ForEachKeyOfText(text, [&](KeyPress press) {
+        // A character comes shifted already; Ctrl and Alt are for the first key.
+        bool shift = (modifiers & BrowserShift) != 0 && press.kind == KeyPress::Named;
+        press.modifier =
+            ModifierOfHeld(shift, (modifiers & BrowserCtrl) != 0, (modifiers & BrowserAlt) != 0);
+        modifiers = 0;
+        PressAndRelease(press, nowMs);
+    });
 }
 
 void BrowserKeyboard::LetGo(uint64_t) {
@@ -237,6 +256,9 @@ void BrowserKeyboard::LetGo(uint64_t) {
 }
 
 void BrowserKeyboard::Deliver(uint64_t nowMs) {
+    // A key pressed now is let go at a later safe point at the earliest,
+    // however late this one came: the program looks at the port between.
+    bool pressedNow[256] = {};
     while (!events.empty()) {
         Event event = events.front();
         events.pop_front();
@@ -246,12 +268,14 @@ void BrowserKeyboard::Deliver(uint64_t nowMs) {
             break;
         case Event::Type:
             SimTypeKey(event.value);
+            typed[typedCount++ % TypedKept] = event.value;
             break;
         case Event::CtrlBreak:
             DeliverCtrlBreak();
             break;
         case Event::Press:
             SimPressKey(static_cast<uint8_t>(event.value));
+            pressedNow[event.value & 0xFF] = true;
             break;
         case Event::Release:
             SimReleaseKey(static_cast<uint8_t>(event.value));
@@ -259,13 +283,17 @@ void BrowserKeyboard::Deliver(uint64_t nowMs) {
         }
     }
     for (auto release = releases.begin(); release != releases.end();) {
-        if (release->second.due > nowMs) {
+        if (release->second.due > nowMs || pressedNow[release->second.make]) {
             ++release;
             continue;
         }
         SimReleaseKey(release->second.make);
         release = releases.erase(release);
     }
+}
+
+uint16_t BrowserKeyboard::TypedAt(uint64_t n) const {
+    return n < typedCount && typedCount - n <= TypedKept ? typed[n % TypedKept] : 0;
 }
 
 void BrowserKeyboard::Clear() {

@@ -48,8 +48,9 @@ class BrowserKeyboard {
     // with the modifiers toggled on for it (a name's own prefix counts
     // first): pressed and released as a physical key.
     bool Tap(const std::string& name, int modifiers, uint64_t nowMs);
-    // Text a keyboard typed with no key events of its own (UTF-8).
-    void Text(const std::string& text, uint64_t nowMs);
+    // Text a keyboard typed with no key events of its own (UTF-8); the
+    // modifiers toggled on apply to its first key.
+    void Text(const std::string& text, int modifiers, uint64_t nowMs);
     // Every key let go (the screen lost the focus).
     void LetGo(uint64_t nowMs);
 
@@ -58,6 +59,11 @@ class BrowserKeyboard {
     // Forgets everything (a new run).
     void Clear();
     bool Waiting() const { return !events.empty() || !releases.empty(); }
+    // The BIOS codes the machine was given, for the page's checks: how many
+    // so far (a new run counts on) and the n-th, 0 once it is no longer kept.
+    static const size_t TypedKept = 256;
+    uint64_t TypedCount() const { return typedCount; }
+    uint16_t TypedAt(uint64_t n) const;
 
   private:
     struct Event {
@@ -76,10 +82,13 @@ class BrowserKeyboard {
     void Queue(Event event);
     bool Act(const KeyAction& action);
     bool PressAndRelease(const KeyPress& press, uint64_t nowMs);
+    bool Shows(uint8_t make) const;
 
     KeyModel model;
     std::deque<Event> events;
     std::map<std::string, Held> held;        // by position
     std::map<std::string, Release> releases; // let go, shown until due
     int tapped = 0;                          // names the bar's presses apart
+    uint16_t typed[TypedKept] = {};
+    uint64_t typedCount = 0;
 };

@@ -56,9 +56,25 @@ EMSCRIPTEN_KEEPALIVE int WebKeyTap(const char* name, int shift, int ctrl, int al
     return keyboard.Tap(name, Modifiers(shift, ctrl, alt, 0), NowMs()) ? 1 : 0;
 }
 
-// Text typed with no key of its own (a phone keyboard's input events).
-EMSCRIPTEN_KEEPALIVE void WebKeyText(const char* text) {
-    keyboard.Text(text, NowMs());
+// Text typed with no key of its own (a phone keyboard's input events),
+// with the bar's modifiers toggled on for its first key.
+EMSCRIPTEN_KEEPALIVE void WebKeyText(const char* text, int shift, int ctrl, int alt) {
+    keyboard.Text(text, Modifiers(shift, ctrl, alt, 0), NowMs());
+}
+
+// For the page's checks: how many BIOS codes the machine was given, the
+// n-th of them, and the code the key scripts' NAME stands for.
+EMSCRIPTEN_KEEPALIVE double WebKeysTypedCount() {
+    return static_cast<double>(keyboard.TypedCount());
+}
+
+EMSCRIPTEN_KEEPALIVE int WebKeyTypedAt(double n) {
+    return keyboard.TypedAt(static_cast<uint64_t>(n));
+}
+
+EMSCRIPTEN_KEEPALIVE int WebKeyCodeOfName(const char* name) {
+    KeyAction action = KeyModel{}.Press(PressOfName(name));
+    return action.kind == KeyAction::Type ? action.code : 0;
 }
 
 // The screen lost the focus: every key held is let go.

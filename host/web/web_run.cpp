@@ -7,6 +7,7 @@
 #include "host/front_end/monitor_model.h"
 #include "host/launcher/machine_state.h"
 #include "host/launcher/options.h"
+#include "host/messages/outside_text.h"
 #include "host/sim/cd_drive.h"
 #include "host/sim/clock.h"
 #include "host/sim/machine.h"
@@ -131,21 +132,22 @@ char* CopyOut(const std::string& text) {
 extern "C" {
 
 // Settings for the next power-on: the machine as the host launchers'
-// options set it up (one option a line, e.g. "--rows=50\n--input=silence";
-// anything else they hold is not the page's and is left alone), the DOS
-// command tail, and line in and the microphone from the page's capture.
+// options set it up (COUNT of them, each one option as a launcher's
+// argument is, e.g. "--rows=50"), the DOS command tail, and line in and
+// the microphone from the page's capture. An option that holds a control
+// character is refused whole: it came from a name the visitor chose.
 // Answers "" or the one-line reason the options were refused (the caller
 // frees it).
-EMSCRIPTEN_KEEPALIVE char* WebConfigure(const char* machineOptions, const char* commandTail,
-                                        int liveInput) {
+EMSCRIPTEN_KEEPALIVE char* WebConfigure(const char* const* machineOptions, int count,
+                                        const char* commandTail, int liveInput) {
     std::vector<std::string> words = {"page"};
-    for (const char* at = machineOptions; *at != 0;) {
-        const char* end = std::strchr(at, '\n');
-        if (end == nullptr)
-            end = at + std::strlen(at);
-        if (end > at)
-            words.emplace_back(at, end);
-        at = *end == 0 ? end : end + 1;
+    for (int i = 0; i < count; ++i) {
+        std::string option = machineOptions[i];
+        for (unsigned char c : option)
+            if (c < 0x20 || c == 0x7F)
+                return CopyOut("a machine option holds a control character: " +
+                               EscapeOutsideText(option));
+        words.push_back(option);
     }
     std::vector<const char*> argv;
     for (const std::string& word : words)
@@ -165,18 +167,23 @@ EMSCRIPTEN_KEEPALIVE char* WebConfigure(const char* machineOptions, const char* 
 }
 
 // A fresh machine, then the kept state on it (empty: none). Answers 1 when
-// the state was applied, 0 when there was none or it was refused.
+// the state was applied, 0 when there was none or it was refused, 2 when
+// it was applied but knew a disc the drive no longer has (one the visitor
+// dropped and the browser did not keep): the drive holds the machine's own
+// disc again, so that the mixer shows the tracks that play.
 EMSCRIPTEN_KEEPALIVE int WebPowerOn(const char* state) {
     SimPowerOn(run.config);
     bool applied = state != nullptr && state[0] != 0 && ApplyMachineState(state);
+    if (SimCdLetters().empty())
+        return applied ? 1 : 0;
     // A disc the visitor gave replaces the one the kept state left in the
     // drive; the same disc again keeps playing where it was.
-    if (run.discChosen && !run.config.cdDiscs.empty() && !SimCdLetters().empty()) {
-        char drive = SimCdLetters()[0];
-        if (SimCdDrive(drive).disc != run.config.cdDiscs[0])
-            SimCdInsertDisc(drive, run.config.cdDiscs[0]);
-    }
-    return applied ? 1 : 0;
+    char drive = SimCdLetters()[0];
+    CdDisc own = run.config.cdDiscs.empty() ? CdDisc{} : run.config.cdDiscs[0];
+    if (SimCdDrive(drive).disc == own)
+        return applied ? 1 : 0;
+    SimCdInsertDisc(drive, own);
+    return run.discChosen || !applied ? (applied ? 1 : 0) : 2;
 }
 
 // The machine's state as the page keeps it; the caller frees it.

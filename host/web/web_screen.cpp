@@ -4,6 +4,7 @@
 // scripts and tests, the machine's screen as it stands (WebFrame), with
 // its layout named (WebFrameLayout).
 #include "host/front_end/monitor_picture.h"
+#include "host/front_end/screen_reading.h"
 #include "host/sim/vga.h"
 #include "host/sim/video.h"
 
@@ -141,6 +142,13 @@ EMSCRIPTEN_KEEPALIVE const char* WebFrameLayout() {
         ",\"darkFlag\":" + std::to_string(DarkFlag) +
         ",\"graphicsFlag\":" + std::to_string(GraphicsFlag) + "}";
     return layout.c_str();
+}
+
+// The screen as text, for the page's mirror that screen readers read.
+EMSCRIPTEN_KEEPALIVE const char* WebScreenText() {
+    static std::string text;
+    text = CurrentScreenReading();
+    return text.c_str();
 }
 
 } // extern "C"

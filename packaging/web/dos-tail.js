@@ -9,11 +9,13 @@ const DosTailForbidden = { "<": "redirection", ">": "redirection", "|": "a pipe"
                            "%": "a variable" };
 
 function dosTailProblem(text) {
-  if (text.length > DosTailLimit)
-    return `it is ${text.length} characters long; a DOS command tail holds at most ${DosTailLimit}`;
-  for (let i = 0; i < text.length; ++i) {
-    const c = text[i];
-    const code = c.charCodeAt(0);
+  // By whole characters: an emoji is one character, not half a UTF-16 pair.
+  const characters = Array.from(text);
+  if (characters.length > DosTailLimit)
+    return `it is ${characters.length} characters long; a DOS command tail holds at most ${DosTailLimit}`;
+  for (let i = 0; i < characters.length; ++i) {
+    const c = characters[i];
+    const code = c.codePointAt(0);
     if (code === 10 || code === 13)
       return `character ${i + 1} is a line break, which would end the command line`;
     if (code < 32 || code > 126)

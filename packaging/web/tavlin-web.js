@@ -10,6 +10,9 @@ const Programs = {
   demo: { script: "demo.js", factory: "DemoModule", title: "The demo" },
 };
 const StateSaveMs = 2000;
+// WebPowerOn's answer when the kept state knew a dropped disc the drive no
+// longer holds.
+const DiscTakenBack = 2;
 
 const page = {
   canvas: document.getElementById("screen"),
@@ -17,6 +20,8 @@ const page = {
   status: document.getElementById("status"),
   parameters: document.getElementById("parameters"),
   parametersProblem: document.getElementById("parameters-problem"),
+  typing: document.getElementById("typing"),
+  ownerLine: document.getElementById("owner"),
 };
 const modules = {};   // loaded programs, by name
 let current = null;   // { name, module, done } while a program runs
@@ -24,10 +29,10 @@ let shown = null;     // the module whose screen the canvas shows (the last one 
 let lastExit = null;  // the exit code of the last program that ended
 let screen = null;
 let audio = null;     // { context, next, underruns, scheduled, tap }
-let capture = null;   // the microphone's nodes while in use
 let useMicrophone = false;
 let discFiles = null; // the files of a dropped CD image, for each module that runs
 let starts = Promise.resolve(); // the last start (or power cycle) asked for
+let owner = null;     // this tab's hold on the machine (web-owner.js)
 
 function setStatus(text) { page.status.textContent = text; }
 
@@ -69,17 +74,34 @@ function takeString(module, pointer) {
 }
 
 function saveState() {
-  if (current === null || current.noState) return;
+  if (current === null || current.noState || (owner !== null && !owner.owner)) return;
   const text = takeString(current.module, current.module._WebSaveState());
   if (text === "") return;
   try { localStorage.setItem(StateKey, text); } catch (error) { /* storage full or off */ }
 }
 
-function withString(module, text, use) {
+// TEXT as a C string in the module's memory; the caller frees it.
+function copyIn(module, text) {
   const length = module.lengthBytesUTF8(text) + 1;
   const pointer = module._malloc(length);
   module.stringToUTF8(text, pointer, length);
+  return pointer;
+}
+
+function withString(module, text, use) {
+  const pointer = copyIn(module, text);
   try { return use(pointer); } finally { module._free(pointer); }
+}
+
+// STRINGS in the module's memory as an array of C strings, for USE(pointer).
+function withStrings(module, strings, use) {
+  const pointers = strings.map((text) => copyIn(module, String(text)));
+  const list = module._malloc(4 * Math.max(1, pointers.length));
+  new Uint32Array(module.HEAPU8.buffer, list, pointers.length).set(pointers);
+  try { return use(list); } finally {
+    module._free(list);
+    for (const pointer of pointers) module._free(pointer);
+  }
 }
 
 function checkedParameters() {
@@ -113,6 +135,10 @@ function startProgram(name, options = {}) {
 }
 
 async function startNow(name, options) {
+  if (owner !== null && !owner.owner) {
+    showOwnerLine("The machine runs in another tab.");
+    return;
+  }
   const program = Programs[name];
   if (program === undefined) throw new Error(`no program ${name}`);
   const parameters = options.parameters !== undefined ? options.parameters :
@@ -133,10 +159,9 @@ async function startNow(name, options) {
   const machineOptions = [...(options.machine || [])];
   if (discFiles !== null && !machineOptions.some((o) => /^--(cd-image|no-cd)/.test(o)))
     machineOptions.push(`--cd-image=${await mountDisc(module, discFiles)}`);
-  const machine = machineOptions.join("\n");
-  const refused = withString(module, machine, (machinePointer) => withString(module, tail,
-    (tailPointer) => takeString(module, module._WebConfigure(machinePointer, tailPointer,
-                                                             useMicrophone ? 1 : 0))));
+  const refused = withStrings(module, machineOptions, (list) => withString(module, tail,
+    (tailPointer) => takeString(module, module._WebConfigure(list, machineOptions.length,
+                                                             tailPointer, useMicrophone ? 1 : 0))));
   if (refused !== "") throw new Error(`the machine's options are refused: ${refused}`);
   // Tests run a machine of their own that keeps nothing.
   const keepState = options.keepState !== false;
@@ -158,8 +183,12 @@ async function startNow(name, options) {
     return code;
   });
   setStatus(`${program.title} runs${parameters ? " with " + parameters : ""}. ` +
-            "Click the picture to type; the first click also starts the sound.");
-  page.canvas.focus();
+            (matchMedia("(pointer: coarse)").matches ?
+              "Tap the picture to type; the key bar has the keys your keyboard lacks." :
+              "Click the picture to type; the first click or key also starts the sound.") +
+            (applied === DiscTakenBack ? " The disc you dropped was not kept in this browser: " +
+              "the drive holds the built-in disc again; drop yours again to play it." : ""));
+  focusScreen();
   return run;
 }
 
@@ -214,6 +243,7 @@ function drawLoop() {
 // the module's key model makes the machine's keys of them. (Not through
 // ccall: called while the run sleeps, it upsets the sleep's bookkeeping.)
 function typeName(name, modifiers = {}) {
+  startSound();
   if (current === null || name === null || name === "") return false;
   const module = current.module;
   const taken = withString(module, name, (pointer) =>
@@ -223,6 +253,7 @@ function typeName(name, modifiers = {}) {
 }
 
 function keyDown(event) {
+  startSound();
   if (current === null) return;
   const module = current.module;
   const taken = withString(module, event.code, (code) => withString(module, event.key,
@@ -241,27 +272,67 @@ function keyUp(event) {
   if (taken === 1) event.preventDefault();
 }
 
-// The key bar: Shift, Alt and Ctrl toggle and apply to the next key.
+// Text a phone's keyboard typed, with the bar's toggles for its first key.
+function typeText(text, modifiers = {}) {
+  startSound();
+  if (current === null || text === "") return;
+  const module = current.module;
+  withString(module, text, (pointer) =>
+    module._WebKeyText(pointer, !!modifiers.shift, !!modifiers.ctrl, !!modifiers.alt));
+  wake(module);
+}
+
+// A bar key under the finger is a physical key at its position (the
+// demo watches the port); it names no character, its tap types it.
+function holdKey(code) {
+  if (current === null) return;
+  const module = current.module;
+  withString(module, code, (codePointer) => withString(module, "Unidentified",
+    (key) => module._WebKeyDown(codePointer, key, 0, 0, 0, 0, 0)));
+  wake(module);
+}
+
+function letGoKey(code) {
+  if (current === null) return;
+  const module = current.module;
+  withString(module, code, (codePointer) => module._WebKeyUp(codePointer, 0, 0, 0));
+  wake(module);
+}
+
+// The keys go where they went last: the canvas, or on a touch screen the
+// field its keyboard types into (a tap on the screen focuses it); neither
+// scrolls the page. The field gets the focus back only where it had it, as
+// focusing it brings the phone's keyboard up over the screen.
+let typingTarget = null;
+
+function focusScreen(before = null) {
+  const field = typingTarget === page.typing && (before === null || before === page.typing);
+  (field ? page.typing : page.canvas).focus({ preventScroll: true });
+}
+
+// Ctrl+. leaves the screen for the key bar: the screen takes Tab itself.
+function leaveScreen(event) {
+  if (!(event.ctrlKey && event.key === ".")) return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+  document.querySelector("#key-bar button").focus();
+}
+
 function setUpKeyBar() {
-  const toggles = {};
-  for (const button of document.querySelectorAll("#key-bar button[data-modifier]")) {
-    toggles[button.dataset.modifier] = button;
-    button.addEventListener("click", () => {
-      const on = button.getAttribute("aria-pressed") !== "true";
-      button.setAttribute("aria-pressed", String(on));
-    });
+  new TouchKeys(page.typing, document.getElementById("key-bar"), {
+    tap: typeName, text: typeText, press: holdKey, release: letGoKey, refocus: focusScreen });
+  for (const target of [page.canvas, page.typing]) {
+    target.addEventListener("focus", () => { typingTarget = target; });
+    target.addEventListener("keydown", leaveScreen, true); // before the key goes to the machine
   }
-  for (const button of document.querySelectorAll("#key-bar button[data-key]")) {
-    button.addEventListener("click", () => {
-      const modifiers = {};
-      for (const [name, toggle] of Object.entries(toggles)) {
-        modifiers[name] = toggle.getAttribute("aria-pressed") === "true";
-        toggle.setAttribute("aria-pressed", "false");
-      }
-      typeName(button.dataset.key, modifiers);
-      startSound();
-    });
-  }
+  // A keyboard at the field (a tablet's, or a desktop's with a touch
+  // screen) reports real keys; a phone's says "Unidentified" and types.
+  page.typing.addEventListener("keydown", (event) => {
+    if (event.key === "Unidentified" || event.key === "Process" || event.isComposing) return;
+    keyDown(event);
+  });
+  page.typing.addEventListener("keyup", keyUp);
+  page.typing.addEventListener("pointerdown", () => startSound());
 }
 
 // --- Sound --------------------------------------------------------------------------------------
@@ -375,52 +446,38 @@ function pullSound() {
   playSound(new Float32Array(module.HEAPF32.buffer, pointer, frames * 2).slice());
 }
 
-// The microphone as line in and microphone: the program restarts on the
-// machine with the visitor's voice at the ADC (its state kept).
-async function useTheMicrophone() {
-  await startSound();
-  audio.listening = true;
-  soundAwake(true);
-  await audio.context.audioWorklet.addModule("audio-worklet.js");
-  const stream = await navigator.mediaDevices.getUserMedia({ audio: true });
-  const source = audio.context.createMediaStreamSource(stream);
-  const node = new AudioWorkletNode(audio.context, "tavlin-capture");
-  node.port.onmessage = (event) => {
-    if (current === null) return;
-    const frames = event.data;
-    const module = current.module;
-    const pointer = module._WebCaptureBuffer(frames.length / 2);
-    module.HEAPF32.set(frames, pointer / 4);
-    module._WebCapturePush(frames.length / 2);
-  };
-  source.connect(node);
-  const silent = audio.context.createGain();
-  silent.gain.value = 0;
-  node.connect(silent).connect(audio.context.destination);
-  capture = { stream, source, node };
-  useMicrophone = true;
-  if (current !== null) {
-    const name = current.name;
-    saveState();
-    await startProgram(name);
-  }
-  setStatus(page.status.textContent + " Line in and the microphone hear your microphone.");
-}
-
 // --- The CD ---------------------------------------------------------------------------------------
 
 // A dropped (or picked) CUE sheet with its BIN files goes into the drive:
-// the program restarts with the disc in, its state kept.
+// the program restarts with the disc in, its state kept, and the disc is
+// kept for the next visit. A refusal stays in the status line until the
+// next disc or start.
+const keptDisc = new KeptDisc();
+
 async function useDisc(files) {
-  discFiles = files;
   const name = current !== null ? current.name : "tavlin";
+  const problem = discProblem(files);
+  if (problem !== "") {
+    setStatus(`The disc was not taken: ${problem}.`);
+    return;
+  }
+  discFiles = files;
   try {
     await startProgram(name);
-    setStatus(page.status.textContent + ` The drive holds ${files.find((f) => /\.cue$/i.test(f.name)).name}.`);
   } catch (error) {
     discFiles = null;
-    setStatus(`The disc was not taken: ${error.message}`);
     await startProgram(name);
+    setStatus(`The disc was not taken: ${error.message}.`);
+    return;
+  }
+  const cue = files.find((f) => /\.cue$/i.test(f.name)).name;
+  setStatus(page.status.textContent + ` The drive holds ${cue}.`);
+  try {
+    await keptDisc.keep(files);
+  } catch (error) {
+    await keptDisc.forget();
+    setStatus(page.status.textContent + ` It is not kept for your next visit (${error.message}): ` +
+              "drop it again then.");
   }
 }
 
@@ -438,6 +495,10 @@ function setUpDisc() {
 
 // A power cycle is a start: it takes its turn with the others.
 function powerCycle() {
+  if (owner !== null && !owner.owner) {
+    showOwnerLine("The machine runs in another tab.");
+    return Promise.resolve();
+  }
   return takeTurn(async () => {
     const name = current !== null ? current.name : null;
     await stopProgram();
@@ -459,11 +520,69 @@ function addressParameters() {
   page.parameters.value = value;
 }
 
+// --- The tabs -------------------------------------------------------------------------------
+
+function showOwnerLine(text) {
+  document.getElementById("owner-line").textContent = text;
+  page.ownerLine.hidden = false;
+  setStatus(text);
+}
+
+// This tab has the machine: the mixer comes up by itself, as on a PC that
+// starts it from AUTOEXEC.BAT, with the disc kept from the last visit.
+async function gainMachine(tavlin) {
+  page.ownerLine.hidden = true;
+  await tavlin;
+  const kept = discFiles === null ? await keptDisc.take() : null;
+  if (kept !== null) discFiles = kept;
+  // The field holds the address's parameters only when they were taken, so
+  // a refusal of the address stays on the page.
+  await startProgram("tavlin", { parameters: page.parameters.value });
+  if (kept !== null) {
+    const cue = kept.find((f) => /\.cue$/i.test(f.name));
+    if (cue) setStatus(page.status.textContent + ` The drive holds ${cue.name}, kept from your last visit.`);
+  }
+}
+
+// Another tab took the machine: this one stops without writing the state.
+async function loseMachine() {
+  await stopProgram();
+  showOwnerLine("The machine runs in another tab now.");
+}
+
+function setUpOwner(tavlin) {
+  let gaining = null;
+  owner = new MachineOwner({
+    gained: () => { gaining = gainMachine(tavlin); },
+    keep: saveState,
+    lost: () => { loseMachine(); },
+  });
+  document.getElementById("take-over").addEventListener("click", () => {
+    startSound();
+    owner.takeOver().catch((error) => setStatus(`The machine was not taken over: ${error.message}`));
+  });
+  return { claim: async () => {
+    if (await owner.claim()) await gaining;
+    else showOwnerLine("The machine runs in another tab.");
+  } };
+}
+
+// --- The page ---------------------------------------------------------------------------------
+
 async function main() {
+  // A page opened from the disk may not fetch its own files.
+  if (location.protocol === "file:") {
+    setStatus("This page must be served, not opened as a file: in its folder run " +
+              "python3 -m http.server 8000 and open http://localhost:8000/");
+    return;
+  }
   const tavlin = loadProgram("tavlin"); // meanwhile
   const response = await fetch("vga-font.bin");
   if (!response.ok) throw new Error(`cannot load the font: ${response.status}`);
   screen = new Screen(page.canvas, page.frame, new Uint8Array(await response.arrayBuffer()));
+  new ScreenFit(page.canvas, page.frame, document.getElementById("machine"),
+                document.getElementById("key-bar"), document.getElementById("fullscreen"));
+  new ScreenMirror(document.getElementById("screen-text"), () => window.tavlinPage.screenText());
   drawLoop();
   page.canvas.addEventListener("keydown", keyDown);
   page.canvas.addEventListener("keyup", keyUp);
@@ -472,7 +591,7 @@ async function main() {
     current.module._WebKeysLetGo();
     wake(current.module);
   });
-  page.canvas.addEventListener("pointerdown", () => { page.canvas.focus(); startSound(); });
+  page.canvas.addEventListener("pointerdown", () => { page.canvas.focus({ preventScroll: true }); startSound(); });
   page.parameters.addEventListener("input", checkedParameters);
   addressParameters();
   setUpKeyBar();
@@ -485,7 +604,7 @@ async function main() {
   document.getElementById("power-cycle").addEventListener("click", () =>
     powerCycle().catch((error) => setStatus(`Could not power cycle: ${error.message}`)));
   document.getElementById("microphone").addEventListener("click", () =>
-    useTheMicrophone().catch((error) => setStatus(`No microphone: ${error.message}`)));
+    toggleMicrophone().catch((error) => setStatus(`No microphone: ${error.message}`)));
   document.addEventListener("visibilitychange", () => {
     const hidden = document.visibilityState === "hidden";
     if (current !== null) {
@@ -497,11 +616,10 @@ async function main() {
   });
   window.addEventListener("pagehide", saveState);
   setInterval(saveState, StateSaveMs);
-  // The mixer comes up by itself, as on a PC that starts it from AUTOEXEC.BAT.
-  await tavlin;
-  // The field holds the address's parameters only when they were taken, so
-  // a refusal of the address stays on the page.
-  await startProgram("tavlin", { parameters: page.parameters.value });
+  await setUpOwner(tavlin).claim();
+  // Kept for the next visit without a network, once the first screen is up.
+  if ("serviceWorker" in navigator)
+    navigator.serviceWorker.register("sw.js").catch(() => { /* the page works online */ });
 }
 
 // For scripts and tests.
@@ -518,6 +636,8 @@ window.tavlinPage = {
   lastExit: () => lastExit,
   framesDrawn: () => framesDrawn,
   module: () => shown,
+  // The screen as text, as the mirror for screen readers has it.
+  screenText: () => (shown ? shown.UTF8ToString(shown._WebScreenText()) : null),
   // The machine's screen as it stands: its bytes and where each part lies.
   frame: () => {
     if (shown === null) return null;
@@ -527,14 +647,22 @@ window.tavlinPage = {
              at: JSON.parse(module.UTF8ToString(module._WebFrameLayout())) };
   },
   // Text a phone's keyboard typed (no key events of its own).
-  text: (text) => {
-    if (current === null) return;
-    withString(current.module, text, (pointer) => current.module._WebKeyText(pointer));
-    wake(current.module);
-  },
+  text: (text, modifiers) => typeText(text, modifiers),
   // A key pressed and released, as the key bar's ("F7", "Shift+F7"; MODIFIERS
   // { shift, ctrl, alt } as its toggles).
   type: (name, modifiers) => typeName(name, modifiers),
+  // The BIOS codes the machine was given since COUNT of them (keysTypedCount),
+  // and the code a key script's name stands for.
+  keysTypedCount: () => (shown ? shown._WebKeysTypedCount() : 0),
+  keysTyped: (count) => {
+    if (shown === null) return [];
+    const codes = [];
+    for (let n = count; n < shown._WebKeysTypedCount(); ++n) codes.push(shown._WebKeyTypedAt(n));
+    return codes;
+  },
+  keyCode: (name) => (shown ? withString(shown, name, (pointer) => shown._WebKeyCodeOfName(pointer)) : 0),
+  captureStats,
+  owner: () => owner !== null && owner.owner,
   saveState,
   audioStats: soundStats,
   programTime: () => (current ? current.module._WebProgramTime() : 0),

@@ -44,22 +44,41 @@ class StreamedFile {
   }
 }
 
+// Control characters (and the C1 set) in a name could end a line of the
+// machine's options or of the sheet; slashes would leave the disc's folder.
+const UnsafeNameCharacters = /[\u0000-\u001f\u007f-\u009f/\\]/;
+
+// What is wrong with the files given as a disc, or "" when they can be one.
+function discProblem(files) {
+  const cues = files.filter((f) => /\.cue$/i.test(f.name));
+  if (cues.length !== 1)
+    return `drop one CUE sheet with its BIN files (${cues.length} CUE sheets dropped)`;
+  if (cues[0].size > MaxCueBytes)
+    return `${cues[0].name} is larger than a CUE sheet can be (64 KB)`;
+  const seen = new Set();
+  for (const file of files) {
+    if (UnsafeNameCharacters.test(file.name) || file.name === "." || file.name === ".." ||
+        file.name === "")
+      return `a file name the disc cannot hold: ${JSON.stringify(file.name)}`;
+    const folded = file.name.toLowerCase();
+    if (seen.has(folded)) return `two files are named ${file.name}`;
+    seen.add(folded);
+  }
+  return "";
+}
+
 // Puts the dropped files into the module's file system; answers the CUE
 // sheet's path for --cd-image, or throws with what is wrong.
 async function mountDisc(module, files) {
-  const cues = files.filter((f) => /\.cue$/i.test(f.name));
-  if (cues.length !== 1)
-    throw new Error(`drop one CUE sheet with its BIN files (${cues.length} CUE sheets dropped)`);
-  if (cues[0].size > MaxCueBytes)
-    throw new Error(`${cues[0].name} is larger than a CUE sheet can be (64 KB)`);
+  const problem = discProblem(files);
+  if (problem !== "") throw new Error(problem);
+  const cue = files.find((f) => /\.cue$/i.test(f.name));
   const FS = module.FS;
   try { FS.mkdir(DiscFolder); } catch (error) { /* there already */ }
   for (const name of FS.readdir(DiscFolder))
     if (name !== "." && name !== "..") FS.unlink(`${DiscFolder}/${name}`);
   for (const file of files) {
-    if (!/^[^/\\]+$/.test(file.name) || file.name === "." || file.name === "..")
-      throw new Error(`a file name the disc cannot hold: ${file.name}`);
-    if (file === cues[0]) {
+    if (file === cue) {
       FS.writeFile(`${DiscFolder}/${file.name}`, new Uint8Array(await file.arrayBuffer()));
       continue;
     }
@@ -71,5 +90,5 @@ async function mountDisc(module, files) {
       read: (stream, buffer, offset, length, position) => streamed.read(buffer, offset, length, position) };
     streamed.load(0);
   }
-  return `${DiscFolder}/${cues[0].name}`;
+  return `${DiscFolder}/${cue.name}`;
 }

@@ -10,7 +10,6 @@ import argparse
 import json
 import math
 import os
-import shutil
 import struct
 import subprocess
 import sys
@@ -22,6 +21,8 @@ from harness import scenario as scenarios  # noqa: E402
 from harness.differences import load_differences, tolerated_cells  # noqa: E402
 from harness.machine_host import host_arguments  # noqa: E402
 from harness.screen import read_screen  # noqa: E402
+from fake_microphone import write_tone  # noqa: E402
+from page_build import add_page_options, fresh_page  # noqa: E402
 from page_server import serving  # noqa: E402
 
 # Text screens at 25, 28, 43 and 50 rows, help pages, the keys that move the
@@ -180,6 +181,9 @@ def disc_cases(launcher, work):
     return cases
 
 
+MICROPHONE_PEAKS = [0.05, 0.2, 0.5, 0.9]
+
+
 def beep_case(launcher, work):
     # Tavlin beeps at a parameter it refuses.
     folder = os.path.join(work, "host", "beep")
@@ -196,20 +200,9 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tavlin", required=True)
     parser.add_argument("--demo", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--objects", help="where build-web keeps its WebAssembly objects")
-    parser.add_argument("--only", help="run only the named part (scenarios, sound, ...)")
+    add_page_options(parser, "scenarios, sound, ...")
     args = parser.parse_args()
-    shutil.rmtree(args.work, ignore_errors=True)
-    web = os.path.join(args.work, "web")
-    build = [sys.executable, os.path.join(ROOT, "tools", "build-web"), "--no-dos-page", "--werror",
-             "--out", web]
-    if args.objects:
-        build += ["--objects", args.objects]
-    subprocess.run(build, check=True, stdout=subprocess.DEVNULL)
-    for name in ("index.html", "tavlin.wasm", "demo.wasm", "vga-font.bin", "LICENSE.txt"):
-        if not os.path.isfile(os.path.join(web, name)):
-            sys.exit(f"FAIL: the page's folder lacks {name}")
+    web = fresh_page(args, ("index.html", "tavlin.wasm", "demo.wasm", "vga-font.bin", "LICENSE.txt"))
     differences = load_differences()
     by_name = {s["name"]: s for s in scenarios.load_scenarios()}
     cases = [scenario_case(by_name[name], getattr(args, scenarios.program_of(by_name[name])),
@@ -223,6 +216,11 @@ def main():
             "demo": {"png": os.path.join(demo_folder, "shot-001.png"),
                      "pic": os.path.join(demo_folder, "SHOT1.PIC")}, "only": args.only,
             "keyPause": KEY_PAUSE_MS}
+    # The fake microphone rises through four levels, so the meters it moves
+    # read more than one level; the page takes the microphone as it is.
+    microphone = os.path.join(args.work, "microphone.wav")
+    write_tone(microphone, MICROPHONE_PEAKS)
+    test["microphone"] = microphone
     with open(os.path.join(args.work, "test.json"), "w") as file:
         json.dump(test, file, indent=1)
     with serving(web) as base:

@@ -401,7 +401,8 @@ async function microphone() {
     if (quiet !== 0 || most === 0 || seen.size < 3)
       fail(`the meters show ${quiet} blocks in silence and ${[...seen].join(",")} with the fake microphone`);
     console.log(`ok microphone: the meters went from ${quiet} blocks in silence to ${seen.size} different readings, at most ${most}`);
-  }, ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"]);
+  }, ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream",
+      `--use-file-for-fake-audio-capture=${test.microphone}`]);
 }
 
 async function keptState() {

@@ -4,6 +4,8 @@ import { createRequire } from "module";
 import fs from "fs";
 import os from "os";
 import { chromiumArguments, chromiumPath, sleep } from "../../tests/web/browser.mjs";
+import { Laptop, Phone, PhoneLandscape, Tablet, screenBox, seenWhole } from "../../tests/web/devices.mjs";
+import { touchEveryKey } from "../../tests/web/program_keys.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
@@ -134,6 +136,53 @@ try {
   const underruns = after.underruns - before.underruns;
   const played = (after.played - before.played) / 44100;
   report(`audio underruns in ${playSeconds} s of CD play (${played.toFixed(1)} s played)`, underruns, "", "0", underruns === 0 && played > playSeconds * 0.95);
+
+  // A phone: every key both programs read, typed by touch alone.
+  const phone = await browser.newContext(Phone);
+  const touch = await phone.newPage();
+  await touch.goto(url);
+  await touch.evaluate(() => window.tavlinPage.ready);
+  const keys = await touchEveryKey(touch, sleep);
+  await phone.close();
+  report("keys both programs read, reachable by touch alone", (100 * keys.reached.length / keys.total).toFixed(0),
+         `% (${keys.reached.length} of ${keys.total})`, "100 %", keys.missed.length === 0);
+  if (keys.missed.length > 0) console.log(`  (missed: ${keys.missed.join("; ")})`);
+
+  // The screen seen whole without scrolling on four screens.
+  const screens = [["390x844", Phone], ["844x390", PhoneLandscape], ["820x1180", Tablet], ["1366x768", Laptop]];
+  const whole = [];
+  for (const [name, device] of screens) {
+    const sized = await browser.newContext(device);
+    const p = await sized.newPage();
+    await p.goto(url);
+    await p.evaluate(() => window.tavlinPage.ready);
+    await sleep(300);
+    if (seenWhole(await screenBox(p))) whole.push(name);
+    await sized.close();
+  }
+  report(`the screen seen whole without scrolling at ${screens.map((s) => s[0]).join(", ")}`,
+         `${whole.length} of ${screens.length}`, "", "4 of 4", whole.length === screens.length);
+
+  // A second visit with no network.
+  const visits = await browser.newContext();
+  const visit = await visits.newPage();
+  await visit.goto(url);
+  await visit.evaluate(() => window.tavlinPage.ready);
+  const worker = await visit.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(() => true), new Promise((r) => setTimeout(() => r(false), 10000))]));
+  await visits.setOffline(true);
+  let offlineShown = false;
+  if (worker) {
+    try {
+      await visit.reload();
+      await visit.evaluate(() => window.tavlinPage.ready);
+      offlineShown = await visit.waitForFunction(
+        () => (window.tavlinPage.screenText() || "").includes("Volume Mixer"),
+        null, { timeout: 10000 }).then(() => true, () => false);
+    } catch (error) { offlineShown = false; }
+  }
+  await visits.close();
+  report("a second visit with no network", offlineShown ? "works" : "fails", "", "works", offlineShown);
 } finally {
   await browser.close();
 }

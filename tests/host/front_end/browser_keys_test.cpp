@@ -112,6 +112,17 @@ TEST_F(BrowserKeyboardTest, AHeldKeyShowsItsMakeCodeUntilReleasedAndAtLeastTheSh
     EXPECT_FALSE(keys.Waiting());
 }
 
+// A program slower than real time reaches its next safe point after the
+// shortest hold is over: the key shows until the one after.
+TEST_F(BrowserKeyboardTest, AKeyPressedAtASafePointIsLetGoAtALaterOne) {
+    keys.Tap("Esc", 0, 0);
+    keys.Deliver(5 * BrowserKeyboard::ShortestHoldMs);
+    EXPECT_EQ(SimPort60(), 0x01);
+    keys.Deliver(5 * BrowserKeyboard::ShortestHoldMs + 1);
+    EXPECT_EQ(SimPort60(), 0x81);
+    EXPECT_FALSE(keys.Waiting());
+}
+
 TEST_F(BrowserKeyboardTest, ABarKeyIsAPressAndAReleaseOfThePhysicalKey) {
     EXPECT_TRUE(keys.Tap("Esc", 0, 0));
     keys.Deliver(0);
@@ -134,7 +145,7 @@ TEST_F(BrowserKeyboardTest, ABarKeyIsAPressAndAReleaseOfThePhysicalKey) {
 }
 
 TEST_F(BrowserKeyboardTest, TextWithoutKeysIsTypedKeyByKey) {
-    keys.Text("q!\n\xc3\xa9 ", 0);
+    keys.Text("q!\n\xc3\xa9 ", 0, 0);
     keys.Deliver(0);
     const uint16_t typed[] = {0x1071, 0x0221, 0x1C0D, 0x3920};
     ASSERT_EQ(SimKeysWaiting(), 4u);
@@ -142,10 +153,70 @@ TEST_F(BrowserKeyboardTest, TextWithoutKeysIsTypedKeyByKey) {
         EXPECT_EQ(SimKeyRead(), code);
 }
 
+// The bar's toggles before a phone keyboard's text: Ctrl and Alt go with
+// its first key only; Shift only with a named key, a character is shifted
+// already.
+TEST_F(BrowserKeyboardTest, TheBarsTogglesApplyToTheTextsFirstKey) {
+    struct {
+        const char* text;
+        int modifiers;
+        uint16_t first, second;
+    } cases[] = {
+        {"ab", Ctrl, 0x1E01, 0x3062},
+        {"1a", Alt, 0x7800, 0x1E61},
+        {"a!", Shift, 0x1E61, 0x0221},
+        {"\n", Shift, 0x1C0D, 0},
+    };
+    for (const auto& c : cases) {
+        SimPowerOn(MachineConfig{});
+        keys.Clear();
+        keys.Text(c.text, c.modifiers, 0);
+        keys.Deliver(0);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SimKeyRead(), c.first);
+        if (c.second != 0) {
+            EXPECT_EQ(SimKeyRead(), c.second);
+        }
+    }
+}
+
+// A bar key the finger holds shows its make code from the touch; the tap
+// that types it on the finger's release presses it no second time.
+TEST_F(BrowserKeyboardTest, ATapOfAHeldBarKeyOnlyTypes) {
+    keys.Down("Backquote", "Unidentified", 0, false, 0);
+    keys.Deliver(0);
+    EXPECT_EQ(SimPort60(), 0x29);
+    EXPECT_EQ(SimKeysWaiting(), 0u);
+    keys.Up("Backquote", 0, 500);
+    EXPECT_TRUE(keys.Tap("`", 0, 500));
+    keys.Deliver(500);
+    EXPECT_EQ(SimKeyRead(), 0x2960);
+    EXPECT_EQ(SimPort60(), 0xA9); // released once, not pressed again
+    EXPECT_FALSE(keys.Waiting());
+}
+
+// The codes the machine was given are counted across runs and the last
+// ones kept.
+TEST_F(BrowserKeyboardTest, TheCodesTypedAreCountedAndTheLastKept) {
+    keys.Tap("Esc", 0, 0);
+    keys.Deliver(0);
+    keys.Clear();
+    for (size_t i = 0; i < BrowserKeyboard::TypedKept; ++i) {
+        keys.Text("a", 0, i);
+        keys.Deliver(i);
+        SimKeyRead();
+    }
+    EXPECT_EQ(keys.TypedCount(), BrowserKeyboard::TypedKept + 1);
+    EXPECT_EQ(keys.TypedAt(0), 0u); // no longer kept
+    EXPECT_EQ(keys.TypedAt(1), 0x1E61);
+    EXPECT_EQ(keys.TypedAt(BrowserKeyboard::TypedKept), 0x1E61);
+    EXPECT_EQ(keys.TypedAt(BrowserKeyboard::TypedKept + 1), 0u);
+}
+
 // A paste of a long text waits no more than the keyboard holds: the BIOS
 // buffer takes its first keys, the rest is gone once their holds are over.
 TEST_F(BrowserKeyboardTest, ALongPasteIsBounded) {
-    keys.Text(std::string(100000, 'a'), 0);
+    keys.Text(std::string(100000, 'a'), 0, 0);
     keys.Deliver(0);
     EXPECT_EQ(SimKeysWaiting(), 15u);
     keys.Deliver(BrowserKeyboard::ShortestHoldMs);
