@@ -141,11 +141,26 @@ async function pictureFits(page, shot, c, what) {
   });
 }
 
+// The machine's DAC, sliced in the page: the whole frame through the
+// browser's protocol takes a third of a second, which also slows the page.
+async function pageDac(page) {
+  return Uint8Array.from(await page.evaluate(() => {
+    const { bytes, at } = window.tavlinPage.frame();
+    return bytes.slice(at.dac, at.dac + 768);
+  }));
+}
+
+// Looks at the DAC further apart than this could miss whole half turns: a
+// spiral frame costs over 1.5 ms of program time, so it turns fewer than
+// 120 entries in this time, and a turn past half of 255 would count as the
+// shorter one the other way.
+const LongestLookGapMs = 180;
+
 // The spiral's frames a second while DURING runs: each frame turns the
 // palette's entries 1-255 one place, so the turn between two looks at the
 // DAC (well under half a turn apart) counts the frames between them.
 async function spiralFrameRate(page, during) {
-  const dac = async () => (await pageFrame(page)).dac;
+  const dac = () => pageDac(page);
   const turn = (a, b) => {
     let best = 0, most = -1;
     for (let k = 0; k < 255; ++k) {
@@ -160,15 +175,19 @@ async function spiralFrameRate(page, during) {
   };
   let finished = false;
   const started = Date.now();
-  let last = await dac(), frames = 0;
+  let last = await dac(), frames = 0, lookedAt = Date.now(), longestGap = 0;
   const done = during().then(() => { finished = true; });
   while (!finished) {
     await sleep(50);
     const now = await dac();
+    longestGap = Math.max(longestGap, Date.now() - lookedAt);
+    lookedAt = Date.now();
     frames += turn(last, now);
     last = now;
   }
   await done;
+  if (longestGap > LongestLookGapMs)
+    fail(`the DAC looks came up to ${longestGap} ms apart, too far to count the spiral's turns`);
   return frames * 1000 / (Date.now() - started);
 }
 
