@@ -74,8 +74,8 @@ const auto DeviceLost = std::chrono::milliseconds(500);
 // hold more than this many callbacks' worth, with a long latency).
 const uint64_t StreamingCallbacks = 8;
 const size_t CatchUpFadeFrames = 132; // 3 ms
-// A server takes a while to start a new stream (0.6 s measured with
-// PulseAudio) after the first callback.
+// A server takes a while to start a new stream (0.6 to 1.7 s measured
+// with PulseAudio) after the first callback.
 const auto DeviceStarting = std::chrono::milliseconds(3000);
 const auto StatusInterval = std::chrono::milliseconds(100);
 
