@@ -68,12 +68,14 @@ const size_t PacedLead = 1536; // a --keys run: latency does not matter
 // Room for what comes while the server starts the stream (0.6 s).
 const size_t RingFrames = 65536;
 const auto DeviceLost = std::chrono::milliseconds(500);
-// The first callbacks fill the server's buffer, then wait for the stream
-// to start: more than a buffer's worth taken means it plays.
+// SDL's first callbacks fill the server's buffer, then wait for the
+// stream to start: more than a buffer's worth taken means it plays. Our
+// own stream hears from the server when it starts (its first request may
+// hold more than this many callbacks' worth, with a long latency).
 const uint64_t StreamingCallbacks = 8;
 const size_t CatchUpFadeFrames = 132; // 3 ms
-// A server takes a while to start a new stream (0.6 s measured with
-// PulseAudio) after the first callback.
+// A server takes a while to start a new stream (0.6 to 1.7 s measured
+// with PulseAudio) after the first callback.
 const auto DeviceStarting = std::chrono::milliseconds(3000);
 const auto StatusInterval = std::chrono::milliseconds(100);
 
@@ -224,7 +226,9 @@ class DeviceOutput : public AudioOutput {
     uint64_t ServerGaps() const { return pulse_ ? pulse_->Underflows() : serverGaps_.load(); }
 
     // The server asks for frames steadily once it has started the stream.
-    bool Streaming() const { return taken_.load() >= StreamingCallbacks; }
+    bool Streaming() const {
+        return pulse_ ? pulse_->Streaming() : taken_.load() >= StreamingCallbacks;
+    }
 
     // After the device found the queue short (the program's thread
     // stalled), the pump hands over what the stall left at once; if that
@@ -265,8 +269,7 @@ class DeviceOutput : public AudioOutput {
             stopped = pulse_ ? pulse_->Failed()
                              : sdl_->GetAudioDeviceStatus(device_) == sdl::AudioStopped;
         }
-        if (stopped ||
-            now - lastTaken_ > (taken < StreamingCallbacks ? DeviceStarting : DeviceLost)) {
+        if (stopped || now - lastTaken_ > (Streaming() ? DeviceLost : DeviceStarting)) {
             lost_ = true;
             SimAudioWarn("the sound output stopped taking sound; the run goes on silently");
         }

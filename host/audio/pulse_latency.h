@@ -5,9 +5,9 @@
 #include <string>
 
 // The longest latency our stream keeps playing with: with a longer one the
-// server's first request is so large that the output takes the stream for
-// one that plays while the server is still starting it, and gives it up.
-const unsigned long PulseLatencyMostMs = 50;
+// server asks for more at a time than the output keeps queued, and the
+// stream runs dry at each request.
+const unsigned long PulseLatencyMostMs = 100;
 
 // Empty when PULSE_LATENCY_MSEC is unset, empty or a whole number of 1 to
 // PulseLatencyMostMs milliseconds; otherwise the one line that says the

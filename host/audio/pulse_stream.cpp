@@ -100,7 +100,8 @@ void PulseStream::RanDry(pulse::Stream* stream, void* self) {
 void PulseStream::PlaysAgain(pulse::Stream*, void* self) {
     auto* s = static_cast<PulseStream*>(self);
     s->dry_ = false;
-    s->played_.store(true);
+    if (!s->played_.exchange(true))
+        s->startFill_.store(std::max(s->written_.load(), uint64_t{BytesPerFrame}));
     s->AskPosition();
 }
 

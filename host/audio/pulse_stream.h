@@ -32,6 +32,14 @@ class PulseStream {
     bool Failed() const { return failed_.load() || server_.Lost(); }
     uint64_t Underflows() const { return underflows_.load(); }
     uint64_t MissedMicros() const { return missedMicros_.load(); }
+    // The server streams once it has asked for as much again as it held
+    // when it started to play: its first request may be as long as the
+    // buffer it chose, and it may take a second or two after its start to
+    // ask for more.
+    bool Streaming() const {
+        uint64_t start = startFill_.load();
+        return start > 0 && written_.load() >= 2 * start;
+    }
     // The server took more than a second of sound and never started to
     // play it (a buffer it cannot fill): the listener heard nothing.
     bool NeverPlayed() const {
@@ -65,6 +73,6 @@ class PulseStream {
     int64_t askedAt_ = 0, dryIndex_ = -1;
     double base_ = 0; // microseconds of the clock less those played, before the gaps
     std::atomic<bool> failed_{false}, played_{false};
-    std::atomic<uint64_t> underflows_{0}, missedMicros_{0}, written_{0};
+    std::atomic<uint64_t> underflows_{0}, missedMicros_{0}, written_{0}, startFill_{0};
     static const size_t BytesPerFrame = 4; // 16-bit stereo
 };

@@ -23,8 +23,22 @@
 #include <algorithm>
 
 #include <cmath>
+#include <vector>
 
 namespace {
+
+// The test signal at the mixer's frames: its period is a whole number of
+// frames, so each frame's pair of bytes (line in, microphone) is worked
+// out once, a chunk at a time as the play reaches it.
+const uint64_t TestSignalFrames = SimTestSignalPeriod * SimAudioRate / 1000000;
+static_assert(SimTestSignalPeriod * SimAudioRate % 1000000 == 0, "a whole number of frames");
+const uint64_t TestSignalChunk = 4410;
+static_assert(TestSignalFrames % TestSignalChunk == 0, "whole chunks");
+
+struct TestSignalTable {
+    std::vector<uint8_t> bytes; // line in and the microphone, frame by frame
+    std::vector<bool> filled;   // a chunk each
+};
 
 struct Inputs {
     SimInputKind kind = SimInputKind::TestSignal;
@@ -34,6 +48,7 @@ struct Inputs {
     ResampledRecording mixerReader; // each reads its own part of the file
     RecordingReader adcReader;
     LiveStream liveStream;
+    TestSignalTable testSignal;
 };
 
 Inputs inputs;
@@ -168,16 +183,44 @@ float FromByte(uint8_t byte) {
 
 } // namespace
 
+namespace {
+
+// Frame k * TestSignalFrames + r falls at k periods and r's microsecond:
+// the same bytes as the signal at that moment.
+const uint8_t* TestSignalPair(uint64_t frame) {
+    TestSignalTable& table = inputs.testSignal;
+    if (table.bytes.empty()) {
+        table.bytes.resize(2 * TestSignalFrames);
+        table.filled.assign(TestSignalFrames / TestSignalChunk, false);
+    }
+    uint64_t r = frame % TestSignalFrames;
+    uint64_t chunk = r / TestSignalChunk;
+    if (!table.filled[chunk]) {
+        for (uint64_t f = chunk * TestSignalChunk; f < (chunk + 1) * TestSignalChunk; ++f) {
+            uint64_t micros = f * 1000000 / SimAudioRate;
+            table.bytes[2 * f] = SimTestSignal(SimInputJack::LineIn, micros);
+            table.bytes[2 * f + 1] = SimTestSignal(SimInputJack::Microphone, micros);
+        }
+        table.filled[chunk] = true;
+    }
+    return &table.bytes[2 * r];
+}
+
+} // namespace
+
 void AnalogJackFrame(uint64_t frame, float& lineLeft, float& lineRight, float& mic) {
     if (const WavRecording* recording = Recording()) {
         inputs.mixerReader.Frame(*recording, frame, lineLeft, lineRight);
         mic = (lineLeft + lineRight) / 2;
         return;
     }
-    uint64_t micros = frame * 1000000 / SimAudioRate;
-    bool test = inputs.kind == SimInputKind::TestSignal;
-    lineLeft = lineRight = test ? FromByte(SimTestSignal(SimInputJack::LineIn, micros)) : 0;
-    mic = test ? FromByte(SimTestSignal(SimInputJack::Microphone, micros)) : 0;
+    if (inputs.kind != SimInputKind::TestSignal) {
+        lineLeft = lineRight = mic = 0;
+        return;
+    }
+    const uint8_t* pair = TestSignalPair(frame);
+    lineLeft = lineRight = FromByte(pair[0]);
+    mic = FromByte(pair[1]);
 }
 
 bool AnalogLiveFrames(uint64_t first, size_t count, float* stereo) {
@@ -247,7 +290,7 @@ uint8_t SimInputSample() {
 }
 
 void SimInputReset(const MachineConfig& config) {
-    inputs = Inputs{config.input, config.recording, config.live, config.cardModel, {}, {}, {}};
+    inputs = Inputs{config.input, config.recording, config.live, config.cardModel, {}, {}, {}, {}};
     inputs.liveStream.Reset(inputs.live.get());
     SimSetAdcSource(SimInputSample);
 }

@@ -77,25 +77,32 @@ def cd_plays_through_the_server(binary, folder, server):
           (seconds, hz, ss.peak(loud), ss.peak(quiet), run.stderr.strip()))
 
 
+def play_with_latency(binary, folder, server, value, stats=False):
+    """2.5 s of a 1 kHz CD track with PULSE_LATENCY_MSEC set to value: the
+    run, and how long the recording of the sink sounded."""
+    cue = ss.write_tone_disc(folder, 1000, 6, 16000)
+    out = os.path.join(folder, "heard.wav")
+    recorder = server.record(out)
+    run = tavlin(["--cd-image=" + cue, "--audio=auto", "--keys=P wait:2500 Esc", "/c:15",
+                  "/v:15", "/i"] + (["--audio-stats"] if stats else []), server, binary,
+                 {"PULSE_LATENCY_MSEC": value})
+    ss.stop_recorder(recorder)
+    check(run.returncode == 0, "tavlin failed: " + run.stderr)
+    samples, rate = ss.read_left(out)
+    span = ss.sounding(samples)
+    check(span is not None, "PULSE_LATENCY_MSEC=%s: the recording is silent" % value)
+    return run, (span[1] - span[0]) / rate
+
+
 def bad_latency_is_one_line(binary, folder, server):
     """A PULSE_LATENCY_MSEC our stream cannot play with (libpulse would put
     it over the stream's buffer, and the server would hold the sound back)
     is not passed on: one line, and the CD is heard as without it."""
-    cue = ss.write_tone_disc(folder, 1000, 6, 16000)
     for value in ("99999999", "500", "ten"):
-        out = os.path.join(folder, "heard.wav")
-        recorder = server.record(out)
-        run = tavlin(["--cd-image=" + cue, "--audio=auto", "--keys=P wait:2500 Esc", "/c:15",
-                      "/v:15", "/i"], server, binary, {"PULSE_LATENCY_MSEC": value})
-        ss.stop_recorder(recorder)
-        check(run.returncode == 0, "tavlin failed: " + run.stderr)
+        run, seconds = play_with_latency(binary, folder, server, value)
         lines = run.stderr.strip().splitlines()
-        check(lines == ["tavlin: PULSE_LATENCY_MSEC=%s is not a latency of 1 to 50 ms; the "
+        check(lines == ["tavlin: PULSE_LATENCY_MSEC=%s is not a latency of 1 to 100 ms; the "
                         "sound keeps its own" % value], "expected one line: " + run.stderr)
-        samples, rate = ss.read_left(out)
-        span = ss.sounding(samples)
-        check(span is not None, "PULSE_LATENCY_MSEC=%s: the recording is silent" % value)
-        seconds = (span[1] - span[0]) / rate
         check(2.2 < seconds < 2.8, "PULSE_LATENCY_MSEC=%s: heard %.2f s, expected 2.5" % (
             value, seconds))
         print("PULSE_LATENCY_MSEC=%s: heard %.2f s; %s" % (value, seconds, lines[0]))
@@ -108,9 +115,23 @@ def bad_latency_is_one_line(binary, folder, server):
                   "/l:15", "/v:15", "/i"], server, binary, {"PULSE_LATENCY_MSEC": "99999999"})
     check(run.returncode == 0, "tavlin failed: " + run.stderr)
     check(run.stderr.strip().splitlines() == ["tavlin: PULSE_LATENCY_MSEC=99999999 is not a "
-                                              "latency of 1 to 50 ms; the sound keeps its own"],
+                                              "latency of 1 to 100 ms; the sound keeps its own"],
           "expected one line: " + run.stderr)
     check_line_in_tone(out, 440, 8, ss.crossing_rate, 2, "line in")
+
+
+def long_latency_plays(binary, folder, server):
+    """A PULSE_LATENCY_MSEC longer than our stream's own buffer: the server
+    asks for all of it at once and takes a while to start playing, which
+    is not a device that stopped; the CD is heard whole, with no line."""
+    for value in ("70", "100", "100", "100"):
+        run, seconds = play_with_latency(binary, folder, server, value, stats=True)
+        check("audio underruns: 0" in run.stderr and "stopped" not in run.stderr
+              and "not a latency" not in run.stderr,
+              "PULSE_LATENCY_MSEC=%s: %s" % (value, run.stderr))
+        check(2.4 < seconds < 2.6, "PULSE_LATENCY_MSEC=%s: heard %.2f s, expected 2.5" % (
+            value, seconds))
+        print("PULSE_LATENCY_MSEC=%s: heard %.2f s" % (value, seconds))
 
 
 def check_line_in_tone(out, hz, tolerance, measure, trim, what):
@@ -398,7 +419,7 @@ def no_sound_system_is_one_line(binary, folder, server):
 CASES = {f.__name__: f for f in (cd_plays_through_the_server, capture_feeds_line_in,
                                  beep_is_heard_not_rung, capture_monitor_hears_what_is_played,
                                  unknown_capture_device_is_one_line, lost_server_mid_run,
-                                 server_gap_is_counted, bad_latency_is_one_line,
+                                 server_gap_is_counted, bad_latency_is_one_line, long_latency_plays,
                                  capture_monitor_takes_bursts,
                                  no_server_is_one_line, no_sound_system_is_one_line)}
 

@@ -13,18 +13,11 @@ TEST(PulseLatency, OnlyALatencyTheStreamPlaysWithIsPassedOn) {
         bool kept;
     };
     const Case cases[] = {
-        {"1", true},
-        {"20", true},
-        {"50", true},
-        {"0", false},
-        {"51", false},
-        {"99999999", false},
-        {"18446744073709551617", false},
-        {"-5", false},
-        {"abc", false},
-        {"", true},
-        {" 20", false},
-        {"20ms", false},
+        {"1", true},    {"20", true},        {"50", true},
+        {"70", true},   {"100", true},       {"0", false},
+        {"101", false}, {"99999999", false}, {"18446744073709551617", false},
+        {"-5", false},  {"abc", false},      {"", true},
+        {" 20", false}, {"20ms", false},
     };
     EXPECT_EQ(PulseLatencyProblem(nullptr), "");
     for (const Case& c : cases) {
@@ -32,7 +25,7 @@ TEST(PulseLatency, OnlyALatencyTheStreamPlaysWithIsPassedOn) {
         EXPECT_EQ(problem.empty(), c.kept) << c.value;
         if (!c.kept) {
             EXPECT_EQ(problem, std::string("PULSE_LATENCY_MSEC=") + c.value +
-                                   " is not a latency of 1 to 50 ms; the sound keeps its own");
+                                   " is not a latency of 1 to 100 ms; the sound keeps its own");
         }
     }
 }

@@ -415,3 +415,29 @@ TEST(SimWav, TheLauncherOptionReadsTheFileOrSaysWhy) {
 }
 
 } // namespace
+
+TEST(SimInput, TheMixerHearsTheTestSignalOfEachFramesMoment) {
+    SimPowerOn(MachineConfig{});
+    // Across chunk and period boundaries, and far on in a long run.
+    const uint64_t frames[] = {0,      1,      4409,           4410,          220499,
+                               440999, 441000, 3 * 441000 + 7, 10000000007ull};
+    for (uint64_t frame : frames) {
+        uint64_t micros = frame * 1000000 / 44100;
+        float left = 0, right = 0, mic = 0;
+        AnalogJackFrame(frame, left, right, mic);
+        auto expected = [&](SimInputJack jack) {
+            return static_cast<float>(SimTestSignal(jack, micros) - SimAdcRestSample) / 127.0f;
+        };
+        EXPECT_EQ(left, expected(SimInputJack::LineIn)) << frame;
+        EXPECT_EQ(right, left) << frame;
+        EXPECT_EQ(mic, expected(SimInputJack::Microphone)) << frame;
+    }
+    MachineConfig silent;
+    silent.input = SimInputKind::Silence;
+    SimPowerOn(silent);
+    float left = 1, right = 1, mic = 1;
+    AnalogJackFrame(441000 + 5, left, right, mic);
+    EXPECT_EQ(left, 0.0f);
+    EXPECT_EQ(right, 0.0f);
+    EXPECT_EQ(mic, 0.0f);
+}
