@@ -4,6 +4,7 @@
 #include "host/sim/bus.h"
 #include "host/sim/machine.h"
 #include "host/sim/vga.h"
+#include "tests/host/text_cell.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ class MonitorModelTest : public ::testing::Test {
     void SetUp() override { SimPowerOn(MachineConfig{}); }
 
     static void Poke(int column, int row, uint8_t character, uint8_t attribute) {
-        uint16_t offset = static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2);
-        TextPoke(offset, character);
-        TextPoke(static_cast<uint16_t>(offset + 1), attribute);
+        PokeTextCell(column, row, character, attribute);
     }
     // The attribute controller's mode control register, bit 3: blinking.
     static void SetBlinking(bool on) {

@@ -3,6 +3,7 @@
 #include "console/platform.h"
 #include "host/sim/machine.h"
 #include "host/sim/vga.h"
+#include "tests/host/text_cell.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,7 @@ class MonitorPictureTest : public ::testing::Test {
                     font[at + line] = glyph == 0xDB ? 0xFF : line == 0 && glyph != ' ' ? 0x80 : 0;
     }
     static void Poke(int column, int row, uint8_t character, uint8_t attribute) {
-        uint16_t offset = static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2);
-        TextPoke(offset, character);
-        TextPoke(static_cast<uint16_t>(offset + 1), attribute);
+        PokeTextCell(column, row, character, attribute);
     }
     uint32_t At(int x, int y) const { return picture.Pixels()[y * picture.Width() + x]; }
     std::vector<int32_t> Rect(size_t i) const {

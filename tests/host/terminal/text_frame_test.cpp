@@ -6,6 +6,7 @@
 #include "host/sim/vga.h"
 #include "host/terminal/screen_renderer.h"
 #include "tests/host/terminal/terminal_model.h"
+#include "tests/host/text_cell.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ class TextFrameTest : public ::testing::Test {
     void SetUp() override { SimPowerOn(MachineConfig{}); }
 
     static void Poke(int column, int row, uint8_t character, uint8_t attribute) {
-        uint16_t offset = static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2);
-        TextPoke(offset, character);
-        TextPoke(static_cast<uint16_t>(offset + 1), attribute);
+        PokeTextCell(column, row, character, attribute);
     }
 
     static size_t Count(const std::string& text, const std::string& part) {
