@@ -11,9 +11,7 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tools", "e2e"))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_server import serving  # noqa: E402
+from tests.web.page_server import serving  # noqa: E402
 
 # The page's DOSBox-X answers as its devices do (an SB16 without register
 # 0Ch, ...): the host run takes that referee's device profile, so the two
@@ -52,7 +50,7 @@ def main():
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     web = os.path.join(args.work, "web")
-    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "build-web"), "--werror",
+    subprocess.run([os.path.join(ROOT, "tools", "build-web"), "--werror",
                     "--dos-dir", args.dos_dir, "--out", web], check=True)
     for name in ("emulators-LICENSE.txt", "LICENSE.txt", "wdosbox-x.wasm", "TAVLIN.EXE"):
         if not os.path.isfile(os.path.join(web, name)):
