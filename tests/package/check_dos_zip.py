@@ -62,7 +62,7 @@ def main():
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
-    subprocess.run([os.path.join(ROOT, "tools", "package-dos"),
+    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "package-dos"),
                     f"--dos-dir={args.dos_dir}", "--out", args.work], check=True)
     path = os.path.join(args.work, "tavlin.zip")
     failures = []

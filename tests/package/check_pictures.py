@@ -41,7 +41,7 @@ def main():
     parser.add_argument("--demo", required=True)
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
-    made = subprocess.run([os.path.join(ROOT, "tools", "make-pictures"),
+    made = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make-pictures"),
                            "--tavlin", args.tavlin, "--demo", args.demo, "--out", args.work],
                           capture_output=True, text=True)
     if made.returncode != 0:

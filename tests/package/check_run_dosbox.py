@@ -29,7 +29,7 @@ PARAMETERS = ["/v:7", "/c:12", '/x"é;=,^']
 
 
 def run_tool(*arguments, env=None):
-    return subprocess.run([RUN_DOSBOX, *arguments], capture_output=True,
+    return subprocess.run([sys.executable, RUN_DOSBOX, *arguments], capture_output=True,
                           text=True, env=env)
 
 
@@ -126,7 +126,7 @@ def run_to_the_end(drive_c, work, failures):
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=work,
                TMPDIR=temporary)
     # A session of its own, so a DOSBox that does not end goes with the tool.
-    ran = subprocess.Popen([RUN_DOSBOX, "--dos-dir", drive_c, "--exit", "/v:7"],
+    ran = subprocess.Popen([sys.executable, RUN_DOSBOX, "--dos-dir", drive_c, "--exit", "/v:7"],
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env,
                            cwd=work, start_new_session=True)
     try:
@@ -153,7 +153,7 @@ def ended_by_sigterm(drive_c, work, failures):
     os.makedirs(temporary)
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=work,
                TMPDIR=temporary)
-    tool = subprocess.Popen([RUN_DOSBOX, "--dos-dir", drive_c, "/v:7"],
+    tool = subprocess.Popen([sys.executable, RUN_DOSBOX, "--dos-dir", drive_c, "/v:7"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
                             env=env, cwd=work, start_new_session=True)
     started = False

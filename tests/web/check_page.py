@@ -50,7 +50,7 @@ def main():
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     web = os.path.join(args.work, "web")
-    subprocess.run([os.path.join(ROOT, "tools", "build-web"), "--werror",
+    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "build-web"), "--werror",
                     "--dos-dir", args.dos_dir, "--out", web], check=True)
     for name in ("emulators-LICENSE.txt", "LICENSE.txt", "wdosbox-x.wasm", "TAVLIN.EXE"):
         if not os.path.isfile(os.path.join(web, name)):

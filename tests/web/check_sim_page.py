@@ -200,7 +200,7 @@ def main():
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     web = os.path.join(args.work, "web")
-    build = [os.path.join(ROOT, "tools", "build-web"), "--no-dos-page", "--werror",
+    build = [sys.executable, os.path.join(ROOT, "tools", "build-web"), "--no-dos-page", "--werror",
              "--out", web]
     if args.objects:
         build += ["--objects", args.objects]

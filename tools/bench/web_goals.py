@@ -26,7 +26,7 @@ def main():
     parser.add_argument("--play", type=float, default=60)
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.page, "tavlin.wasm")):
-        subprocess.run([os.path.join(ROOT, "tools", "build-web"), "--no-dos-page",
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "build-web"), "--no-dos-page",
                         "--out", args.page], check=True, stdout=subprocess.DEVNULL)
     with serving(args.page) as base:
         run = subprocess.run(["node", os.path.join(ROOT, "tools", "bench", "web_goals.mjs"),

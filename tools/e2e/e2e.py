@@ -17,8 +17,8 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 if __name__ == "__main__" and not __package__:  # run by its path: as the module instead
-    os.execv("/bin/sh", ["sh", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib",
-                                          "python-module"), "tools.e2e.e2e", *sys.argv[1:]])
+    helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib", "python-module")
+    os.execv("/bin/sh", ["sh", helper, "tools.e2e.e2e", *sys.argv[1:]])
 from tools.e2e.harness import dos_checks  # noqa: E402
 from tools.e2e.harness.clock import at_referee_clock  # noqa: E402
 from tools.e2e.harness.compare import check_run, compare_runs, proof_problems  # noqa: E402

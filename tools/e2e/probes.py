@@ -14,8 +14,8 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 if __name__ == "__main__" and not __package__:  # run by its path: as the module instead
-    os.execv("/bin/sh", ["sh", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib",
-                                          "python-module"), "tools.e2e.probes", *sys.argv[1:]])
+    helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib", "python-module")
+    os.execv("/bin/sh", ["sh", helper, "tools.e2e.probes", *sys.argv[1:]])
 from tools.e2e.harness.dos_side import read_text  # noqa: E402
 from tools.e2e.harness.failure import Failure  # noqa: E402
 from tools.e2e.harness.referees import DEFAULT, REFEREES  # noqa: E402

@@ -17,8 +17,8 @@ import struct
 import sys
 
 if __name__ == "__main__" and not __package__:  # run by its path: as the module instead
-    os.execv("/bin/sh", ["sh", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib",
-                                          "python-module"), "tools.fontgen.fontgen", *sys.argv[1:]])
+    helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib", "python-module")
+    os.execv("/bin/sh", ["sh", helper, "tools.fontgen.fontgen", *sys.argv[1:]])
 from tools.lib.tool_cli import parse, run  # noqa: E402
 
 # Looked up in this order: the Greek set has the double box lines and the
