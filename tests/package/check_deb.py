@@ -18,7 +18,7 @@ import shutil
 import subprocess
 import sys
 
-from package_layout import INSTALLED_FILES
+from tests.package.package_layout import INSTALLED_FILES
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 APT = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=300"]

@@ -10,7 +10,7 @@ import shutil
 import subprocess
 import sys
 
-from package_layout import INSTALLED_FILES
+from tests.package.package_layout import INSTALLED_FILES
 
 
 def files_under(prefix):

@@ -18,10 +18,9 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tools", "e2e"))
-from harness.disc import write_disc_image  # noqa: E402
-from harness.machine_dosbox import run_headless  # noqa: E402
-from harness.screen import read_screen  # noqa: E402
+from tools.e2e.harness.disc import write_disc_image  # noqa: E402
+from tools.e2e.harness.machine_dosbox import run_headless  # noqa: E402
+from tools.e2e.harness.screen import read_screen  # noqa: E402
 
 RUN_DOSBOX = os.path.join(ROOT, "tools", "run-dosbox")
 # The levels to list, and a parameter with what DOSBox's shell passes on

@@ -18,8 +18,7 @@ import tempfile
 import time
 import wave
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import sound_server as ss  # noqa: E402
+from tests.sound import sound_server as ss  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 

@@ -7,10 +7,8 @@ import tempfile
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tools", "lib"))
-sys.path.insert(0, os.path.join(ROOT, "tools", "web"))
-import page_folder  # noqa: E402
-from tool_cli import Usage  # noqa: E402
+from tools.web import page_folder  # noqa: E402
+from tools.lib.tool_cli import Usage  # noqa: E402
 
 
 def write(path, text="x"):

@@ -11,9 +11,7 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tools", "e2e"))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_server import serving  # noqa: E402
+from tests.web.page_server import serving  # noqa: E402
 
 # The page's DOSBox-X answers as its devices do (an SB16 without register
 # 0Ch, ...): the host run takes that referee's device profile, so the two

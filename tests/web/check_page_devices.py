@@ -12,10 +12,9 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fake_microphone import write_tone  # noqa: E402
-from page_build import add_page_options, fresh_page  # noqa: E402
-from page_server import serving  # noqa: E402
+from tests.web.fake_microphone import write_tone  # noqa: E402
+from tests.web.page_build import add_page_options, fresh_page  # noqa: E402
+from tests.web.page_server import serving  # noqa: E402
 
 # The fake microphone: a 440 Hz tone at 0.9 of full scale, as loud as a
 # voice close to it, which gain control and noise suppression would cut.

@@ -15,15 +15,13 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tools", "e2e"))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import scenario as scenarios  # noqa: E402
-from harness.differences import load_differences, tolerated_cells  # noqa: E402
-from harness.machine_host import host_arguments  # noqa: E402
-from harness.screen import read_screen  # noqa: E402
-from fake_microphone import write_tone  # noqa: E402
-from page_build import add_page_options, fresh_page  # noqa: E402
-from page_server import serving  # noqa: E402
+from tools.e2e.harness import scenario as scenarios  # noqa: E402
+from tools.e2e.harness.differences import load_differences, tolerated_cells  # noqa: E402
+from tools.e2e.harness.machine_host import host_arguments  # noqa: E402
+from tools.e2e.harness.screen import read_screen  # noqa: E402
+from tests.web.fake_microphone import write_tone  # noqa: E402
+from tests.web.page_build import add_page_options, fresh_page  # noqa: E402
+from tests.web.page_server import serving  # noqa: E402
 
 # Text screens at 25, 28, 43 and 50 rows, help pages, the keys that move the
 # levels, the CD window, the oscilloscope and the dB meter, command lines.

@@ -11,13 +11,12 @@ import tempfile
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.display import Display, display_problems, read_ppm  # noqa: E402
-from harness.failure import Failure  # noqa: E402
-from harness.machine_qemu import HOLD_MS, Referee, held_script  # noqa: E402
-from harness.qemu_monitor import Monitor, MonitorClosed  # noqa: E402
-from harness.screen import DAC_BYTES, HEADER, TEXT_BUFFER, Screen  # noqa: E402
+from tools.e2e.harness.display import Display, display_problems, read_ppm  # noqa: E402
+from tools.e2e.harness.failure import Failure  # noqa: E402
+from tools.e2e.harness.machine_qemu import HOLD_MS, Referee, held_script  # noqa: E402
+from tools.e2e.harness.qemu_monitor import Monitor, MonitorClosed  # noqa: E402
+from tools.e2e.harness.screen import DAC_BYTES, HEADER, TEXT_BUFFER, Screen  # noqa: E402
 
 failures = []
 

@@ -15,20 +15,21 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "lib"))
 
-from harness import dos_checks  # noqa: E402
-from harness.clock import at_referee_clock  # noqa: E402
-from harness.compare import check_run, compare_runs, proof_problems  # noqa: E402
-from harness.differences import load_differences  # noqa: E402
-from harness.disc import with_disc_image  # noqa: E402
-from harness.failure import Failure  # noqa: E402
-from harness.machine_host import Host  # noqa: E402
-from harness.profiles import profile_of  # noqa: E402
-from harness.referees import DEFAULT, REFEREES  # noqa: E402
-from harness.scenario import load_scenarios  # noqa: E402
-from tool_cli import Parser, run  # noqa: E402
+if __name__ == "__main__" and not __package__:  # run by its path: as the module instead
+    helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib", "python-module")
+    os.execv("/bin/sh", ["sh", helper, "tools.e2e.e2e", *sys.argv[1:]])
+from tools.e2e.harness import dos_checks  # noqa: E402
+from tools.e2e.harness.clock import at_referee_clock  # noqa: E402
+from tools.e2e.harness.compare import check_run, compare_runs, proof_problems  # noqa: E402
+from tools.e2e.harness.differences import load_differences  # noqa: E402
+from tools.e2e.harness.disc import with_disc_image  # noqa: E402
+from tools.e2e.harness.failure import Failure  # noqa: E402
+from tools.e2e.harness.machine_host import Host  # noqa: E402
+from tools.e2e.harness.profiles import profile_of  # noqa: E402
+from tools.e2e.harness.referees import DEFAULT, REFEREES  # noqa: E402
+from tools.e2e.harness.scenario import load_scenarios  # noqa: E402
+from tools.lib.tool_cli import Parser, run  # noqa: E402
 
 
 def run_scenario(scenario, referee, options, differences, work, used):

@@ -6,18 +6,17 @@ import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.clock import at_referee_clock, first_tick, hundredths_of, reading  # noqa: E402
-from harness import dos_side  # noqa: E402
-from harness import machine_dosbox_x  # noqa: E402
-from harness import scenario as scenarios  # noqa: E402
-from harness.compare import compare_runs  # noqa: E402
-from harness.differences import load_differences  # noqa: E402
-from harness.disc import write_disc_image  # noqa: E402
-from harness.run import PROGRAM, SCRIPT, Run  # noqa: E402
-from harness.scenario import scenario_problem  # noqa: E402
-from harness.screen import DAC_BYTES, HEADER, MODE13_BYTES, TEXT_BUFFER, Screen  # noqa: E402
+from tools.e2e.harness.clock import at_referee_clock, first_tick, hundredths_of, reading  # noqa: E402
+from tools.e2e.harness import dos_side  # noqa: E402
+from tools.e2e.harness import machine_dosbox_x  # noqa: E402
+from tools.e2e.harness import scenario as scenarios  # noqa: E402
+from tools.e2e.harness.compare import compare_runs  # noqa: E402
+from tools.e2e.harness.differences import load_differences  # noqa: E402
+from tools.e2e.harness.disc import write_disc_image  # noqa: E402
+from tools.e2e.harness.run import PROGRAM, SCRIPT, Run  # noqa: E402
+from tools.e2e.harness.scenario import scenario_problem  # noqa: E402
+from tools.e2e.harness.screen import DAC_BYTES, HEADER, MODE13_BYTES, TEXT_BUFFER, Screen  # noqa: E402
 
 
 def screen(rows_text, attribute=0x07, attributes=None):

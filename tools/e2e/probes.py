@@ -12,13 +12,14 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "lib"))
 
-from harness.dos_side import read_text  # noqa: E402
-from harness.failure import Failure  # noqa: E402
-from harness.referees import DEFAULT, REFEREES  # noqa: E402
-from tool_cli import Parser, run  # noqa: E402
+if __name__ == "__main__" and not __package__:  # run by its path: as the module instead
+    helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib", "python-module")
+    os.execv("/bin/sh", ["sh", helper, "tools.e2e.probes", *sys.argv[1:]])
+from tools.e2e.harness.dos_side import read_text  # noqa: E402
+from tools.e2e.harness.failure import Failure  # noqa: E402
+from tools.e2e.harness.referees import DEFAULT, REFEREES  # noqa: E402
+from tools.lib.tool_cli import Parser, run  # noqa: E402
 
 # Mixer registers: 22 master, 26 FM, 28 CD, 2E line, 04 voice, 0A mic,
 # 0C input control, 0E output control, 3C/3D/3E the SB16 switches.

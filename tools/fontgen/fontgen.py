@@ -16,8 +16,10 @@ import os
 import struct
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
-from tool_cli import parse, run  # noqa: E402
+if __name__ == "__main__" and not __package__:  # run by its path: as the module instead
+    helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib", "python-module")
+    os.execv("/bin/sh", ["sh", helper, "tools.fontgen.fontgen", *sys.argv[1:]])
+from tools.lib.tool_cli import parse, run  # noqa: E402
 
 # Looked up in this order: the Greek set has the double box lines and the
 # Greek letters right, the second set the accented Latin letters it lacks.

@@ -3,7 +3,7 @@
 2, --help that survives a reader that went away (`--help | head`), and one
 line instead of a traceback for a file or a program the tool cannot use.
 
-    from tool_cli import Usage, parse, run
+    from tools.lib.tool_cli import Usage, parse, run
     OPTIONS = {"out": "DIR", "demo": None}      # None: a switch without a value
     def main():
         values, rest = parse(sys.argv[1:], OPTIONS, __doc__)
@@ -55,12 +55,22 @@ class Parser(argparse.ArgumentParser):
 
     def __init__(self, **settings):
         settings.setdefault("formatter_class", argparse.RawDescriptionHelpFormatter)
+        settings.setdefault("prog", command_name())
         super().__init__(**settings)
 
     def error(self, message):
         for theirs, ours in ARGPARSE_WORDS:
             message = message.replace(theirs, ours)
         raise Usage(f"{escaped(message)} (see --help)")
+
+
+def command_name():
+    """The name the tool was started by: a module run with -m is named for
+    the launcher beside it (make_pictures.py for tools/make-pictures)."""
+    path = sys.argv[0]
+    folder, name = os.path.split(path)
+    launcher = name[:-len(".py")].replace("_", "-") if name.endswith(".py") else name
+    return launcher if os.path.isfile(os.path.join(folder, launcher)) else name
 
 
 def parse(arguments, options, doc, keep_others=False):

@@ -12,8 +12,10 @@ import re
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
-from tool_cli import Usage, run  # noqa: E402
+if __name__ == "__main__" and not __package__:  # run by its path: as the module instead
+    helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib", "python-module")
+    os.execv("/bin/sh", ["sh", helper, "tools.web.checked_link", *sys.argv[1:]])
+from tools.lib.tool_cli import Usage, run  # noqa: E402
 
 STALE = re.compile(r"Asyncify \w+list contained a non-(?:existing function name|matching pattern): "
                    r"(.*?)(?: \(.*\))?$")

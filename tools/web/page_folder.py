@@ -16,7 +16,7 @@ import shutil
 import signal
 import tempfile
 
-from tool_cli import Usage, quoted
+from tools.lib.tool_cli import Usage, quoted
 
 RECORD = ".build-web-files"
 

@@ -15,7 +15,7 @@ SETCLOCK prints the time DOS read back; the run fails unless it is that
 time."""
 import re
 
-from harness.failure import Failure
+from tools.e2e.harness.failure import Failure
 
 DEFAULT = "12:00:00.00"
 TICKS_PER_DAY = 0x1800B0

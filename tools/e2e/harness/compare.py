@@ -1,11 +1,11 @@
 """The comparison of two runs of a scenario: the host's simulated PC and a
 referee. Each run must prove it happened (its shots, its end, its exit
 code), then each shot and the final screen are compared."""
-from harness import scenario as scenarios
-from harness.differences import in_live_area, tolerated_cells_by_difference, with_live_areas
-from harness.disc import track_starts
-from harness.display import display_problems
-from harness.screen import COLUMNS, MODE13_BYTES, PICTURE_BYTES
+from tools.e2e.harness import scenario as scenarios
+from tools.e2e.harness.differences import in_live_area, tolerated_cells_by_difference, with_live_areas
+from tools.e2e.harness.disc import track_starts
+from tools.e2e.harness.display import display_problems
+from tools.e2e.harness.screen import COLUMNS, MODE13_BYTES, PICTURE_BYTES
 
 
 def check_run(run, scenario, who):

@@ -26,7 +26,7 @@ import re
 import json
 import os
 
-from harness.failure import Failure
+from tools.e2e.harness.failure import Failure
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DIFFERENCES = os.path.join(HERE, "differences.json")

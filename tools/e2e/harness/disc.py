@@ -1,7 +1,7 @@
 """Disc images for the CD scenarios: a CUE sheet over a BIN of silence."""
 import os
 
-from harness.failure import Failure
+from tools.e2e.harness.failure import Failure
 
 SECTOR_BYTES = 2352  # one sector of CD audio
 FRAMES_PER_SECOND = 75

@@ -4,8 +4,8 @@ font, 320 x 200 for mode 13h, 640 x 480 for VESA mode 101h."""
 import os
 import re
 
-from harness.differences import in_live_area
-from harness.failure import Failure
+from tools.e2e.harness.differences import in_live_area
+from tools.e2e.harness.failure import Failure
 
 
 class Display:

@@ -3,11 +3,11 @@ own checks (PLATEST.EXE), the key feeder against a stand-in program, and
 (QEMU) the PC without a coprocessor."""
 import os
 
-from harness.differences import load_differences
-from harness.dos_side import read_report, read_text
-from harness.failure import Failure
-from harness.scenario import SCRIPT_ENDED
-from harness.screen import read_screen
+from tools.e2e.harness.differences import load_differences
+from tools.e2e.harness.dos_side import read_report, read_text
+from tools.e2e.harness.failure import Failure
+from tools.e2e.harness.scenario import SCRIPT_ENDED
+from tools.e2e.harness.screen import read_screen
 
 
 def expect(problems, what, got, wanted):

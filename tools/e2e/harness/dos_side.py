@@ -4,10 +4,10 @@ import os
 import shutil
 import subprocess
 
-from harness import scenario as scenarios
-from harness.failure import Failure
-from harness.run import PROGRAM, SCRIPT, Run
-from harness.screen import read_final, read_shots
+from tools.e2e.harness import scenario as scenarios
+from tools.e2e.harness.failure import Failure
+from tools.e2e.harness.run import PROGRAM, SCRIPT, Run
+from tools.e2e.harness.screen import read_final, read_shots
 
 DOS_TOOLS = ["KEYFEED.COM", "SCRDUMP.COM", "BRKVEC.COM", "ROWS.COM", "MIXREG.COM",
              "SETCLOCK.COM"]

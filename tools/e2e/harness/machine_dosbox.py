@@ -6,9 +6,9 @@ import shutil
 import subprocess
 import time
 
-from harness import dos_side
-from harness import scenario as scenarios
-from harness.failure import Failure
+from tools.e2e.harness import dos_side
+from tools.e2e.harness import scenario as scenarios
+from tools.e2e.harness.failure import Failure
 
 SECONDS = 60
 # Keys held down at the keyboard itself (port 60h shows their make codes):

@@ -7,10 +7,10 @@ import os
 import shutil
 import subprocess
 
-from harness import disc as disc_images
-from harness import dos_side
-from harness import scenario as scenarios
-from harness.failure import Failure
+from tools.e2e.harness import disc as disc_images
+from tools.e2e.harness import dos_side
+from tools.e2e.harness import scenario as scenarios
+from tools.e2e.harness.failure import Failure
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))

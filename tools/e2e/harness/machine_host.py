@@ -3,11 +3,11 @@ scenario's machine, its key script, and screen dumps of every shot."""
 import os
 import subprocess
 
-from harness import scenario as scenarios
-from harness.clock import DEFAULT as DEFAULT_CLOCK
-from harness.failure import Failure
-from harness.run import PROGRAM, SCRIPT, Run
-from harness.screen import read_final, read_shots
+from tools.e2e.harness import scenario as scenarios
+from tools.e2e.harness.clock import DEFAULT as DEFAULT_CLOCK
+from tools.e2e.harness.failure import Failure
+from tools.e2e.harness.run import PROGRAM, SCRIPT, Run
+from tools.e2e.harness.screen import read_final, read_shots
 
 SECONDS = 60
 # What the launcher says on stderr when its key script ran out while the

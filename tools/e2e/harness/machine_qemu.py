@@ -30,11 +30,11 @@ import subprocess
 import tempfile
 import time
 
-from harness import dos_side
-from harness import scenario as scenarios
-from harness.display import read_ppm
-from harness.failure import Failure
-from harness.qemu_monitor import Monitor, MonitorClosed
+from tools.e2e.harness import dos_side
+from tools.e2e.harness import scenario as scenarios
+from tools.e2e.harness.display import read_ppm
+from tools.e2e.harness.failure import Failure
+from tools.e2e.harness.qemu_monitor import Monitor, MonitorClosed
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FLOPPY = os.path.join(HERE, "freedos", "boot-floppy.img.xz")

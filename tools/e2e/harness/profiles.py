@@ -3,7 +3,7 @@
 (host/sim/device_profile.cpp; each setting has its row in
 docs/device-differences.md). A scenario's second host run uses it and is
 compared with the referee exactly, but for the timing tolerances."""
-from harness import scenario as scenarios
+from tools.e2e.harness import scenario as scenarios
 
 # Referee (--referee NAME) -> the launcher's profile name.
 PROFILES = {"dosbox": "dosbox-0.74", "dosbox-x": "dosbox-x", "qemu": "qemu"}

@@ -19,7 +19,7 @@ and may offer
 
 A referee that cannot run is a failure of every test that needs it, never
 a skip."""
-from harness import machine_dosbox, machine_dosbox_x, machine_qemu
+from tools.e2e.harness import machine_dosbox, machine_dosbox_x, machine_qemu
 
 REFEREES = {
     "dosbox": machine_dosbox.Referee,

@@ -1,7 +1,7 @@
 from dataclasses import dataclass, field
 from typing import List, Optional
 
-from harness.screen import Screen
+from tools.e2e.harness.screen import Screen
 
 PROGRAM = "program"  # the program ended by itself (INT 21h 4Ch)
 SCRIPT = "script"    # the key script ran out while the program waited

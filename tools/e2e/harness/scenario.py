@@ -3,9 +3,9 @@ end its script means, and which tolerances apply to which screen."""
 import json
 import os
 
-from harness import clock
-from harness.failure import Failure
-from harness.run import PROGRAM, SCRIPT
+from tools.e2e.harness import clock
+from tools.e2e.harness.failure import Failure
+from tools.e2e.harness.run import PROGRAM, SCRIPT
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENARIOS = os.path.join(HERE, "scenarios")

@@ -11,7 +11,7 @@ A shot in VESA mode 101h comes with a picture dump beside it (SHOTn.PIC,
 dos/tools/picture_dump.h): 640 x 480 bytes, row after row."""
 import os
 
-from harness.failure import Failure
+from tools.e2e.harness.failure import Failure
 
 MAGIC = b"TVSD"
 HEADER = 16
