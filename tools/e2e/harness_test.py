@@ -2,8 +2,12 @@
 """The harness's own checks, on made-up runs: a run that took no shot, that
 the script ended, or that shows the wrong screen must fail, and a tolerance
 applies only to the shots it names."""
+import contextlib
+import io
 import os
+import subprocess
 import sys
+import tempfile
 import unittest
 
 
@@ -14,6 +18,7 @@ from tools.e2e.harness import scenario as scenarios  # noqa: E402
 from tools.e2e.harness.compare import compare_runs  # noqa: E402
 from tools.e2e.harness.differences import load_differences  # noqa: E402
 from tools.e2e.harness.disc import write_disc_image  # noqa: E402
+from tools.e2e.harness.failure import Failure  # noqa: E402
 from tools.e2e.harness.run import PROGRAM, SCRIPT, Run  # noqa: E402
 from tools.e2e.harness.scenario import scenario_problem  # noqa: E402
 from tools.e2e.harness.screen import DAC_BYTES, HEADER, MODE13_BYTES, TEXT_BUFFER, Screen  # noqa: E402
@@ -278,6 +283,39 @@ class DiscCopies(unittest.TestCase):
                     self.assertEqual(a.read(8192), b.read(8192), at)
             with open(os.path.join(drive, machine_dosbox_x.DISC_FOLDER, "DISC.CUE"), "rb") as f:
                 self.assertEqual(f.read(), open(sheet, "rb").read())
+
+
+class EmulatorTraps(unittest.TestCase):
+    """A trap inside DOSBox-X's WebAssembly starts the run once more; a second
+    trap, or any other failure, fails the run."""
+
+    def drive(self, answers):
+        calls = []
+
+        def start(job, folder, path):
+            calls.append(path)
+            code, err = answers[len(calls) - 1]
+            return subprocess.CompletedProcess([], code, "", err)
+
+        kept = machine_dosbox_x.start_driver
+        machine_dosbox_x.start_driver = start
+        try:
+            with tempfile.TemporaryDirectory() as folder, contextlib.redirect_stderr(io.StringIO()):
+                machine_dosbox_x.run_driver({"seconds": 1}, folder)
+        finally:
+            machine_dosbox_x.start_driver = kept
+        return len(calls)
+
+    def test_a_trap_then_a_run(self):
+        trap = (2, "DOSBox-X stopped: RuntimeError: null function or function signature mismatch\n")
+        self.assertEqual(self.drive([trap, (0, "")]), 2)
+
+    def test_failures_that_stand(self):
+        trap = (2, "DOSBox-X stopped: RuntimeError: unreachable\n")
+        late = (1, "DOSBox-X did not finish within 1 s\n")
+        for answers in ([trap, trap], [late, (0, "")]):
+            with self.assertRaises(Failure):
+                self.drive(answers)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 
 from tools.e2e.harness import disc as disc_images
 from tools.e2e.harness import dos_side
@@ -54,20 +55,33 @@ def key_events(held_keys):
     return events
 
 
+# The emulator's WebAssembly now and then traps inside itself on a loaded
+# machine (a null function in its own tables), with nothing of the scenario's
+# to blame: such a run is started once more, from the same job.
+EMULATOR_TRAP = "DOSBox-X stopped: RuntimeError"
+
+
 def run_driver(job, folder):
     path = os.path.join(folder, "job.json")
     with open(path, "w") as f:
         json.dump(job, f)
+    result = start_driver(job, folder, path)
+    if result.returncode != 0 and EMULATOR_TRAP in result.stderr:
+        sys.stderr.write(result.stderr.strip().splitlines()[-1] + "; started again\n")
+        result = start_driver(job, folder, path)
+    if result.returncode != 0:
+        lines = result.stderr.strip().splitlines()
+        raise Failure(lines[-1] if lines else f"the DOSBox-X driver ended with {result.returncode}")
+
+
+def start_driver(job, folder, path):
     try:
-        result = subprocess.run(["node", DRIVER, path], capture_output=True, text=True,
-                                timeout=job["seconds"] + 30, cwd=folder)
+        return subprocess.run(["node", DRIVER, path], capture_output=True, text=True,
+                              timeout=job["seconds"] + 30, cwd=folder)
     except FileNotFoundError:
         raise Failure("node is not installed (Debian package nodejs)")
     except subprocess.TimeoutExpired:
         raise Failure(f"DOSBox-X did not finish within {job['seconds'] + 30} s")
-    if result.returncode != 0:
-        lines = result.stderr.strip().splitlines()
-        raise Failure(lines[-1] if lines else f"the DOSBox-X driver ended with {result.returncode}")
 
 
 def prepare(folder, machine):
