@@ -193,11 +193,12 @@ const uint8_t* TestSignalPair(uint64_t frame) {
         table.bytes.resize(2 * TestSignalFrames);
         table.filled.assign(TestSignalFrames / TestSignalChunk, false);
     }
-    uint64_t r = frame % TestSignalFrames;
-    uint64_t chunk = r / TestSignalChunk;
+    // Indices as the table's own size type: the page's build is 32-bit.
+    size_t r = static_cast<size_t>(frame % TestSignalFrames);
+    size_t chunk = r / TestSignalChunk;
     if (!table.filled[chunk]) {
-        for (uint64_t f = chunk * TestSignalChunk; f < (chunk + 1) * TestSignalChunk; ++f) {
-            uint64_t micros = f * 1000000 / SimAudioRate;
+        for (size_t f = chunk * TestSignalChunk; f < (chunk + 1) * TestSignalChunk; ++f) {
+            uint64_t micros = uint64_t{f} * 1000000 / SimAudioRate;
             table.bytes[2 * f] = SimTestSignal(SimInputJack::LineIn, micros);
             table.bytes[2 * f + 1] = SimTestSignal(SimInputJack::Microphone, micros);
         }
