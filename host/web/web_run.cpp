@@ -92,12 +92,10 @@ void Sleep(int milliseconds) {
 // ahead of real time before it sleeps the whole lead off, one wake-up of
 // the page a batch (the page draws the screen and takes the sound in it).
 // A key typed meanwhile wakes it at once (and the page draws the screen at
-// the next sleep). Each wake-up costs the browser more than the batch it
-// ends, so a text screen's batches are as long as the page's text frames
-// allow: two of them a frame, about seven frames a second; a graphic one
-// is drawn every frame the browser paints, so its batches stay shorter
-// than a frame.
-const uint64_t TextPageSlack = 75000;
+// the next sleep). A text screen shows each batch's end, 20 times a
+// second; a graphic one is drawn every frame the browser paints, so its
+// batches stay shorter than a frame.
+const uint64_t TextPageSlack = 50000;
 const uint64_t GraphicPageSlack = 16000;
 
 // The program's waits on the page: each a sleep that hands the browser its

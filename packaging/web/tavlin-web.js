@@ -17,7 +17,6 @@ const DiscTakenBack = 2;
 const page = {
   canvas: document.getElementById("screen"),
   frame: document.getElementById("screen-frame"),
-  border: document.getElementById("screen-border"),
   status: document.getElementById("status"),
   parameters: document.getElementById("parameters"),
   parametersProblem: document.getElementById("parameters-problem"),
@@ -195,7 +194,7 @@ async function startNow(name, options) {
 
 // --- The screen -------------------------------------------------------------------------------
 
-// The sound is taken each time the running program sleeps (every 75 ms or
+// The sound is taken each time the running program sleeps (every 50 ms or
 // sooner), and a text screen is drawn then: at once after a key, else at
 // most every NapFrameMs, so an idle mixer's meters and spinner move about
 // seven times a second. Each such draw costs the browser more than the
@@ -580,7 +579,7 @@ async function main() {
   const tavlin = loadProgram("tavlin"); // meanwhile
   const response = await fetch("vga-font.bin");
   if (!response.ok) throw new Error(`cannot load the font: ${response.status}`);
-  screen = new Screen(page.canvas, page.border, new Uint8Array(await response.arrayBuffer()));
+  screen = new Screen(page.canvas, page.frame, new Uint8Array(await response.arrayBuffer()));
   new ScreenFit(page.canvas, page.frame, document.getElementById("machine"),
                 document.getElementById("key-bar"), document.getElementById("fullscreen"));
   new ScreenMirror(document.getElementById("screen-text"), () => window.tavlinPage.screenText());

@@ -6,9 +6,9 @@
 "use strict";
 
 class Screen {
-  constructor(canvas, borderElement, font) {
+  constructor(canvas, frameElement, font) {
     this.canvas = canvas;
-    this.borderElement = borderElement;
+    this.frameElement = frameElement;
     // A low-latency canvas is shown as it is drawn, without a commit of
     // the page's compositor each time: that commit cost more than the
     // drawing while the meters move.
@@ -31,8 +31,8 @@ class Screen {
     const count = module._WebDraw(now, this.drawn === module ? 0 : 1);
     this.drawn = module;
     const border = "#" + module._WebDrawBorder().toString(16).padStart(6, "0");
-    if (border !== this.borderShown) { // recolours the border's own layer alone
-      this.borderElement.style.backgroundColor = border;
+    if (border !== this.borderShown) { // a style change repaints the page around it
+      this.frameElement.style.backgroundColor = border;
       this.borderShown = border;
     }
     if (count === 0) return false;
