@@ -36,6 +36,7 @@ import time
 import wave
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from tools.bench.sound_cpu import build  # noqa: E402
 from tools.lib.tool_cli import Usage, parse, quoted, run as run_tool, whole_number  # noqa: E402
 
 OPTIONS = {"load": "N", "keep": "FILE.wav", "server-as-is": None}
@@ -43,17 +44,6 @@ from tests.sound import sound_server as ss  # noqa: E402
 
 AMPLITUDE = 16000
 HZ = 1000
-
-
-def build():
-    tree = os.path.join(ROOT, "build", "bench")
-    if not os.path.exists(os.path.join(tree, "build.ninja")):
-        subprocess.run(["cmake", "-S", ROOT, "-B", tree, "-G", "Ninja",
-                        "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DTAVLIN_DOS=OFF"],
-                       check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", tree, "--target", "tavlin"], check=True,
-                   stdout=subprocess.DEVNULL)
-    return os.path.join(tree, "tavlin")
 
 
 def long_disc(folder, seconds):

@@ -26,6 +26,7 @@ import tempfile
 import time
 
 from tests.sound import sound_server as ss
+from tools.bench import sound_cpu
 from tools.bench import sound_gaps as gaps_bench
 from tools.lib.tool_cli import Usage, parse, quoted, run as run_tool, whole_number
 
@@ -98,7 +99,7 @@ def main():
     ms = whole_number(rest[0] if rest else "200", "MS")
     if ms > 900:
         raise Usage("MS must be under 900: the kernel lets realtime threads have 950 ms a second")
-    tavlin = values.get("tavlin") or gaps_bench.build()
+    tavlin = values.get("tavlin") or sound_cpu.build()
     server = ss.SoundServer().start(verbose=True)
     try:
         with tempfile.TemporaryDirectory() as folder:
