@@ -1,8 +1,10 @@
 // libFuzzer target: any bytes as a WAV file. It is either refused with a
 // message or gives a recording line in can play: a rate and frames that
-// lie inside the file, each readable.
+// lie inside the file, each readable, at its own rate and resampled to the
+// output's, across the loop's seam.
 #include "host/files/wav_reader.h"
 #include "host/sim/recording_reader.h"
+#include "host/sim/resampled_recording.h"
 
 #include <cstdlib>
 
@@ -23,6 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint64_t n : {uint64_t{0}, recording.frames - 1, recording.frames}) {
         reader.Frame(recording, n, left, right);
         if (left < -1.0f || left >= 1.0f || right < -1.0f || right >= 1.0f)
+            std::abort();
+    }
+    // The resampler's ringing may pass full scale a little, never far.
+    ResampledRecording resampled;
+    for (uint64_t n = 0; n < 64; ++n) {
+        resampled.Frame(recording, n, left, right);
+        if (!(left > -2.0f && left < 2.0f && right > -2.0f && right < 2.0f))
             std::abort();
     }
     return 0;
