@@ -181,7 +181,7 @@ bool BrowserKeyboard::Act(const KeyAction& action) {
 }
 
 bool BrowserKeyboard::Down(const std::string& code, const std::string& key, int modifiers,
-                           bool repeat, uint64_t nowMs) {
+                           bool repeat) {
     Queue({Event::Shift, BrowserShiftFlags(modifiers)});
     bool handled = Act(model.Press(BrowserKeyPress(code, key, modifiers)));
     uint8_t make = BrowserMakeCode(code);
@@ -192,17 +192,17 @@ bool BrowserKeyboard::Down(const std::string& code, const std::string& key, int 
     // goes there after it.
     releases.erase(code);
     if (!repeat || held.count(code) == 0)
-        held[code] = Held{make, nowMs};
+        held[code] = Shown{make};
     Queue({Event::Press, make});
     return true;
 }
 
-bool BrowserKeyboard::Up(const std::string& code, int modifiers, uint64_t) {
+bool BrowserKeyboard::Up(const std::string& code, int modifiers) {
     Queue({Event::Shift, BrowserShiftFlags(modifiers)});
     auto key = held.find(code);
     if (key == held.end())
         return false;
-    releases[code] = Release{key->second.make, key->second.since + ShortestHoldMs};
+    releases[code] = key->second;
     held.erase(key);
     return true;
 }
@@ -218,47 +218,67 @@ bool BrowserKeyboard::Shows(uint8_t make) const {
     return false;
 }
 
-bool BrowserKeyboard::PressAndRelease(const KeyPress& press, uint64_t nowMs) {
+bool BrowserKeyboard::PressAndRelease(const KeyPress& press) {
     KeyAction action = model.Press(press);
     bool acted = Act(action);
-    // A bar key the finger holds is down already: the tap only types.
-    if (action.scan == 0 || Shows(action.scan))
-        return acted || action.scan != 0;
+    if (action.scan == 0)
+        return acted;
+    // Typing leaves the break code at the port; a bar key the finger holds
+    // is down still, so its make code goes back there, pressed no second time.
+    if (!Shows(action.scan))
+        releases["tap " + std::to_string(++tapped)] = Shown{action.scan};
     Queue({Event::Press, action.scan});
-    releases["tap " + std::to_string(++tapped)] = Release{action.scan, nowMs + ShortestHoldMs};
     return true;
 }
 
-bool BrowserKeyboard::Tap(const std::string& name, int modifiers, uint64_t nowMs) {
+bool BrowserKeyboard::Tap(const std::string& name, int modifiers) {
     KeyPress press = PressOfName(name);
     if (press.modifier == KeyModifier::None)
         press.modifier =
             ModifierOfHeld((modifiers & BrowserShift) != 0, (modifiers & BrowserCtrl) != 0,
                            (modifiers & BrowserAlt) != 0);
-    return PressAndRelease(press, nowMs);
+    return PressAndRelease(press);
 }
 
-void BrowserKeyboard::Text(const std::string& text, int modifiers, uint64_t nowMs) {
+void BrowserKeyboard::Text(const std::string& text, int modifiers) {
     ForEachKeyOfText(text, [&](KeyPress press) {
         // A character comes shifted already; Ctrl and Alt are for the first key.
         bool shift = (modifiers & BrowserShift) != 0 && press.kind == KeyPress::Named;
         press.modifier =
             ModifierOfHeld(shift, (modifiers & BrowserCtrl) != 0, (modifiers & BrowserAlt) != 0);
         modifiers = 0;
-        PressAndRelease(press, nowMs);
+        PressAndRelease(press);
     });
 }
 
-void BrowserKeyboard::LetGo(uint64_t) {
+void BrowserKeyboard::LetGo() {
     for (const auto& [code, key] : held)
         Queue({Event::Release, key.make});
     held.clear();
 }
 
+// The hold counts from the key's first showing: a page that comes late to
+// its safe points hands a tap's press and release over together.
+void BrowserKeyboard::MarkShown(uint8_t make, uint64_t nowMs) {
+    for (auto* keys : {&held, &releases})
+        for (auto& [code, key] : *keys)
+            if (key.make == make && key.since == NotYetShown)
+                key.since = nowMs;
+}
+
+void BrowserKeyboard::LetGoDue(uint64_t nowMs) {
+    for (auto release = releases.begin(); release != releases.end();) {
+        const Shown& key = release->second;
+        if (key.since == NotYetShown || nowMs < key.since + ShortestHoldMs) {
+            ++release;
+            continue;
+        }
+        SimReleaseKey(key.make);
+        release = releases.erase(release);
+    }
+}
+
 void BrowserKeyboard::Deliver(uint64_t nowMs) {
-    // A key pressed now is let go at a later safe point at the earliest,
-    // however late this one came: the program looks at the port between.
-    bool pressedNow[256] = {};
     while (!events.empty()) {
         Event event = events.front();
         events.pop_front();
@@ -275,21 +295,14 @@ void BrowserKeyboard::Deliver(uint64_t nowMs) {
             break;
         case Event::Press:
             SimPressKey(static_cast<uint8_t>(event.value));
-            pressedNow[event.value & 0xFF] = true;
+            MarkShown(static_cast<uint8_t>(event.value), nowMs);
             break;
         case Event::Release:
             SimReleaseKey(static_cast<uint8_t>(event.value));
             break;
         }
     }
-    for (auto release = releases.begin(); release != releases.end();) {
-        if (release->second.due > nowMs || pressedNow[release->second.make]) {
-            ++release;
-            continue;
-        }
-        SimReleaseKey(release->second.make);
-        release = releases.erase(release);
-    }
+    LetGoDue(nowMs);
 }
 
 uint16_t BrowserKeyboard::TypedAt(uint64_t n) const {

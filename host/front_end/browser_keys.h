@@ -5,8 +5,9 @@
 // from its events; the machine takes them at the program's next safe point
 // (Deliver, from a key wait or a real-time wait), never inside an event.
 // Each physical key's make code shows at port 60h from its press to its
-// release, and at least ShortestHoldMs, so a program that looks at the
-// port once a frame sees even a tap.
+// release, and at least ShortestHoldMs from the moment the machine got it,
+// so a program that looks at the port once a frame sees even a tap, however
+// late the page came to hand it over.
 #pragma once
 
 #include "host/front_end/key_model.h"
@@ -41,18 +42,17 @@ class BrowserKeyboard {
     static const size_t MostWaiting = 256;
 
     // Each answers whether the page is to keep the event from the browser.
-    bool Down(const std::string& code, const std::string& key, int modifiers, bool repeat,
-              uint64_t nowMs);
-    bool Up(const std::string& code, int modifiers, uint64_t nowMs);
+    bool Down(const std::string& code, const std::string& key, int modifiers, bool repeat);
+    bool Up(const std::string& code, int modifiers);
     // A key the page's bar or touch keyboard names ("Esc", "Shift+F7", "q"),
     // with the modifiers toggled on for it (a name's own prefix counts
     // first): pressed and released as a physical key.
-    bool Tap(const std::string& name, int modifiers, uint64_t nowMs);
+    bool Tap(const std::string& name, int modifiers);
     // Text a keyboard typed with no key events of its own (UTF-8); the
     // modifiers toggled on apply to its first key.
-    void Text(const std::string& text, int modifiers, uint64_t nowMs);
+    void Text(const std::string& text, int modifiers);
     // Every key let go (the screen lost the focus).
-    void LetGo(uint64_t nowMs);
+    void LetGo();
 
     // Carries out what came, in order, and the releases now due.
     void Deliver(uint64_t nowMs);
@@ -70,25 +70,25 @@ class BrowserKeyboard {
         enum Kind { Shift, Type, CtrlBreak, Press, Release } kind;
         uint16_t value; // shift flags, BIOS code or make code
     };
-    struct Held {
+    // A physical key down, or let go but still shown until its hold is over.
+    static const uint64_t NotYetShown = UINT64_MAX;
+    struct Shown {
         uint8_t make;
-        uint64_t since;
-    };
-    struct Release {
-        uint8_t make;
-        uint64_t due;
+        uint64_t since = NotYetShown; // when its make code reached the port
     };
 
     void Queue(Event event);
     bool Act(const KeyAction& action);
-    bool PressAndRelease(const KeyPress& press, uint64_t nowMs);
+    bool PressAndRelease(const KeyPress& press);
     bool Shows(uint8_t make) const;
+    void MarkShown(uint8_t make, uint64_t nowMs);
+    void LetGoDue(uint64_t nowMs);
 
     KeyModel model;
     std::deque<Event> events;
-    std::map<std::string, Held> held;        // by position
-    std::map<std::string, Release> releases; // let go, shown until due
-    int tapped = 0;                          // names the bar's presses apart
+    std::map<std::string, Shown> held;     // by position
+    std::map<std::string, Shown> releases; // let go, shown until the hold is over
+    int tapped = 0;                        // names the bar's presses apart
     uint16_t typed[TypedKept] = {};
     uint64_t typedCount = 0;
 };

@@ -40,26 +40,24 @@ extern "C" {
 // whether the page is to keep the event from the browser.
 EMSCRIPTEN_KEEPALIVE int WebKeyDown(const char* code, const char* key, int shift, int ctrl, int alt,
                                     int altGraph, int repeat) {
-    return keyboard.Down(code, key, Modifiers(shift, ctrl, alt, altGraph), repeat != 0, NowMs())
-               ? 1
-               : 0;
+    return keyboard.Down(code, key, Modifiers(shift, ctrl, alt, altGraph), repeat != 0) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int WebKeyUp(const char* code, int shift, int ctrl, int alt) {
-    return keyboard.Up(code, Modifiers(shift, ctrl, alt, 0), NowMs()) ? 1 : 0;
+    return keyboard.Up(code, Modifiers(shift, ctrl, alt, 0)) ? 1 : 0;
 }
 
 // A key named as the key scripts name it ("Esc", "Shift+F7", "q"), with
 // the modifiers toggled on for it, pressed and released: the key bar's
 // and the touch keyboard's.
 EMSCRIPTEN_KEEPALIVE int WebKeyTap(const char* name, int shift, int ctrl, int alt) {
-    return keyboard.Tap(name, Modifiers(shift, ctrl, alt, 0), NowMs()) ? 1 : 0;
+    return keyboard.Tap(name, Modifiers(shift, ctrl, alt, 0)) ? 1 : 0;
 }
 
 // Text typed with no key of its own (a phone keyboard's input events),
 // with the bar's modifiers toggled on for its first key.
 EMSCRIPTEN_KEEPALIVE void WebKeyText(const char* text, int shift, int ctrl, int alt) {
-    keyboard.Text(text, Modifiers(shift, ctrl, alt, 0), NowMs());
+    keyboard.Text(text, Modifiers(shift, ctrl, alt, 0));
 }
 
 // For the page's checks: how many BIOS codes the machine was given, the
@@ -79,7 +77,7 @@ EMSCRIPTEN_KEEPALIVE int WebKeyCodeOfName(const char* name) {
 
 // The screen lost the focus: every key held is let go.
 EMSCRIPTEN_KEEPALIVE void WebKeysLetGo() {
-    keyboard.LetGo(NowMs());
+    keyboard.LetGo();
 }
 
 } // extern "C"

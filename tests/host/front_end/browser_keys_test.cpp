@@ -85,7 +85,7 @@ class BrowserKeyboardTest : public ::testing::Test {
 // Nothing reaches the machine inside the browser's event: only Deliver,
 // at the program's safe point, carries it out.
 TEST_F(BrowserKeyboardTest, KeysWaitForTheSafePoint) {
-    EXPECT_TRUE(keys.Down("KeyC", "c", Ctrl, false, 0));
+    EXPECT_TRUE(keys.Down("KeyC", "c", Ctrl, false));
     EXPECT_EQ(SimKeysWaiting(), 0u);
     keys.Deliver(1);
     ASSERT_EQ(SimKeysWaiting(), 1u);
@@ -93,59 +93,89 @@ TEST_F(BrowserKeyboardTest, KeysWaitForTheSafePoint) {
 }
 
 TEST_F(BrowserKeyboardTest, AHeldKeyShowsItsMakeCodeUntilReleasedAndAtLeastTheShortestHold) {
-    keys.Down("Backquote", "`", 0, false, 1000);
+    keys.Down("Backquote", "`", 0, false);
     keys.Deliver(1000);
     EXPECT_EQ(SimPort60(), 0x29);
-    keys.Down("Backquote", "`", 0, true, 1500); // a repeat keeps the key down
+    keys.Down("Backquote", "`", 0, true); // a repeat keeps the key down
     keys.Deliver(1500);
     EXPECT_EQ(SimPort60(), 0x29);
-    keys.Up("Backquote", 0, 2000);
+    keys.Up("Backquote", 0);
     keys.Deliver(2000);
     EXPECT_EQ(SimPort60(), 0xA9);
     // A tap shorter than the shortest hold still shows for it.
-    keys.Down("Escape", "Escape", 0, false, 3000);
-    keys.Up("Escape", 0, 3010);
-    keys.Deliver(3020);
+    keys.Down("Escape", "Escape", 0, false);
+    keys.Up("Escape", 0);
+    keys.Deliver(3000);
+    EXPECT_EQ(SimPort60(), 0x01);
+    keys.Deliver(3000 + BrowserKeyboard::ShortestHoldMs - 1);
     EXPECT_EQ(SimPort60(), 0x01);
     keys.Deliver(3000 + BrowserKeyboard::ShortestHoldMs);
     EXPECT_EQ(SimPort60(), 0x81);
     EXPECT_FALSE(keys.Waiting());
 }
 
-// A program slower than real time reaches its next safe point after the
-// shortest hold is over: the key shows until the one after.
-TEST_F(BrowserKeyboardTest, AKeyPressedAtASafePointIsLetGoAtALaterOne) {
-    keys.Tap("Esc", 0, 0);
-    keys.Deliver(5 * BrowserKeyboard::ShortestHoldMs);
-    EXPECT_EQ(SimPort60(), 0x01);
-    keys.Deliver(5 * BrowserKeyboard::ShortestHoldMs + 1);
-    EXPECT_EQ(SimPort60(), 0x81);
-    EXPECT_FALSE(keys.Waiting());
+// A page that comes late to its safe points hands over everything a tap
+// gave at once: the press, the release and the typing. Each way in shows
+// the make code for the shortest hold from that safe point on, so the
+// program's next looks at the port (a frame later) see it.
+TEST_F(BrowserKeyboardTest, AKeyHandedOverLateIsShownForTheShortestHoldFromThen) {
+    struct {
+        const char* what;
+        void (*tap)(BrowserKeyboard&);
+    } ways[] = {
+        {"a bar key", [](BrowserKeyboard& k) { k.Tap("Esc", 0); }},
+        {"a physical key",
+         [](BrowserKeyboard& k) {
+             k.Down("Escape", "Escape", 0, false);
+             k.Up("Escape", 0);
+         }},
+        // The finger's press and lift, then the click that types the key.
+        {"a bar key under a finger",
+         [](BrowserKeyboard& k) {
+             k.Down("Escape", "Unidentified", 0, false);
+             k.Up("Escape", 0);
+             k.Tap("Esc", 0);
+         }},
+    };
+    const uint64_t late = 5000;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        SimPowerOn(MachineConfig{});
+        keys.Clear();
+        way.tap(keys);
+        keys.Deliver(late);
+        EXPECT_EQ(SimPort60(), 0x01);
+        keys.Deliver(late + 1);
+        EXPECT_EQ(SimPort60(), 0x01);
+        keys.Deliver(late + BrowserKeyboard::ShortestHoldMs);
+        EXPECT_EQ(SimPort60(), 0x81);
+        EXPECT_FALSE(keys.Waiting());
+    }
 }
 
 TEST_F(BrowserKeyboardTest, ABarKeyIsAPressAndAReleaseOfThePhysicalKey) {
-    EXPECT_TRUE(keys.Tap("Esc", 0, 0));
+    EXPECT_TRUE(keys.Tap("Esc", 0));
     keys.Deliver(0);
     EXPECT_EQ(SimPort60(), 0x01);
     ASSERT_EQ(SimKeysWaiting(), 1u);
     EXPECT_EQ(SimKeyRead(), 0x011B);
     keys.Deliver(BrowserKeyboard::ShortestHoldMs);
     EXPECT_EQ(SimPort60(), 0x81);
-    EXPECT_TRUE(keys.Tap("Shift+F7", 0, 200));
+    EXPECT_TRUE(keys.Tap("Shift+F7", 0));
     keys.Deliver(200);
     EXPECT_EQ(SimPort60(), 0x41); // F7's own key
     EXPECT_EQ(SimKeyRead(), 0x5A00);
     // The bar's toggles: Alt counts before Ctrl before Shift, as on the keyboard.
-    EXPECT_TRUE(keys.Tap("F7", Shift | Alt, 300));
-    EXPECT_TRUE(keys.Tap("r", Alt, 300));
+    EXPECT_TRUE(keys.Tap("F7", Shift | Alt));
+    EXPECT_TRUE(keys.Tap("r", Alt));
     keys.Deliver(300);
     EXPECT_EQ(SimKeyRead(), 0x6E00); // Alt+F7
     EXPECT_EQ(SimKeyRead(), 0x1300); // Alt+R
-    EXPECT_FALSE(keys.Tap("NoSuchKey", 0, 400));
+    EXPECT_FALSE(keys.Tap("NoSuchKey", 0));
 }
 
 TEST_F(BrowserKeyboardTest, TextWithoutKeysIsTypedKeyByKey) {
-    keys.Text("q!\n\xc3\xa9 ", 0, 0);
+    keys.Text("q!\n\xc3\xa9 ", 0);
     keys.Deliver(0);
     const uint16_t typed[] = {0x1071, 0x0221, 0x1C0D, 0x3920};
     ASSERT_EQ(SimKeysWaiting(), 4u);
@@ -170,7 +200,7 @@ TEST_F(BrowserKeyboardTest, TheBarsTogglesApplyToTheTextsFirstKey) {
     for (const auto& c : cases) {
         SimPowerOn(MachineConfig{});
         keys.Clear();
-        keys.Text(c.text, c.modifiers, 0);
+        keys.Text(c.text, c.modifiers);
         keys.Deliver(0);
         SCOPED_TRACE(c.text);
         EXPECT_EQ(SimKeyRead(), c.first);
@@ -183,12 +213,12 @@ TEST_F(BrowserKeyboardTest, TheBarsTogglesApplyToTheTextsFirstKey) {
 // A bar key the finger holds shows its make code from the touch; the tap
 // that types it on the finger's release presses it no second time.
 TEST_F(BrowserKeyboardTest, ATapOfAHeldBarKeyOnlyTypes) {
-    keys.Down("Backquote", "Unidentified", 0, false, 0);
+    keys.Down("Backquote", "Unidentified", 0, false);
     keys.Deliver(0);
     EXPECT_EQ(SimPort60(), 0x29);
     EXPECT_EQ(SimKeysWaiting(), 0u);
-    keys.Up("Backquote", 0, 500);
-    EXPECT_TRUE(keys.Tap("`", 0, 500));
+    keys.Up("Backquote", 0);
+    EXPECT_TRUE(keys.Tap("`", 0));
     keys.Deliver(500);
     EXPECT_EQ(SimKeyRead(), 0x2960);
     EXPECT_EQ(SimPort60(), 0xA9); // released once, not pressed again
@@ -198,11 +228,11 @@ TEST_F(BrowserKeyboardTest, ATapOfAHeldBarKeyOnlyTypes) {
 // The codes the machine was given are counted across runs and the last
 // ones kept.
 TEST_F(BrowserKeyboardTest, TheCodesTypedAreCountedAndTheLastKept) {
-    keys.Tap("Esc", 0, 0);
+    keys.Tap("Esc", 0);
     keys.Deliver(0);
     keys.Clear();
     for (size_t i = 0; i < BrowserKeyboard::TypedKept; ++i) {
-        keys.Text("a", 0, i);
+        keys.Text("a", 0);
         keys.Deliver(i);
         SimKeyRead();
     }
@@ -216,7 +246,7 @@ TEST_F(BrowserKeyboardTest, TheCodesTypedAreCountedAndTheLastKept) {
 // A paste of a long text waits no more than the keyboard holds: the BIOS
 // buffer takes its first keys, the rest is gone once their holds are over.
 TEST_F(BrowserKeyboardTest, ALongPasteIsBounded) {
-    keys.Text(std::string(100000, 'a'), 0, 0);
+    keys.Text(std::string(100000, 'a'), 0);
     keys.Deliver(0);
     EXPECT_EQ(SimKeysWaiting(), 15u);
     keys.Deliver(BrowserKeyboard::ShortestHoldMs);
@@ -224,13 +254,13 @@ TEST_F(BrowserKeyboardTest, ALongPasteIsBounded) {
 }
 
 TEST_F(BrowserKeyboardTest, LosingTheFocusLetsEveryKeyGo) {
-    keys.Down("KeyA", "a", 0, false, 0);
+    keys.Down("KeyA", "a", 0, false);
     keys.Deliver(0);
     EXPECT_EQ(SimPort60(), 0x1E);
-    keys.LetGo(10);
+    keys.LetGo();
     keys.Deliver(10);
     EXPECT_EQ(SimPort60(), 0x9E);
-    EXPECT_FALSE(keys.Up("KeyA", 0, 20)); // no longer held: nothing to release
+    EXPECT_FALSE(keys.Up("KeyA", 0)); // no longer held: nothing to release
 }
 
 } // namespace
