@@ -20,7 +20,7 @@ import wave
 RATE = 44100
 BASE = 30000  # left 1000 + frame % BASE, right -1000 - frame // BASE: never 0
 RUN = 441  # a run of frames in order this long (10 ms) is the play, not a fade
-ONE_GAP = 44  # less sound than this (1 ms) between two gaps: one, as a listener hears them
+ONE_GAP = 44  # frames in order (1 ms) that end a gap
 HEARD_MS = 0.2  # what --audio-stats can measure of a gap in the server's play
 
 
@@ -92,7 +92,9 @@ def breaks(samples, first, last):
             i += 1
             continue
         j = i
-        while j < last and not in_order(samples, j, min(RUN // 10, last - j)):
+        # A gap ends where sound in order lasts ONE_GAP: less between two
+        # gaps is one, as a listener hears them.
+        while j < last and not in_order(samples, j, min(ONE_GAP, last - j)):
             j += 1
         zeros = sum(1 for n in range(i, j) if samples[2 * n] == 0 and samples[2 * n + 1] == 0)
         moved = (j - number(samples, j)) - offset if j < last else 0
@@ -116,16 +118,9 @@ def gaps(path, skip=0.0):
     start = span[0] + int(skip * RATE)
     start = next((i for i in range(start, span[1] - RUN) if in_order(samples, i, RUN)), span[1])
     span = (start, span[1])
-    merged = []
-    for at, moved, zeros, length in breaks(samples, *span):
-        if merged and at - (merged[-1][0] + merged[-1][3]) < ONE_GAP:
-            start, was_moved, was_zeros, _ = merged[-1]
-            merged[-1] = (start, was_moved + moved, was_zeros + zeros, at + length - start)
-        else:
-            merged.append((at, moved, zeros, length))
     ms = 1000 / RATE
     return ((span[1] - span[0]) / RATE,
-            [(at / RATE, moved * ms, zeros * ms) for at, moved, zeros, _ in merged])
+            [(at / RATE, moved * ms, zeros * ms) for at, moved, zeros, _ in breaks(samples, *span)])
 
 
 def played(found, least_ms):

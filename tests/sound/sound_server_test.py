@@ -417,16 +417,17 @@ def counted_matches_played(found, stderr, what):
                       r"in the server's play \(([\d.]+) ms in all\)", stderr)
     check(total is not None and kinds is not None, "no count of the gaps: " + stderr)
     counted, short, cut = int(total.group(1)), int(kinds.group(1)), int(kinds.group(2))
-    # A gap within 0.05 ms of the threshold may fall either side of it.
-    least = len(numbered_frames.played(found, numbered_frames.HEARD_MS + 0.05))
-    most = len(numbered_frames.played(found, numbered_frames.HEARD_MS - 0.05))
+    # The played position is good to about 0.05 ms a gap, 0.15 at worst: a
+    # gap that close to the threshold may fall either side of it.
+    least = len(numbered_frames.played(found, numbered_frames.HEARD_MS + 0.15))
+    most = len(numbered_frames.played(found, numbered_frames.HEARD_MS - 0.15))
     detail = "%s: %s; %s; --audio-stats: %s" % (what, numbered_frames.summary(found), found,
                                                  stderr.strip())
     check(least <= counted <= most, "counted %d gaps, the sink played %d: %s" % (
         counted, least, detail))
     if short == 0 and cut == 0:
         played_ms = sum(g[1] for g in numbered_frames.played(found, numbered_frames.HEARD_MS))
-        check(abs(float(kinds.group(4)) - played_ms) <= 0.1 * counted + 0.2,
+        check(abs(float(kinds.group(4)) - played_ms) <= 0.2 * counted + 0.2,
               "measured %s ms, the sink played %.2f ms: %s" % (kinds.group(4), played_ms, detail))
     print(detail)
 

@@ -5,7 +5,6 @@ waits. Needs the right to set realtime priorities (root, or an
 RLIMIT_RTPRIO of HOG_PRIORITY)."""
 
 import os
-import resource
 import subprocess
 import time
 
@@ -16,7 +15,16 @@ HOG_PRIORITY = 50  # over the feeding thread's round-robin 4
 
 
 def permitted():
-    return os.geteuid() == 0 or resource.getrlimit(resource.RLIMIT_RTPRIO)[0] >= HOG_PRIORITY
+    """Whether this process may run the busy loop (root without the right,
+    as in some containers, may not): tried in a child of its own."""
+    child = os.fork()
+    if child == 0:
+        try:
+            os.sched_setscheduler(0, os.SCHED_FIFO, os.sched_param(HOG_PRIORITY))
+            os._exit(0)
+        except OSError:
+            os._exit(1)
+    return os.waitpid(child, 0)[1] == 0
 
 
 def feeding_thread(pid, deadline):
