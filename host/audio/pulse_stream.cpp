@@ -11,8 +11,9 @@ namespace {
 const int64_t AskEveryMicros = 250000;
 // Less sound than this (1 ms) between two gaps is not heard: one gap.
 const size_t SoundBetweenGaps = 44;
-// The played position against the clock is good to about this.
-const double HeardMicros = 500;
+// The played position against the clock is good to about 0.05 ms, so a
+// jump of this much (9 frames) is a gap the sink played.
+const double HeardMicros = 200;
 
 int64_t Micros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(

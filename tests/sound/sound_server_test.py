@@ -18,9 +18,18 @@ import tempfile
 import time
 import wave
 
+from tests.sound import numbered_frames  # noqa: E402
 from tests.sound import sound_server as ss  # noqa: E402
+from tests.sound import starved_thread  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Unavailable(Exception):
+    """What a case needs and this machine cannot give: the case is skipped."""
+
+
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these cases
 
 
 def tavlin(args, server, binary, extra_env=None, timeout=60):
@@ -380,6 +389,75 @@ def server_gap_is_counted(binary, folder, server):
     print("heard %s (start, ms); %s" % (heard, stderr.strip()))
 
 
+def starve_and_count(binary, folder, server, times, ms, sink):
+    """Plays the numbered disc into sink (the server's default) while the
+    thread that feeds the server is starved times times for ms: the gaps
+    the sink played (from the recording of its monitor) and --audio-stats."""
+    with open(server.log, errors="replace") as f:
+        reports_before = sum("Implicit underrun" in line for line in f)
+    env = dict(server.env, NO_COLOR="",
+               LSAN_OPTIONS="print_suppressions=0:suppressions=" + os.path.join(HERE, "lsan.supp"))
+    out, returncode, stderr = starved_thread.play_starved(binary, server, folder, times, ms, sink,
+                                                          env)
+    check(returncode == 0, "tavlin failed: " + stderr)
+    with open(server.log, errors="replace") as f:
+        reports = sum("Implicit underrun" in line for line in f) - reports_before
+    seconds, found = numbered_frames.gaps(out)
+    check(seconds is not None and seconds > times + 2,
+          "the disc's frames were not played in order for %s s: %s" % (seconds, stderr))
+    check(reports > 0, "starving the feeding thread %d ms %d times never made the server run "
+          "dry: the starving did not happen" % (ms, times))
+    return found, stderr
+
+
+def counted_matches_played(found, stderr, what):
+    """--audio-stats counts the gaps the sink played, each as long."""
+    total = re.search(r"audio underruns: (\d+)", stderr)
+    kinds = re.search(r"(\d+) with the program's queue short, (\d+) cut where it was full, (\d+) "
+                      r"in the server's play \(([\d.]+) ms in all\)", stderr)
+    check(total is not None and kinds is not None, "no count of the gaps: " + stderr)
+    counted, short, cut = int(total.group(1)), int(kinds.group(1)), int(kinds.group(2))
+    # The played position is good to about 0.05 ms a gap, 0.15 at worst: a
+    # gap that close to the threshold may fall either side of it.
+    least = len(numbered_frames.played(found, numbered_frames.HEARD_MS + 0.15))
+    most = len(numbered_frames.played(found, numbered_frames.HEARD_MS - 0.15))
+    detail = "%s: %s; %s; --audio-stats: %s" % (what, numbered_frames.summary(found), found,
+                                                 stderr.strip())
+    check(least <= counted <= most, "counted %d gaps, the sink played %d: %s" % (
+        counted, least, detail))
+    if short == 0 and cut == 0:
+        played_ms = sum(g[1] for g in numbered_frames.played(found, numbered_frames.HEARD_MS))
+        check(abs(float(kinds.group(4)) - played_ms) <= 0.2 * counted + 0.2,
+              "measured %s ms, the sink played %.2f ms: %s" % (kinds.group(4), played_ms, detail))
+    print(detail)
+
+
+def starved_thread_gaps_are_counted(binary, folder, server):
+    """Only the thread that fills the server's stream starved, 28 ms eight
+    times: just past the sink's own latency, where the sink's rewind takes
+    back all, part or none of the silence it rendered. --audio-stats counts
+    the gaps the sink played, with their length: where the numbered frames
+    of the disc moved in the recording of the sink's monitor (the monitor
+    also keeps silence the rewind replaced, not played). Then a null sink
+    that never rewinds, whose monitor holds only what it played: there each
+    silence in the recording is as long as its frames moved."""
+    if not starved_thread.permitted():
+        raise Unavailable("starving a thread needs realtime priorities (root, or RLIMIT_RTPRIO "
+                          "of %d)" % starved_thread.HOG_PRIORITY)
+    server.stop()
+    server.start(verbose=True)
+    found, stderr = starve_and_count(binary, folder, server, 8, 28, "nul")
+    counted_matches_played(found, stderr, "the null sink")
+    server.pactl("load-module", "module-null-sink", "sink_name=norewinds", "norewinds=1")
+    server.pactl("set-default-sink", "norewinds")
+    found, stderr = starve_and_count(binary, folder, server, 4, 25, "norewinds")
+    heard = numbered_frames.played(found, numbered_frames.HEARD_MS)
+    check(heard, "no gap played on the sink that never rewinds: %s; %s" % (found, stderr))
+    check(all(abs(moved - silent) < 0.05 for _, moved, silent in found),
+          "a sink that never rewinds played silence that is not in its monitor: %s" % found)
+    counted_matches_played(found, stderr, "the null sink that never rewinds")
+
+
 def no_server_is_one_line(binary, folder, server):
     server.stop()
     cue = ss.write_tone_disc(folder, 1000, 2, 16000)
@@ -418,7 +496,8 @@ def no_sound_system_is_one_line(binary, folder, server):
 CASES = {f.__name__: f for f in (cd_plays_through_the_server, capture_feeds_line_in,
                                  beep_is_heard_not_rung, capture_monitor_hears_what_is_played,
                                  unknown_capture_device_is_one_line, lost_server_mid_run,
-                                 server_gap_is_counted, bad_latency_is_one_line, long_latency_plays,
+                                 server_gap_is_counted, starved_thread_gaps_are_counted,
+                                 bad_latency_is_one_line, long_latency_plays,
                                  capture_monitor_takes_bursts,
                                  no_server_is_one_line, no_sound_system_is_one_line)}
 
@@ -432,6 +511,9 @@ def main():
     try:
         with tempfile.TemporaryDirectory() as folder:
             CASES[args.case](args.tavlin, folder, server)
+    except Unavailable as reason:
+        print("SKIPPED:", reason)
+        return SKIPPED
     except (AssertionError, RuntimeError, subprocess.TimeoutExpired) as failure:
         print("FAILED:", failure)
         return 1

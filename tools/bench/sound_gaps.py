@@ -4,8 +4,8 @@
   tools/bench/sound-gaps [--load N] [--keep FILE.wav] [--server-as-is] [SECONDS]
 
 Starts a PulseAudio server of its own (null sink) and records the sink's
-monitor with parecord while the host tavlin plays a 1 kHz disc at -6 dB
-for SECONDS (default 600: ten minutes) in a detached tmux, meters on the
+monitor with parecord while the host tavlin plays a disc of numbered
+frames (tests/sound/numbered_frames.py) at full level for SECONDS (default 600: ten minutes) in a detached tmux, meters on the
 CD (F3), with N busy loops beside it (default 18: more than this
 machine's cores), each in a session of its own. The server's threads
 run at realtime (round-robin 5, the priority PulseAudio gives its sink's
@@ -13,11 +13,12 @@ thread): its main thread, which carries the clients' messages, is
 otherwise nice -11 and was found to be what a loaded machine starves;
 --server-as-is leaves them as the server set them, as on a desktop. P plays a minute; the seek a second later (')', a
 minute on) plays to the end of the disc: the first 3 s of the play (its
-start and that seek, both faded) are not searched. Then it looks through the recording for what a
-listener would miss: silence inside the play (three or more samples at
-zero, which a 1 kHz tone at that level never has) and cuts (a sample the
-tone's last two do not predict: frames dropped). It prints each gap with
-its place and length, the server's own count of underruns (from its log),
+start and that seek, both faded) are not searched. Then it looks through the recording for what
+the sink played: each place where the disc's frames stop following one
+another, how far the frames after it moved (the silence the sink played;
+frames dropped move them back) and how much silence the recording holds
+there (the monitor also keeps silence the sink's rewind replaced). It
+prints each gap with its place and length, the server's own count of underruns (from its log),
 how busy the machine was, and the lines --audio-stats printed: the goal
 is no gap, and a count that agrees with the recording. A realtime probe (a
 thread of its own woken every millisecond) tells when the machine held
@@ -25,41 +26,20 @@ up even realtime threads, near which gaps. --keep keeps the
 recording and the server's verbose log beside it (FILE.wav.pulse.log).
 """
 
-import array
-import math
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
-import wave
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from tools.bench.sound_cpu import build  # noqa: E402
 from tools.lib.tool_cli import Usage, parse, quoted, run as run_tool, whole_number  # noqa: E402
 
 OPTIONS = {"load": "N", "keep": "FILE.wav", "server-as-is": None}
+from tests.sound import numbered_frames  # noqa: E402
 from tests.sound import sound_server as ss  # noqa: E402
-
-AMPLITUDE = 16000
-HZ = 1000
-
-
-def long_disc(folder, seconds):
-    """A whole number of tone periods a second, repeated: no seam."""
-    second = array.array("h")
-    for n in range(44100):
-        v = int(round(AMPLITUDE * math.sin(2 * math.pi * HZ * n / 44100)))
-        second.extend((v, v))
-    with open(os.path.join(folder, "long.bin"), "wb") as f:
-        for _ in range(seconds):
-            second.tofile(f)
-    cue = os.path.join(folder, "long.cue")
-    with open(cue, "w") as f:
-        f.write('FILE "long.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n')
-    return cue
-
 
 def busy_loops(count):
     """Each in a session of its own, as separate programs are: the kernel
@@ -111,39 +91,8 @@ def machine_load(before, after, seconds):
                                              steal / max(1, total) * cores, os.getloadavg()[0]))
 
 
-def gaps_in(path):
-    """(start second, length ms, kind) of each gap inside the play."""
-    with wave.open(path, "rb") as w:
-        channels, rate = w.getnchannels(), w.getframerate()
-        samples = array.array("h", w.readframes(w.getnframes()))[0::channels]
-    # Each 10 ms step looked at over a whole period: a lone sample every
-    # 441 would meet the tone at the same phase each time.
-    loud = [i for i in range(0, len(samples) - 45, 441)
-            if max(abs(v) for v in samples[i:i + 45]) > 1000]
-    if not loud:
-        return None, []
-    first, last = loud[0] + 3 * rate, loud[-1] - 441 * 10  # after the start and the seek
-    twice_cos = 2 * math.cos(2 * math.pi * HZ / rate)
-    gaps, n = [], first
-    while n < last:
-        if samples[n] == 0 and samples[n + 1] == 0 and samples[n + 2] == 0:
-            end = n
-            while end < last and abs(samples[end]) < 2:
-                end += 1
-            gaps.append((n / rate, (end - n) * 1000 / rate, "silence"))
-            n = end + 2
-            continue
-        predicted = twice_cos * samples[n - 1] - samples[n - 2]
-        if abs(samples[n] - predicted) > 300:
-            gaps.append((n / rate, 0.0, "cut"))
-            n += 3
-            continue
-        n += 1
-    return (last - first) / rate, gaps
-
-
 def run(tavlin, server, folder, seconds, load):
-    cue = long_disc(folder, seconds + 90)
+    cue = numbered_frames.write_disc(folder, seconds + 90)
     stats = os.path.join(folder, "stats.txt")
     socket = "tavlin-sound-gaps-%d" % os.getpid()
     tmux = ["tmux", "-L", socket]
@@ -186,7 +135,8 @@ def run(tavlin, server, folder, seconds, load):
         probe.wait()
     with open(stats) as f:
         report = [line.strip() for line in f if line.strip()]
-    return gaps_in(recording), report, probe_stalls(probe_log, recording_start)
+    # The play's start and the seek a second later are faded: not searched.
+    return numbered_frames.gaps(recording, 3.0), report, probe_stalls(probe_log, recording_start)
 
 
 def main():
@@ -219,18 +169,20 @@ def main():
     print("%.1f s of play recorded from the sink, %d busy loops beside it, the server's threads %s"
           % (played, load, "as it set them" if as_is else "at realtime"))
     print(load_line)
-    for at, ms, kind in gaps:
-        print("  %s at %.3f s: %.1f ms" % (kind, at, ms))
-    print("gaps heard in the recording: %d (%.1f ms of silence)" % (
-        len(gaps), sum(ms for _, ms, _ in gaps)))
+    heard = numbered_frames.played(gaps, numbered_frames.HEARD_MS)
+    for line in numbered_frames.lines(gaps):
+        print(line)
+    print("gaps heard in the recording: %d (%.1f ms played by the sink)" % (
+        len(heard), sum(abs(moved) for _, moved, _ in heard)))
+    print(numbered_frames.summary(gaps))
     worst = max(stalls, key=lambda s: s[1], default=(0.0, 0.0))
     print("a realtime probe thread woken every 1 ms: %d wake-ups more than 3 ms late, "
           "%d more than 10 ms, the worst %.1f ms at %.3f s" % (
               len(stalls), sum(ms > 10 for _, ms in stalls), worst[1], worst[0]))
-    for at, ms, kind in gaps:
+    for at, _, _ in gaps:
         near = [late for t, late in stalls if abs(t - at) < 0.2]
         if near:
-            print("  the probe near the %s at %.3f s: %.1f ms late" % (kind, at, max(near)))
+            print("  the probe near the gap at %.3f s: %.1f ms late" % (at, max(near)))
     print("the server's log: %d underruns of streams, the close of the run's one of them" %
           server_underruns)
     for line in report:

@@ -5,8 +5,9 @@
 
 1. gaps heard against gaps counted: tools/bench/sound-gaps with N busy
    loops (default 15) for N seconds of CD (default 180), the server's
-   threads as it sets them; the recording of the sink's monitor against
-   --audio-stats;
+   threads as it sets them; the gaps the sink played (where the numbered
+   frames of its disc moved in the recording of the sink's monitor)
+   against --audio-stats;
 2. line in from capture:monitor while a player asks the null sink for
    200 ms: the share of 10 ms windows that were silent in tavlin's
    recording;
