@@ -12,6 +12,7 @@ import path from "path";
 import { readDump, rowText, textPictureMismatches } from "./screen_dump.mjs";
 import { readPng } from "./png.mjs";
 import { canvasPixels, chromiumArguments, chromiumPath, sleep, until } from "./browser.mjs";
+import { scheduleHeard, takeTapped, tapScript } from "./sound_tap.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
@@ -375,6 +376,59 @@ function beepFits(heard, c) {
   if (Math.abs(length - ms) > Math.max(5, ms * 0.05) || Math.abs(m.hz - hz) > Math.max(1, hz * 0.03))
     fail(`the beep lasts ${length.toFixed(1)} ms at ${m.hz.toFixed(1)} Hz on the page; the host's speaker log says ${ms} ms at ${hz} Hz`);
   console.log(`ok beep: ${length.toFixed(1)} ms at ${m.hz.toFixed(1)} Hz, as the host's speaker log (${ms} ms, ${hz} Hz, from ${start} ms)`);
+}
+
+// The CD played from the command line, as the page's audio graph played
+// it: no buffer may start other than where the schedule put it (late, over
+// the next), none over another, no step above the sound's own but where a
+// gap begins, and every gap heard one underrun counted. The page held up
+// must have run dry, or the count was never put to the test.
+async function scheduleRun(r) {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.addInitScript(tapScript);
+    await page.goto(url);
+    await page.evaluate(() => window.tavlinPage.ready);
+    const soundOn = async () => {
+      await page.click("#screen");
+      await page.evaluate(() => window.tavlinPage.startSound());
+      await page.evaluate(() => window.graphTap.ready);
+    };
+    if (r.clickAfterMs === 0) await soundOn();
+    await startOnPage(page, "tavlin", test.schedule.machine, test.schedule.parameters);
+    const started = Date.now();
+    if (r.clickAfterMs > 0) {
+      await sleep(r.clickAfterMs);
+      await soundOn();
+    }
+    for (const at of r.stallsMs) {
+      await sleep(Math.max(0, started + at - Date.now()));
+      await page.evaluate(() => { const end = performance.now() + 300; while (performance.now() < end); });
+    }
+    await sleep(Math.max(0, started + 4500 - Date.now()));
+    const stats = await page.evaluate(() => window.tavlinPage.audioStats());
+    const seen = scheduleHeard(await takeTapped(page));
+    const at = (frame) => `${((frame - seen.first) / 44.1).toFixed(1)} ms`;
+    const heard = `${(seen.frames / 44100).toFixed(2)} s heard in ${seen.buffers} buffers`;
+    if (seen.frames < 2 * 44100 || seen.buffers < 20) fail(`${r.name}: only ${heard}`);
+    if (seen.holes > 0) fail(`${r.name}: the recorder missed ${seen.holes} frames of the play`);
+    if (seen.wrong.length > 0)
+      fail(`${r.name}: the graph played other than scheduled ${seen.wrong.length} times, first at ` +
+           `${at(seen.wrong[0].at)} for ${seen.wrong[0].frames} frames`);
+    if (seen.overlaps.length > 0) fail(`${r.name}: ${seen.overlaps.length} buffers scheduled over the one before`);
+    if (seen.steps.length > 0)
+      fail(`${r.name}: ${seen.steps.length} steps above the sound's own ${(seen.own * 32768).toFixed(0)} LSB, ` +
+           `first ${(seen.steps[0].by * 32768).toFixed(0)} LSB at ${at(seen.steps[0].at)} (${stats.underruns} underruns counted)`);
+    if (seen.gaps.length !== stats.underruns)
+      fail(`${r.name}: ${seen.gaps.length} gaps heard (${seen.gaps.map((g) => at(g.at)).join(", ")}), ` +
+           `${stats.underruns} underruns counted`);
+    if (r.stallsMs.length > 0 && stats.underruns < 1) fail(`${r.name}: the page held up never ran dry`);
+    console.log(`ok schedule, ${r.name}: ${heard}, no step above ${(seen.own * 32768).toFixed(0)} LSB, ` +
+                `${seen.gaps.length} gaps heard and ${stats.underruns} underruns counted`);
+  } finally {
+    await browser.close();
+  }
 }
 
 // --- Microphone and state -------------------------------------------------------------------
@@ -807,6 +861,7 @@ async function startsTakeTurns() {
 }
 
 await part("beep", () => beep(test.beep));
+for (const r of test.schedule.runs) await part("schedule", () => scheduleRun(r));
 await part("blinking", blinking);
 await part("parameters", parametersChecked);
 await part("background", backgroundTab);
