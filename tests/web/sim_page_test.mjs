@@ -12,7 +12,7 @@ import path from "path";
 import { readDump, rowText, textPictureMismatches } from "./screen_dump.mjs";
 import { readPng } from "./png.mjs";
 import { canvasPixels, chromiumArguments, chromiumPath, sleep, until } from "./browser.mjs";
-import { scheduleHeard, takeTapped, tapScript } from "./sound_tap.mjs";
+import { playedStart } from "./sound_tap.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
@@ -386,29 +386,7 @@ function beepFits(heard, c) {
 async function scheduleRun(r) {
   const browser = await launch();
   try {
-    const page = await browser.newPage();
-    await page.addInitScript(tapScript);
-    await page.goto(url);
-    await page.evaluate(() => window.tavlinPage.ready);
-    const soundOn = async () => {
-      await page.click("#screen");
-      await page.evaluate(() => window.tavlinPage.startSound());
-      await page.evaluate(() => window.graphTap.ready);
-    };
-    if (r.clickAfterMs === 0) await soundOn();
-    await startOnPage(page, "tavlin", test.schedule.machine, test.schedule.parameters);
-    const started = Date.now();
-    if (r.clickAfterMs > 0) {
-      await sleep(r.clickAfterMs);
-      await soundOn();
-    }
-    for (const at of r.stallsMs) {
-      await sleep(Math.max(0, started + at - Date.now()));
-      await page.evaluate(() => { const end = performance.now() + 300; while (performance.now() < end); });
-    }
-    await sleep(Math.max(0, started + 4500 - Date.now()));
-    const stats = await page.evaluate(() => window.tavlinPage.audioStats());
-    const seen = scheduleHeard(await takeTapped(page));
+    const { stats, seen } = await playedStart(await browser.newPage(), url, test.schedule, r);
     const at = (frame) => `${((frame - seen.first) / 44.1).toFixed(1)} ms`;
     const heard = `${(seen.frames / 44100).toFixed(2)} s heard in ${seen.buffers} buffers`;
     if (seen.frames < 2 * 44100 || seen.buffers < 20) fail(`${r.name}: only ${heard}`);

@@ -9,6 +9,7 @@
 //   await page.addInitScript(tapScript);       before the page loads
 //   const run = await takeTapped(page);        { rate, first, left, starts }
 //   const seen = scheduleHeard(run);           wrong, overlaps, steps, gaps
+// or all of it for one start of a program on the page (playedStart).
 export function tapScript() {
   const processor = `
     class GraphTap extends AudioWorkletProcessor {
@@ -37,6 +38,7 @@ export function tapScript() {
       super(...options);
       this.tapBus = new GainNode(this);
       tap.rate = this.sampleRate;
+      tap.latency = this.baseLatency;
       tap.ready = this.audioWorklet.addModule(module).then(() => {
         const node = new AudioWorkletNode(this, "graph-tap", { numberOfOutputs: 1, outputChannelCount: [1] });
         node.port.onmessage = (event) => tap.chunks.push(event.data);
@@ -164,4 +166,36 @@ export function scheduleHeard(run, steps = 3, tolerance = 1e-4) {
   for (let i = Math.max(first, 0); first >= 0 && i <= last; ++i) if (!known(i)) ++holes;
   return { wrong, overlaps: overlaps(run.starts, run.rate), steps: stepped, own, gaps,
            first, frames: first < 0 ? 0 : last - first + 1, holes, buffers: run.starts.length };
+}
+
+// One start of Tavlin on the page at ADDRESS, as its graph played it:
+// START { machine, parameters }, RUN { clickAfterMs (0: the sound first),
+// stallsMs (the page held up 300 ms at each, from the start) }. Answers the
+// page's sound stats and what scheduleHeard saw, 4.5 s after the start.
+export async function playedStart(page, address, start, run) {
+  await page.addInitScript(tapScript);
+  await page.goto(address);
+  await page.evaluate(() => window.tavlinPage.ready);
+  const soundOn = async () => {
+    await page.click("#screen");
+    await page.evaluate(() => window.tavlinPage.startSound());
+    await page.evaluate(() => window.graphTap.ready);
+  };
+  const wait = (ms) => new Promise((resolve) => setTimeout(resolve, Math.max(0, ms)));
+  if (run.clickAfterMs === 0) await soundOn();
+  await page.evaluate(({ machine, parameters }) =>
+    window.tavlinPage.start("tavlin", { machine, parameters, keepState: false }), start);
+  await page.locator("#screen").focus();
+  const started = Date.now();
+  if (run.clickAfterMs > 0) {
+    await wait(run.clickAfterMs);
+    await soundOn();
+  }
+  for (const at of run.stallsMs) {
+    await wait(started + at - Date.now());
+    await page.evaluate(() => { const end = performance.now() + 300; while (performance.now() < end); });
+  }
+  await wait(started + 4500 - Date.now());
+  const stats = await page.evaluate(() => window.tavlinPage.audioStats());
+  return { stats, seen: scheduleHeard(await takeTapped(page)) };
 }
