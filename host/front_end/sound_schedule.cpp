@@ -71,14 +71,19 @@ SoundBlockPlan PlanSoundBlock(SoundSchedule& schedule, SoundClock clock, uint32_
     return plan;
 }
 
+bool SoundBlockSilent(const float* stereo, uint32_t frames) {
+    return std::all_of(stereo, stereo + 2 * static_cast<size_t>(frames),
+                       [](float sample) { return sample == 0; });
+}
+
 SoundBlockPlan PlaceSoundBlock(SoundSchedule& schedule, SoundClock clock, float* stereo,
                                uint32_t frames) {
-    bool silent = std::all_of(stereo, stereo + 2 * static_cast<size_t>(frames),
-                              [](float sample) { return sample == 0; });
+    bool silent = SoundBlockSilent(stereo, frames);
     SoundBlockPlan plan = PlanSoundBlock(schedule, clock, frames, silent);
     plan.silent = silent;
     if (!plan.play || (plan.skip == 0 && !plan.underrun))
         return plan;
+    plan.faded = true;
     uint32_t fade = std::min(SoundFadeFrames, frames - plan.skip);
     float* head = stereo + 2 * static_cast<size_t>(plan.skip);
     for (uint32_t i = 0; i < fade; ++i) {

@@ -30,6 +30,7 @@ struct SoundBlockPlan {
     uint32_t skip = 0; // frames left out at the block's head
     bool underrun = false;
     bool silent = false; // passed over
+    bool faded = false;  // its first played frames faded in
 };
 
 constexpr uint32_t SoundScheduleRate = 44100;
@@ -42,6 +43,9 @@ constexpr uint32_t SoundFadeFrames = 128; // a fresh start fades in over these
 // follows keeps its place) and moves the schedule on.
 SoundBlockPlan PlanSoundBlock(SoundSchedule& schedule, SoundClock clock, uint32_t frames,
                               bool silent);
+
+// Whether every sample of a block of stereo samples (left, right) is zero.
+bool SoundBlockSilent(const float* stereo, uint32_t frames);
 
 // The same for a block of stereo samples (left, right), which it looks at
 // for silence; where the block does not go on from what was heard (the

@@ -73,11 +73,16 @@ EMSCRIPTEN_KEEPALIVE int WebAudioQueued() {
     return static_cast<int>(queued.size() / 2);
 }
 
+// Whether the frames WebAudioTake last handed are all silent.
+EMSCRIPTEN_KEEPALIVE int WebAudioSilent() {
+    return SoundBlockSilent(handed.data(), static_cast<uint32_t>(handed.size() / 2)) ? 1 : 0;
+}
+
 // Places the frames WebAudioTake last handed (PlaceSoundBlock, which may
 // fade their head in) on the schedule the page keeps (NEXT, SOUNDING: it
 // outlives a program's module). Answers where the plan lies, as doubles:
 // the schedule's next and sounding, then play, start, skip, underrun and
-// silent.
+// faded (the head of the handed frames changed).
 EMSCRIPTEN_KEEPALIVE double* WebSoundPlan(double next, int sounding, double now,
                                           double baseLatency) {
     static double answer[7];
@@ -90,7 +95,7 @@ EMSCRIPTEN_KEEPALIVE double* WebSoundPlan(double next, int sounding, double now,
                         plan.start,
                         static_cast<double>(plan.skip),
                         plan.underrun ? 1.0 : 0.0,
-                        plan.silent ? 1.0 : 0.0};
+                        plan.faded ? 1.0 : 0.0};
     std::copy(values, values + 7, answer);
     return answer;
 }

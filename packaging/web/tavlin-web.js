@@ -379,39 +379,51 @@ function planSound(module) {
   const context = audio.context;
   const at = module._WebSoundPlan(audio.next, audio.sounding ? 1 : 0, context.currentTime,
                                   context.baseLatency || 0) / 8;
-  const [next, sounding, play, start, skip, underrun, quiet] = module.HEAPF64.subarray(at, at + 7);
+  const [next, sounding, play, start, skip, underrun, faded] = module.HEAPF64.subarray(at, at + 7);
   audio.next = next;
   audio.sounding = sounding !== 0;
   if (underrun !== 0) ++audio.underruns;
-  return { play: play !== 0, start, skip, quiet: quiet !== 0 };
+  return { play: play !== 0, start, skip, faded: faded !== 0 };
 }
 
+// A buffer of the frames at POINTER, from the frame FROM on.
+function soundBuffer(module, pointer, frames, from) {
+  const played = frames - from;
+  const samples = new Float32Array(module.HEAPF32.buffer, pointer + 8 * from, played * 2);
+  const buffer = audio.context.createBuffer(2, played, SoundRate);
+  const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+  for (let i = 0; i < played; ++i) { left[i] = samples[2 * i]; right[i] = samples[2 * i + 1]; }
+  return buffer;
+}
+
+// The buffer is made before the plan reads the clock, so nothing but the
+// start lies between them: a page held up there would start it late.
 function playSound(module, pointer, frames) {
   const context = audio.context;
   if (audio.tap !== null && audio.tap.frames < audio.tap.limit) {
     audio.tap.chunks.push(new Float32Array(module.HEAPF32.buffer, pointer, frames * 2).slice());
     audio.tap.frames += frames;
   }
+  const quiet = module._WebAudioSilent() !== 0;
+  if (!quiet) {
+    audio.quiet = 0;
+    soundAwake(true);
+  }
+  const whole = quiet ? null : soundBuffer(module, pointer, frames, 0);
   const plan = planSound(module);
-  if (plan.quiet) {
+  if (quiet) {
     audio.silent += frames;
     audio.quiet += frames;
     if (audio.quiet >= QuietSeconds * SoundRate && audio.next <= context.currentTime) soundAwake(false);
     return;
   }
-  audio.quiet = 0;
-  soundAwake(true);
   if (!plan.play) return;
-  const played = frames - plan.skip;
-  const samples = new Float32Array(module.HEAPF32.buffer, pointer + 8 * plan.skip, played * 2);
-  const buffer = context.createBuffer(2, played, SoundRate);
-  const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
-  for (let i = 0; i < played; ++i) { left[i] = samples[2 * i]; right[i] = samples[2 * i + 1]; }
+  // A fresh start (faded in, frames left out) lies 100 ms ahead: time to make it anew.
   const source = context.createBufferSource();
-  source.buffer = buffer;
+  source.buffer = plan.skip === 0 && !plan.faded ? whole : soundBuffer(module, pointer, frames, plan.skip);
   source.connect(context.destination);
   source.start(plan.start);
-  audio.scheduled += played;
+  audio.scheduled += frames - plan.skip;
 }
 
 function soundStats() {

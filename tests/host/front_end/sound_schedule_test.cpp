@@ -197,6 +197,7 @@ TEST(SoundPlace, ABreakFadesInWhatPlaysAfterIt) {
         ASSERT_TRUE(placed.plan.play) << c.name;
         EXPECT_FALSE(placed.plan.silent) << c.name;
         const float* head = placed.stereo.data() + 2 * placed.plan.skip;
+        EXPECT_EQ(placed.plan.faded, c.fades) << c.name;
         if (!c.fades) {
             EXPECT_EQ(head[0], 0.5f) << c.name;
             continue;
