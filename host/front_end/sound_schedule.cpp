@@ -25,7 +25,8 @@ void PassSilence(SoundSchedule& schedule, SoundClock clock, uint32_t frames) {
 // A fresh start keeps what a start gathers of the block, its newest frames:
 // the rest is sound the page took late, and playing it would leave the
 // sound behind the program by as much for good.
-uint32_t Restart(SoundBlockPlan& plan, SoundSchedule& schedule, SoundClock clock, uint32_t frames) {
+uint32_t Restart(SoundBlockPlan& plan, const SoundSchedule& schedule, SoundClock clock,
+                 uint32_t frames) {
     double lead = std::max(SoundPrebuffer, 2 * Guard(clock));
     plan.start = clock.now + lead;
     plan.underrun = schedule.sounding;
@@ -54,7 +55,7 @@ SoundBlockPlan PlanSoundBlock(SoundSchedule& schedule, SoundClock clock, uint32_
         PassSilence(schedule, clock, frames);
         return plan;
     }
-    if (schedule.next < clock.now + Guard(clock))
+    if (!(schedule.next >= clock.now + Guard(clock))) // a next that is no number too
         plan.skip = Restart(plan, schedule, clock, frames);
     else
         plan.start = schedule.next;

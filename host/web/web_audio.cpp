@@ -1,6 +1,6 @@
 // The card's output for the page: the audio pump renders it as program time
 // passes (the simulated PC's own mix) into a queue the page's script takes
-// from and schedules on its audio clock (PlanSoundBlock says where).
+// from and schedules on its audio clock (PlaceSoundBlock says where).
 #include "host/audio/audio_pump.h"
 #include "host/audio/program_mix.h"
 #include "host/front_end/sound_schedule.h"

@@ -68,6 +68,8 @@ const BlockCase Cases[] = {
      false, 0.05 + Block, true},
     {"silence with nothing ahead ends the sound", -0.01, true, Latency, 2048, true, false, 0, 0,
      false, -0.01, false},
+    {"a next that is no number starts anew", NAN, true, Latency, 2048, false, true, SoundPrebuffer,
+     0, true, SoundPrebuffer + Block, true},
     {"no frames change nothing", 0.05, true, Latency, 0, false, false, 0, 0, false, 0.05, true},
 };
 
