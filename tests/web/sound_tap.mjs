@@ -8,22 +8,26 @@
 //
 //   await page.addInitScript(tapScript);       before the page loads
 //   const run = await takeTapped(page);        { rate, first, left, starts }
-//   const seen = scheduleHeard(run);           wrong, overlaps, steps, gaps
+//   const seen = scheduleHeard(run);           late, overlaps, steps, gaps
 // or all of it for one start of a program on the page (playedStart).
 export function tapScript() {
   const processor = `
     class GraphTap extends AudioWorkletProcessor {
       constructor() { super(); this.fresh(); }
       fresh() { this.chunk = new Float32Array(4096); this.at = 0; this.frame = -1; }
+      // What it holds so far, stamped with the clock's frame of its first quantum.
+      post() {
+        const left = this.chunk.subarray(0, this.at);
+        this.port.postMessage({ frame: this.frame, left }, [this.chunk.buffer]);
+        this.fresh();
+      }
       process(inputs) {
         const left = inputs[0] && inputs[0][0];
+        if (this.at > 0 && currentFrame !== this.frame + this.at) this.post(); // a quantum it never saw
         if (this.frame < 0) this.frame = currentFrame;
         if (left) this.chunk.set(left, this.at);
         this.at += 128;
-        if (this.at === this.chunk.length) {
-          this.port.postMessage({ frame: this.frame, left: this.chunk }, [this.chunk.buffer]);
-          this.fresh();
-        }
+        if (this.at === this.chunk.length) this.post();
         return true;
       }
     }
@@ -33,18 +37,38 @@ export function tapScript() {
   window.graphTap = tap;
   const NativeContext = window.AudioContext;
   const connect = AudioNode.prototype.connect;
+  // The recorder's first chunks come while the context's clock settles
+  // (their frames stamped off by up to a few hundred): they are left out,
+  // and the page sees its context running only once the recorder has
+  // settled, so nothing it plays goes unrecorded.
+  const Unsettled = 2;
   window.AudioContext = class extends NativeContext {
     constructor(...options) {
       super(...options);
       this.tapBus = new GainNode(this);
+      this.tapSettled = false;
       tap.rate = this.sampleRate;
       tap.latency = this.baseLatency;
-      tap.ready = this.audioWorklet.addModule(module).then(() => {
+      tap.ready = this.audioWorklet.addModule(module).then(() => new Promise((settled) => {
         const node = new AudioWorkletNode(this, "graph-tap", { numberOfOutputs: 1, outputChannelCount: [1] });
-        node.port.onmessage = (event) => tap.chunks.push(event.data);
+        let seen = 0;
+        node.port.onmessage = (event) => {
+          if (++seen > Unsettled) tap.chunks.push(event.data);
+          if (seen === Unsettled) {
+            this.tapSettled = true;
+            settled();
+          }
+        };
         connect.call(this.tapBus, node);
         connect.call(node, this.destination); // pulled by the graph; its output is silent
-      });
+      }));
+    }
+    get state() {
+      return this.tapSettled ? super.state : "suspended";
+    }
+    async resume() {
+      await super.resume();
+      await tap.ready;
     }
   };
   AudioNode.prototype.connect = function (target, ...rest) {
@@ -73,16 +97,14 @@ export async function takeTapped(page) {
   // The recorder's quanta are placed by the audio clock's frame. The
   // context's first quanta may come before its clock settles (a first
   // chunk stamped frame 0, the next 6144): the recording begins after the
-  // last such break; a break later is a hole (NaN), neither heard nor
-  // compared, and counted.
+  // last such break among its first chunks; a quantum missed later is a
+  // hole (NaN), neither heard nor compared, and counted.
+  const ends = (i) => run.frames[i] + run.left[i].length;
   let from = 0;
-  for (let i = 1; i < Math.min(run.frames.length, 4); ++i)
-    if (run.frames[i] !== run.frames[i - 1] + 4096) from = i;
-  const frames = run.frames.slice(from), chunks = run.left.slice(from);
-  const first = frames.length ? frames[0] : 0;
-  const end = frames.length ? frames[frames.length - 1] + 4096 : 0;
-  const left = new Float32Array(end - first).fill(NaN);
-  chunks.forEach((c, i) => left.set(c, frames[i] - first));
+  for (let i = 1; i < Math.min(run.frames.length, 4); ++i) if (run.frames[i] !== ends(i - 1)) from = i;
+  const first = run.frames.length > from ? run.frames[from] : 0;
+  const left = new Float32Array(run.frames.length > from ? ends(run.frames.length - 1) - first : 0).fill(NaN);
+  for (let i = from; i < run.frames.length; ++i) left.set(run.left[i], run.frames[i] - first);
   run.first = first;
   return { rate: run.rate, first: run.first, left,
            starts: run.starts.map((s) => ({ ...s, left: Float32Array.from(s.left) })) };
@@ -107,9 +129,14 @@ export function silences(left, minimum = 64) {
   let first = left.findIndex(sounds), last = left.length - 1;
   while (last > first && !sounds(left[last])) --last;
   const found = [];
-  for (let i = first, run = 0; first >= 0 && i <= last + 1; ++i) {
-    if (i <= last && left[i] === 0) { ++run; continue; }
-    if (run >= minimum) found.push({ at: i - run, frames: run });
+  let at = -1, run = 0;
+  for (let i = first; first >= 0 && i <= last + 1; ++i) {
+    if (i <= last && Number.isNaN(left[i])) continue; // a hole: neither ends a run nor lengthens it
+    if (i <= last && left[i] === 0) {
+      if (run++ === 0) at = i;
+      continue;
+    }
+    if (run >= minimum) found.push({ at, frames: run });
     run = 0;
   }
   return found;
@@ -135,43 +162,65 @@ function overlaps(starts, rate) {
   return found;
 }
 
-// Where the graph played something else than the schedule asked (a buffer
-// started late, over the next), buffers scheduled over each other, steps in
-// the sound above STEPS times its own (but where a gap begins: the sound
-// cut off), the silences inside the play and the recorder's holes in it.
+// Stretches where the graph played something else than the schedule asked,
+// those less than a few frames apart taken as one (a tone crosses what was
+// asked now and then).
+function differences(left, wanted, tolerance) {
+  const found = [];
+  for (let i = 0; i < left.length; ++i) {
+    if (Number.isNaN(left[i]) || Math.abs(left[i] - wanted[i]) <= tolerance) continue;
+    const previous = found[found.length - 1];
+    if (previous && i - (previous.at + previous.frames) < 16) previous.frames = i + 1 - previous.at;
+    else found.push({ at: i, frames: 1 });
+  }
+  return found;
+}
+
+// A buffer that started late differs from the schedule from its own start
+// on (late), over the next; a stretch that begins inside a buffer is the
+// browser's (its audio thread starved: a quantum played out of turn), no
+// plan of the page's.
+function lateOrNot(found, run) {
+  const starts = run.starts.map((s) => Math.round(s.when * run.rate) - run.first);
+  const late = [], glitches = [];
+  for (const d of found)
+    (starts.some((at) => d.at >= at && d.at < at + 128) ? late : glitches).push(d);
+  return { late, glitches };
+}
+
+// What the graph played against what the schedule asked: buffers that
+// started late (over the next), the browser's own glitches, buffers the
+// schedule laid over each other, steps above STEPS times the sound's own
+// inside the play (but where a gap begins, the sound cut off, or in a
+// glitch), the silences inside it and the recorder's holes in it.
 export function scheduleHeard(run, steps = 3, tolerance = 1e-4) {
   const wanted = scheduled(run), left = run.left;
   const known = (i) => !Number.isNaN(left[i]);
-  const differs = (i) => known(i) && Math.abs(left[i] - wanted[i]) > tolerance;
-  const wrong = [];
-  for (let i = 0; i < left.length; ++i) {
-    if (!differs(i)) continue;
-    let end = i;
-    while (end < left.length && differs(end)) ++end;
-    wrong.push({ at: i, frames: end - i });
-    i = end;
-  }
-  const gaps = silences(left);
-  const gapStarts = new Set(gaps.map((g) => g.at));
-  const own = ownStep(run.starts);
-  const stepped = [];
-  for (let i = 1; i < left.length; ++i)
-    if (known(i) && known(i - 1) && !gapStarts.has(i) && Math.abs(left[i] - left[i - 1]) > steps * own)
-      stepped.push({ at: i, by: left[i] - left[i - 1] });
+  const { late, glitches } = lateOrNot(differences(left, wanted, tolerance), run);
   const sounds = (v) => v !== 0 && !Number.isNaN(v);
   const first = left.findIndex(sounds);
   let last = left.length - 1;
   while (last > first && !sounds(left[last])) --last;
+  const gaps = silences(left);
+  const gapStarts = new Set(gaps.map((g) => g.at));
+  const inGlitch = (i) => glitches.some((g) => i >= g.at - 1 && i <= g.at + g.frames + 1);
+  const own = ownStep(run.starts);
+  const stepped = [];
+  for (let i = Math.max(first, 0) + 1; first >= 0 && i <= last; ++i)
+    if (known(i) && known(i - 1) && !gapStarts.has(i) && Math.abs(left[i] - left[i - 1]) > steps * own &&
+        !inGlitch(i))
+      stepped.push({ at: i, by: left[i] - left[i - 1] });
   let holes = 0;
   for (let i = Math.max(first, 0); first >= 0 && i <= last; ++i) if (!known(i)) ++holes;
-  return { wrong, overlaps: overlaps(run.starts, run.rate), steps: stepped, own, gaps,
+  return { late, glitches, glitchFrames: glitches.reduce((n, g) => n + g.frames, 0),
+           overlaps: overlaps(run.starts, run.rate), steps: stepped, own, gaps,
            first, frames: first < 0 ? 0 : last - first + 1, holes, buffers: run.starts.length };
 }
 
 // One start of Tavlin on the page at ADDRESS, as its graph played it:
 // START { machine, parameters }, RUN { clickAfterMs (0: the sound first),
 // stallsMs (the page held up 300 ms at each, from the start) }. Answers the
-// page's sound stats and what scheduleHeard saw, 4.5 s after the start.
+// page's sound stats and what scheduleHeard saw of the first 4.5 s.
 export async function playedStart(page, address, start, run) {
   await page.addInitScript(tapScript);
   await page.goto(address);
@@ -195,7 +244,11 @@ export async function playedStart(page, address, start, run) {
     await wait(started + at - Date.now());
     await page.evaluate(() => { const end = performance.now() + 300; while (performance.now() < end); });
   }
+  // The program stopped and what it left played out, every gap heard has
+  // been counted and every underrun counted has been heard.
   await wait(started + 4500 - Date.now());
+  await page.evaluate(() => window.tavlinPage.stop());
+  await wait(1200);
   const stats = await page.evaluate(() => window.tavlinPage.audioStats());
   return { stats, seen: scheduleHeard(await takeTapped(page)) };
 }

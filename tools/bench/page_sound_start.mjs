@@ -32,8 +32,10 @@ for (const s of Starts)
     const largest = seen.steps.reduce((most, step) => Math.max(most, lsb(step.by)), 0);
     console.log(`${s.name}, run ${n}: ${(seen.frames / 44100).toFixed(2)} s heard in ${seen.buffers} buffers; ` +
                 `${seen.steps.length} steps above the sound's own ${lsb(seen.own)} LSB (largest ${largest}); ` +
-                `${seen.wrong.length} played off the schedule, ${seen.overlaps.length} overlaps; ` +
-                `${seen.gaps.length} gaps heard, ${stats.underruns} underruns counted`);
+                `${seen.late.length} buffers started late, ${seen.overlaps.length} overlaps, ` +
+                `${seen.glitches.length} glitches of the browser's own (${seen.glitchFrames} frames); ` +
+                `${seen.gaps.length} gaps heard, ${stats.underruns} underruns counted; ` +
+                `${seen.holes} frames the recorder missed`);
   }
 
 const late = await inBrowser(async (page) => {
