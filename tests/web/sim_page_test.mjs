@@ -12,7 +12,7 @@ import path from "path";
 import { readDump, rowText, textPictureMismatches } from "./screen_dump.mjs";
 import { readPng } from "./png.mjs";
 import { canvasPixels, chromiumArguments, chromiumPath, sleep, until } from "./browser.mjs";
-import { playedStart } from "./sound_tap.mjs";
+import { Brief, playedStart } from "./sound_tap.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
@@ -397,7 +397,7 @@ async function scheduleRun(r) {
       fail(`${r.name}: ${seen.late.length} buffers started late, the first at ${at(seen.late[0].at)}, ` +
            `${seen.late[0].frames} frames off the schedule`);
     // The browser's own (a starved audio thread): brief, and few.
-    if (seen.glitches.some((g) => g.frames > 512) || seen.glitchFrames > seen.frames / 100)
+    if (seen.glitches.some((g) => g.frames > Brief) || seen.glitchFrames > seen.frames / 100)
       fail(`${r.name}: the graph played ${seen.glitchFrames} frames off the schedule inside buffers, ` +
            `the first at ${at(seen.glitches[0].at)}`);
     if (seen.overlaps.length > 0) fail(`${r.name}: ${seen.overlaps.length} buffers scheduled over the one before`);

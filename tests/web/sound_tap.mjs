@@ -177,14 +177,18 @@ function differences(left, wanted, tolerance) {
 }
 
 // A buffer that started late differs from the schedule from its own start
-// on (late), over the next; a stretch that begins inside a buffer is the
-// browser's (its audio thread starved: a quantum played out of turn), no
-// plan of the page's.
+// on, the whole buffer long and over the next; a brief stretch (a quantum
+// or a few) is the browser's (its audio thread starved, a quantum played
+// out of turn or missed), no plan of the page's.
+export const Brief = 512;
+
 function lateOrNot(found, run) {
   const starts = run.starts.map((s) => Math.round(s.when * run.rate) - run.first);
   const late = [], glitches = [];
-  for (const d of found)
-    (starts.some((at) => d.at >= at && d.at < at + 128) ? late : glitches).push(d);
+  for (const d of found) {
+    const atStart = starts.some((at) => d.at >= at && d.at < at + 128);
+    (atStart && d.frames > Brief ? late : glitches).push(d);
+  }
   return { late, glitches };
 }
 
