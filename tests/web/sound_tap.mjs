@@ -3,8 +3,8 @@
 // its audio thread, fed by whatever the page connects to the destination,
 // and logs each buffer source's start (when, its samples, the clock as the
 // page read it). The recording is then laid against what the schedule
-// asked for: a buffer that started late overlaps the next one (a step in
-// the sound), a restart leaves a gap of silence.
+// asked for: a buffer that started late is off it from its start on, over
+// the next one (a step in the sound); a restart leaves a gap of silence.
 //
 //   await page.addInitScript(tapScript);       before the page loads
 //   const run = await takeTapped(page);        { rate, first, left, starts }
