@@ -1,8 +1,9 @@
 // The card's output for the page: the audio pump renders it as program time
 // passes (the simulated PC's own mix) into a queue the page's script takes
-// from and posts to its AudioWorklet.
+// from and schedules on its audio clock (PlaceSoundBlock says where).
 #include "host/audio/audio_pump.h"
 #include "host/audio/program_mix.h"
+#include "host/front_end/sound_schedule.h"
 #include "host/sim/analog_mixer.h"
 #include "host/web/web_exports.h"
 
@@ -70,6 +71,33 @@ EMSCRIPTEN_KEEPALIVE int WebAudioTaken() {
 
 EMSCRIPTEN_KEEPALIVE int WebAudioQueued() {
     return static_cast<int>(queued.size() / 2);
+}
+
+// Whether the frames WebAudioTake last handed are all silent.
+EMSCRIPTEN_KEEPALIVE int WebAudioSilent() {
+    return SoundBlockSilent(handed.data(), static_cast<uint32_t>(handed.size() / 2)) ? 1 : 0;
+}
+
+// Places the frames WebAudioTake last handed (PlaceSoundBlock, which may
+// fade their head in) on the schedule the page keeps (NEXT, SOUNDING: it
+// outlives a program's module). Answers where the plan lies, as doubles:
+// the schedule's next and sounding, then play, start, skip, underrun and
+// faded (the head of the handed frames changed).
+EMSCRIPTEN_KEEPALIVE double* WebSoundPlan(double next, int sounding, double now,
+                                          double baseLatency) {
+    static double answer[7];
+    SoundSchedule schedule{next, sounding != 0};
+    SoundBlockPlan plan = PlaceSoundBlock(schedule, {now, baseLatency}, handed.data(),
+                                          static_cast<uint32_t>(handed.size() / 2));
+    double values[7] = {schedule.next,
+                        schedule.sounding ? 1.0 : 0.0,
+                        plan.play ? 1.0 : 0.0,
+                        plan.start,
+                        static_cast<double>(plan.skip),
+                        plan.underrun ? 1.0 : 0.0,
+                        plan.faded ? 1.0 : 0.0};
+    std::copy(values, values + 7, answer);
+    return answer;
 }
 
 } // extern "C"

@@ -339,28 +339,19 @@ function setUpKeyBar() {
 
 // The card's output is played by buffer sources the page schedules back
 // to back on the audio clock: the browser mixes them without a script on
-// its audio thread (a worklet cost that thread as much again). Prebuffer
-// seconds are gathered before the sound starts, and again after it ran
-// dry (an underrun); at most MostAhead seconds are scheduled ahead.
-// Silence is not played but passed over on the schedule, so what follows
-// it keeps its place; after QuietSeconds with nothing to play the context
+// its audio thread (a worklet cost that thread as much again). Where each
+// block goes, what counts as run dry and what is left out, the module's
+// WebSoundPlan says; silence is passed over there, so what follows it
+// keeps its place. After QuietSeconds with nothing to play the context
 // sleeps (its thread then costs nothing: the idle mixer's output is
 // silent), and the next sound wakes it, the prebuffer covering its start.
-// The context's clock, as this thread reads it, lags what its audio thread
-// has already rendered by up to a callback's buffer (baseLatency): a buffer
-// started closer to the clock than that starts late and overlaps the next
-// (a cut nobody counts), so it counts as run dry and the schedule begins
-// anew, a gap that is counted.
-const Prebuffer = 0.1;
-const RenderQuantum = 128;
-const MostAhead = 1;
 const QuietSeconds = 1;
 const SoundRate = 44100;
 
 async function startSound() {
   if (audio !== null) return audio.ready;
-  audio = { next: 0, underruns: 0, scheduled: 0, silent: 0, quiet: 0, asleep: false,
-            afterSilence: false, tap: null };
+  audio = { next: 0, sounding: false, underruns: 0, scheduled: 0, silent: 0, quiet: 0,
+            asleep: false, tap: null };
   audio.ready = (async () => {
     const context = new AudioContext({ sampleRate: SoundRate, latencyHint: "playback" });
     if (context.state !== "running") await context.resume();
@@ -369,18 +360,12 @@ async function startSound() {
   return audio.ready;
 }
 
-function silent(samples) {
-  for (let i = 0; i < samples.length; ++i) if (samples[i] !== 0) return false;
-  return true;
-}
-
 // The context runs while there is sound to play, the tab is shown, or the
 // microphone is heard (its capture runs on the context's clock).
 function soundAwake(awake) {
   const context = audio.context;
   if (awake && audio.asleep) {
-    audio.asleep = false;
-    audio.next = 0; // the prebuffer again while it wakes
+    audio.asleep = false; // the schedule lies behind its clock: it starts anew
     if (document.visibilityState !== "hidden") context.resume();
   } else if (!awake && !audio.asleep && !audio.listening) {
     audio.asleep = true;
@@ -388,45 +373,57 @@ function soundAwake(awake) {
   }
 }
 
-function passSilence(frames) {
-  const now = audio.context.currentTime;
-  audio.silent += frames;
-  if (audio.next > now) audio.next += frames / SoundRate;
-  else audio.afterSilence = true; // what comes next starts anew, no gap heard
-  audio.quiet += frames;
-  if (audio.quiet >= QuietSeconds * SoundRate && audio.next <= now) soundAwake(false);
+// The module places the block it just handed on the schedule (and may
+// fade its head in); the page plays what the plan says.
+function planSound(module) {
+  const context = audio.context;
+  const at = module._WebSoundPlan(audio.next, audio.sounding ? 1 : 0, context.currentTime,
+                                  context.baseLatency || 0) / 8;
+  const [next, sounding, play, start, skip, underrun, faded] = module.HEAPF64.subarray(at, at + 7);
+  audio.next = next;
+  audio.sounding = sounding !== 0;
+  if (underrun !== 0) ++audio.underruns;
+  return { play: play !== 0, start, skip, faded: faded !== 0 };
 }
 
-function playSound(samples) {
+// A buffer of the frames at POINTER, from the frame FROM on.
+function soundBuffer(module, pointer, frames, from) {
+  const played = frames - from;
+  const samples = new Float32Array(module.HEAPF32.buffer, pointer + 8 * from, played * 2);
+  const buffer = audio.context.createBuffer(2, played, SoundRate);
+  const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+  for (let i = 0; i < played; ++i) { left[i] = samples[2 * i]; right[i] = samples[2 * i + 1]; }
+  return buffer;
+}
+
+// The buffer is made before the plan reads the clock, so nothing but the
+// start lies between them: a page held up there would start it late.
+function playSound(module, pointer, frames) {
   const context = audio.context;
-  const frames = samples.length / 2;
   if (audio.tap !== null && audio.tap.frames < audio.tap.limit) {
-    audio.tap.chunks.push(samples);
+    audio.tap.chunks.push(new Float32Array(module.HEAPF32.buffer, pointer, frames * 2).slice());
     audio.tap.frames += frames;
   }
-  if (silent(samples)) {
-    passSilence(frames);
+  const quiet = module._WebAudioSilent() !== 0;
+  if (!quiet) {
+    audio.quiet = 0;
+    soundAwake(true);
+  }
+  const whole = quiet ? null : soundBuffer(module, pointer, frames, 0);
+  const plan = planSound(module);
+  if (quiet) {
+    audio.silent += frames;
+    audio.quiet += frames;
+    if (audio.quiet >= QuietSeconds * SoundRate && audio.next <= context.currentTime) soundAwake(false);
     return;
   }
-  audio.quiet = 0;
-  soundAwake(true);
-  const now = context.currentTime;
-  if (audio.next - now > MostAhead) return; // a clock that stands (a suspended context)
-  const guard = (context.baseLatency || 0) + 2 * RenderQuantum / SoundRate;
-  if (audio.next < now + guard) {
-    if (audio.scheduled > 0 && !audio.afterSilence) ++audio.underruns;
-    audio.next = now + Math.max(Prebuffer, 2 * guard);
-  }
-  audio.afterSilence = false;
-  const buffer = context.createBuffer(2, frames, SoundRate);
-  const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
-  for (let i = 0; i < frames; ++i) { left[i] = samples[2 * i]; right[i] = samples[2 * i + 1]; }
+  if (!plan.play) return;
+  // A fresh start (faded in, frames left out) lies 100 ms ahead: time to make it anew.
   const source = context.createBufferSource();
-  source.buffer = buffer;
+  source.buffer = plan.skip === 0 && !plan.faded ? whole : soundBuffer(module, pointer, frames, plan.skip);
   source.connect(context.destination);
-  source.start(audio.next);
-  audio.next += frames / SoundRate;
-  audio.scheduled += frames;
+  source.start(plan.start);
+  audio.scheduled += frames - plan.skip;
 }
 
 function soundStats() {
@@ -439,11 +436,12 @@ function soundStats() {
 function pullSound() {
   // What a program left queued when it ended still plays.
   if (shown === null || audio === null || audio.context === undefined) return;
+  // All it holds: the plan leaves out what came too late to play.
   const module = shown;
-  const pointer = module._WebAudioTake(8192);
+  const pointer = module._WebAudioTake(module._WebAudioQueued());
   const frames = module._WebAudioTaken();
   if (frames === 0) return;
-  playSound(new Float32Array(module.HEAPF32.buffer, pointer, frames * 2).slice());
+  playSound(module, pointer, frames);
 }
 
 // --- The CD ---------------------------------------------------------------------------------------

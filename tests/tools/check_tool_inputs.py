@@ -20,7 +20,7 @@ SECONDS = 20
 PYTHON_TOOLS = ["run-dosbox", "package-dos", "build-web", "bench/command-line-start",
                 "bench/sound-cpu", "bench/sound-latency", "bench/sound-goals", "bench/dos-sizes",
                 "bench/demo-dosbox", "bench/dos-idle-passes", "bench/dos-graphic-frames",
-                "bench/dos-graphic-costs",
+                "bench/dos-graphic-costs", "bench/page-sound-start",
                 "e2e/tighten-tolerances", "e2e/e2e.py", "e2e/mutants", "e2e/probes.py",
                 "make-pictures", "fontgen/fontgen.py", "web/checked_link.py"]
 SHELL_TOOLS = ["package-deb", "bench/idle-terminal", "bench/terminal-db-meter",
@@ -71,6 +71,8 @@ def bad_lines(folder):
         ("bench/sound-latency", ["--tavlin"], "needs a value"),
         ("bench/sound-goals", ["--loads=many"], "whole number"),
         ("bench/sound-goals", ["stray"], "unexpected argument"),
+        ("bench/page-sound-start", ["--runs=many"], "invalid int value"),
+        ("bench/page-sound-start", ["--runs", "0"], "invalid choice"),
         ("bench/dos-sizes", [nowhere], "no TAVLIN.EXE"),
         ("bench/demo-dosbox", ["--dos-dir", nowhere], "No such file"),
         ("bench/dos-idle-passes", [nowhere], "No such file"),

@@ -136,6 +136,17 @@ def sound_cases(launcher, work):
     return cases
 
 
+# The CD played from the command line as the page starts: what its audio
+# graph plays, laid against the schedule, with the sound started first,
+# with the visitor's click coming late, and with the page held up.
+SCHEDULE = {"machine": SOUND_MACHINE, "parameters": "/c:12 /v:13 #p /i",
+            "runs": [{"name": "the sound started first", "clickAfterMs": 0, "stallsMs": []},
+                     {"name": "the click 1.5 s after the start", "clickAfterMs": 1500,
+                      "stallsMs": []},
+                     {"name": "the page held up 300 ms twice", "clickAfterMs": 0,
+                      "stallsMs": [1200, 2600]}]}
+
+
 def write_disc(folder, name, tones, seconds):
     """A CUE sheet and its BIN: one audio track a tone (Hz) at half scale."""
     tracks, data = [], bytearray()
@@ -211,6 +222,7 @@ def main():
     host_run(args.demo, demo_folder, ["--state=none"], "shot Esc", "")
     test = {"scenarios": cases, "sound": sound_cases(args.tavlin, args.work),
             "beep": beep_case(args.tavlin, args.work), "discs": disc_cases(args.tavlin, args.work),
+            "schedule": SCHEDULE,
             "demo": {"png": os.path.join(demo_folder, "shot-001.png"),
                      "pic": os.path.join(demo_folder, "SHOT1.PIC")}, "only": args.only,
             "keyPause": KEY_PAUSE_MS}

@@ -1,6 +1,7 @@
 """Serves a page folder on localhost with `python3 -m http.server`, as any
 static host would, for the page checks and the page's benchmark."""
 import contextlib
+import os
 import socket
 import subprocess
 import sys
@@ -32,3 +33,15 @@ def serving(folder):
     finally:
         server.terminate()
         server.wait()
+
+
+def node_on_page(folder, script, *arguments):
+    """Runs `node SCRIPT URL ARGUMENTS...` against the page in FOLDER (built
+    there by tools/build-web when it holds none), served while it runs;
+    answers its exit code."""
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    if not os.path.isfile(os.path.join(folder, "tavlin.wasm")):
+        subprocess.run([sys.executable, os.path.join(root, "tools", "build-web"), "--no-dos-page",
+                        "--out", folder], check=True, stdout=subprocess.DEVNULL)
+    with serving(folder) as base:
+        return subprocess.run(["node", script, base + "index.html", *arguments]).returncode

@@ -12,6 +12,7 @@ import path from "path";
 import { readDump, rowText, textPictureMismatches } from "./screen_dump.mjs";
 import { readPng } from "./png.mjs";
 import { canvasPixels, chromiumArguments, chromiumPath, sleep, until } from "./browser.mjs";
+import { Brief, playedStart } from "./sound_tap.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
@@ -375,6 +376,46 @@ function beepFits(heard, c) {
   if (Math.abs(length - ms) > Math.max(5, ms * 0.05) || Math.abs(m.hz - hz) > Math.max(1, hz * 0.03))
     fail(`the beep lasts ${length.toFixed(1)} ms at ${m.hz.toFixed(1)} Hz on the page; the host's speaker log says ${ms} ms at ${hz} Hz`);
   console.log(`ok beep: ${length.toFixed(1)} ms at ${m.hz.toFixed(1)} Hz, as the host's speaker log (${ms} ms, ${hz} Hz, from ${start} ms)`);
+}
+
+// The CD played from the command line, as the page's audio graph played
+// it: no buffer may start other than where the schedule put it (late, over
+// the next), none over another, no step above the sound's own but where a
+// gap begins, and every gap heard one underrun counted. The page held up
+// must have run dry, or the count was never put to the test.
+async function scheduleRun(r) {
+  const browser = await launch();
+  try {
+    const { stats, seen } = await playedStart(await browser.newPage(), url, test.schedule, r);
+    const at = (frame) => `${((frame - seen.first) / 44.1).toFixed(1)} ms`;
+    const heard = `${(seen.frames / 44100).toFixed(2)} s heard in ${seen.buffers} buffers`;
+    if (seen.frames < 2 * 44100 || seen.buffers < 20) fail(`${r.name}: only ${heard}`);
+    // A recorder on a loaded machine may miss a quantum now and then: those
+    // frames are neither heard nor compared, but most of the play must be.
+    if (seen.holes > seen.frames / 100) fail(`${r.name}: the recorder missed ${seen.holes} frames of the play`);
+    if (seen.late.length > 0)
+      fail(`${r.name}: ${seen.late.length} buffers started late, the first at ${at(seen.late[0].at)}, ` +
+           `${seen.late[0].frames} frames off the schedule`);
+    // The browser's own (a starved audio thread): brief, and few.
+    if (seen.glitches.some((g) => g.frames > Brief) || seen.glitchFrames > seen.frames / 100)
+      fail(`${r.name}: the graph played ${seen.glitchFrames} frames off the schedule inside buffers, ` +
+           `the first at ${at(seen.glitches[0].at)}`);
+    if (seen.overlaps.length > 0) fail(`${r.name}: ${seen.overlaps.length} buffers scheduled over the one before`);
+    if (seen.steps.length > 0)
+      fail(`${r.name}: ${seen.steps.length} steps above the sound's own ${(seen.own * 32768).toFixed(0)} LSB, ` +
+           `first ${(seen.steps[0].by * 32768).toFixed(0)} LSB at ${at(seen.steps[0].at)} (${stats.underruns} underruns counted)`);
+    if (seen.gaps.length !== stats.underruns)
+      fail(`${r.name}: ${seen.gaps.length} gaps heard (${seen.gaps.map((g) => at(g.at)).join(", ")}), ` +
+           `${stats.underruns} underruns counted`);
+    if (r.stallsMs.length > 0 && stats.underruns < 1) fail(`${r.name}: the page held up never ran dry`);
+    console.log(`ok schedule, ${r.name}: ${heard}, no step above ${(seen.own * 32768).toFixed(0)} LSB, ` +
+                `${seen.gaps.length} gaps heard and ${stats.underruns} underruns counted` +
+                (seen.holes > 0 ? `; ${seen.holes} frames the recorder missed` : "") +
+                (seen.glitches.length > 0 ? `; ${seen.glitches.length} glitches of the browser's own, ` +
+                                            `${seen.glitchFrames} frames` : ""));
+  } finally {
+    await browser.close();
+  }
 }
 
 // --- Microphone and state -------------------------------------------------------------------
@@ -807,6 +848,7 @@ async function startsTakeTurns() {
 }
 
 await part("beep", () => beep(test.beep));
+for (const r of test.schedule.runs) await part("schedule", () => scheduleRun(r));
 await part("blinking", blinking);
 await part("parameters", parametersChecked);
 await part("background", backgroundTab);

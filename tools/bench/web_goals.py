@@ -13,12 +13,11 @@ second visit with no network.
 DIR is a folder tools/build-web made (default build/web; built when missing).
 """
 import os
-import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from tools.lib.tool_cli import Parser, run as run_tool  # noqa: E402
-from tests.web.page_server import serving  # noqa: E402
+from tests.web.page_server import node_on_page  # noqa: E402
 
 
 def main():
@@ -28,14 +27,8 @@ def main():
     parser.add_argument("--windows", type=int, default=3, choices=range(1, 21), metavar="N")
     parser.add_argument("--play", type=float, default=60)
     args = parser.parse_args()
-    if not os.path.isfile(os.path.join(args.page, "tavlin.wasm")):
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "build-web"), "--no-dos-page",
-                        "--out", args.page], check=True, stdout=subprocess.DEVNULL)
-    with serving(args.page) as base:
-        run = subprocess.run(["node", os.path.join(ROOT, "tools", "bench", "web_goals.mjs"),
-                              base + "index.html", str(args.idle), str(args.play),
-                              str(args.windows)])
-    sys.exit(run.returncode)
+    sys.exit(node_on_page(args.page, os.path.join(ROOT, "tools", "bench", "web_goals.mjs"),
+                          str(args.idle), str(args.play), str(args.windows)))
 
 
 if __name__ == "__main__":
