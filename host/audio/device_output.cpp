@@ -64,7 +64,10 @@ const size_t StreamPeriodFrames = 256;
 const uint64_t GapsCountedAfter = 2 * SimAudioRate;
 const size_t StartLead = 4096;
 const size_t RingLead = 8192;
-const size_t PacedLead = 1536; // a --keys run: latency does not matter
+// A --keys run, whose latency does not matter, keeps more than the longest
+// server buffer (PULSE_LATENCY_MSEC's 100 ms) queued: the server may ask for
+// all of it at once.
+const size_t PacedLead = 6144;
 // Room for what comes while the server starts the stream (0.6 s).
 const size_t RingFrames = 65536;
 const auto DeviceLost = std::chrono::milliseconds(500);
