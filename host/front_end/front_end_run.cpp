@@ -36,6 +36,8 @@ void FrontEndRun::OnKeyWait(bool blocking, unsigned emptyPolls) {
 
 void FrontEndRun::OnRealTimeWait(uint64_t ahead) {
     paced = true;
+    // Leads under the slack are let be, so the clock need not measure them.
+    SimSetPaceLead(RealTimeSlack());
     if (ahead == 0 || ahead < RealTimeSlack())
         return;
     using Clock = std::chrono::steady_clock;

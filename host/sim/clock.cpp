@@ -22,6 +22,14 @@ struct Clock {
     // host's clock (a busy program paces itself a hundred thousand times a
     // second).
     uint64_t paceCheckAt = 0;
+    // The lead the wait leaves alone (SimSetPaceLead), and the real time
+    // read when the program last stood under it: until the program passes
+    // that time plus the lead, its lead is known to be under it without a
+    // look at the host's clock (one costs a call out of the page's module,
+    // and the mixer paces at every ADC sample).
+    uint64_t paceLead = 0;
+    uint64_t leadReadAt = 0;
+    bool underLead = false;
     RealTimeWait wait;
     ClockObserver observer = nullptr;
     uint64_t observeAt = 0; // the observer is called at moves from this time on
@@ -93,6 +101,7 @@ void SimFollowRealTime(bool on) {
     virtualClock.realBase = std::chrono::steady_clock::now();
     virtualClock.virtualBase = virtualClock.now;
     virtualClock.paceCheckAt = 0;
+    virtualClock.underLead = false;
 }
 
 bool SimFollowsRealTime() {
@@ -119,16 +128,42 @@ void SimSetRealTimeWait(RealTimeWait wait) {
     virtualClock.wait = std::move(wait);
 }
 
+void SimSetPaceLead(uint64_t lead) {
+    virtualClock.paceLead = lead;
+}
+
+uint64_t SimPaceLead() {
+    return virtualClock.paceLead;
+}
+
+namespace {
+
+bool UnderPaceLead() {
+    return virtualClock.underLead &&
+           virtualClock.now < virtualClock.leadReadAt + virtualClock.paceLead;
+}
+
+} // namespace
+
 void SimPaceRealTime() {
     if (!virtualClock.followRealTime || virtualClock.now <= virtualClock.paceCheckAt)
         return;
+    if (virtualClock.wait && UnderPaceLead()) {
+        virtualClock.wait(0); // it only notes the pace, and may say another lead
+        return;
+    }
     uint64_t target = RealTarget();
     virtualClock.paceCheckAt = target + PaceSlack;
     if (virtualClock.now <= target + PaceSlack)
         return;
     uint64_t ahead = virtualClock.now - target;
-    if (virtualClock.wait)
-        virtualClock.wait(ahead);
-    else
+    if (!virtualClock.wait) {
         std::this_thread::sleep_for(std::chrono::microseconds(ahead));
+        return;
+    }
+    virtualClock.wait(ahead);
+    // A lead the wait left alone stays under it until the program has
+    // run that far past the real time just read (real time only moves on).
+    virtualClock.underLead = ahead < virtualClock.paceLead;
+    virtualClock.leadReadAt = target;
 }
