@@ -4,6 +4,7 @@
 #include "host/sim/clock.h"
 
 #include "host/sim/machine.h"
+#include "host/sim/monotonic_clock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +16,7 @@ struct Clock {
     uint64_t now = 0;        // microseconds since power-on
     uint64_t startOfDay = 0; // microseconds since midnight at power-on
     bool followRealTime = false;
-    std::chrono::steady_clock::time_point realBase;
+    MonotonicClock::time_point realBase;
     uint64_t virtualBase = 0;
     // Real time only moves on: until the machine passes this virtual time
     // it cannot be more than the slack ahead, and pacing need not read the
@@ -44,8 +45,8 @@ const uint64_t MicrosPerDay = 24ull * 3600 * 1000000;
 const uint64_t PaceSlack = 4000;
 
 uint64_t RealTarget() {
-    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
-                       std::chrono::steady_clock::now() - virtualClock.realBase)
+    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(MonotonicClock::now() -
+                                                                         virtualClock.realBase)
                        .count();
     return virtualClock.virtualBase + static_cast<uint64_t>(elapsed);
 }
@@ -98,7 +99,7 @@ SimTime SimTimeOfDay() {
 
 void SimFollowRealTime(bool on) {
     virtualClock.followRealTime = on;
-    virtualClock.realBase = std::chrono::steady_clock::now();
+    virtualClock.realBase = MonotonicClock::now();
     virtualClock.virtualBase = virtualClock.now;
     virtualClock.paceCheckAt = 0;
     virtualClock.underLead = false;
