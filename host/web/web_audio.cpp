@@ -20,6 +20,8 @@ const size_t MaxQueuedFrames = 2 * SimAudioRate;
 
 std::deque<int16_t> queued; // stereo samples
 std::vector<float> handed;  // the last frames handed to the page, -1..1
+size_t takenFrames = 0;     // how many the page took last
+bool takenSilent = false;   // and whether all were silence: then none were handed
 bool pumping = false;
 
 class PageOutput : public AudioOutput {
@@ -54,18 +56,27 @@ void WebAudioStop() {
 extern "C" {
 
 // Takes up to maxFrames queued frames as floats (left, right); answers
-// where they are and sets the count through WebAudioTaken.
+// where they are and sets the count through WebAudioTaken. Frames that are
+// all silence (the idle mixer's) are only counted: WebAudioTakenSilent
+// says so, and nothing is handed, so the page need not look at them.
 EMSCRIPTEN_KEEPALIVE float* WebAudioTake(int maxFrames) {
     size_t frames = std::min(queued.size() / 2, static_cast<size_t>(std::max(maxFrames, 0)));
-    handed.resize(2 * frames);
-    for (size_t i = 0; i < 2 * frames; ++i)
+    auto end = queued.begin() + static_cast<long>(2 * frames);
+    takenFrames = frames;
+    takenSilent = std::all_of(queued.begin(), end, [](int16_t sample) { return sample == 0; });
+    handed.resize(takenSilent ? 0 : 2 * frames);
+    for (size_t i = 0; i < handed.size(); ++i)
         handed[i] = static_cast<float>(queued[i]) / 32768.0f;
-    queued.erase(queued.begin(), queued.begin() + static_cast<long>(2 * frames));
+    queued.erase(queued.begin(), end);
     return handed.data();
 }
 
 EMSCRIPTEN_KEEPALIVE int WebAudioTaken() {
-    return static_cast<int>(handed.size() / 2);
+    return static_cast<int>(takenFrames);
+}
+
+EMSCRIPTEN_KEEPALIVE int WebAudioTakenSilent() {
+    return takenSilent ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int WebAudioQueued() {

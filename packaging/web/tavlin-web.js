@@ -369,11 +369,6 @@ async function startSound() {
   return audio.ready;
 }
 
-function silent(samples) {
-  for (let i = 0; i < samples.length; ++i) if (samples[i] !== 0) return false;
-  return true;
-}
-
 // The context runs while there is sound to play, the tab is shown, or the
 // microphone is heard (its capture runs on the context's clock).
 function soundAwake(awake) {
@@ -397,14 +392,15 @@ function passSilence(frames) {
   if (audio.quiet >= QuietSeconds * SoundRate && audio.next <= now) soundAwake(false);
 }
 
-function playSound(samples) {
+// FRAMES of the card's output: SAMPLES (left, right), or null for silence
+// (the module says which; silence is not copied out of it).
+function playSound(samples, frames) {
   const context = audio.context;
-  const frames = samples.length / 2;
   if (audio.tap !== null && audio.tap.frames < audio.tap.limit) {
-    audio.tap.chunks.push(samples);
+    audio.tap.chunks.push(samples !== null ? samples : new Float32Array(2 * frames));
     audio.tap.frames += frames;
   }
-  if (silent(samples)) {
+  if (samples === null) {
     passSilence(frames);
     return;
   }
@@ -443,7 +439,8 @@ function pullSound() {
   const pointer = module._WebAudioTake(8192);
   const frames = module._WebAudioTaken();
   if (frames === 0) return;
-  playSound(new Float32Array(module.HEAPF32.buffer, pointer, frames * 2).slice());
+  playSound(module._WebAudioTakenSilent() === 1 ? null :
+    new Float32Array(module.HEAPF32.buffer, pointer, frames * 2).slice(), frames);
 }
 
 // --- The CD ---------------------------------------------------------------------------------------
@@ -579,7 +576,7 @@ async function main() {
   const tavlin = loadProgram("tavlin"); // meanwhile
   const response = await fetch("vga-font.bin");
   if (!response.ok) throw new Error(`cannot load the font: ${response.status}`);
-  screen = new Screen(page.canvas, page.frame, new Uint8Array(await response.arrayBuffer()));
+  screen = new Screen(page.canvas, document.getElementById("screen-border"), new Uint8Array(await response.arrayBuffer()));
   new ScreenFit(page.canvas, page.frame, document.getElementById("machine"),
                 document.getElementById("key-bar"), document.getElementById("fullscreen"));
   new ScreenMirror(document.getElementById("screen-text"), () => window.tavlinPage.screenText());
