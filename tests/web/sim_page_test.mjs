@@ -723,6 +723,30 @@ async function monitorOff() {
   });
 }
 
+// The border colour around the screen, as the page shows it: the test
+// signal's loud stretches light the clip markers, which turn the border red
+// and back to black. Each colour must show in the frame's padding while
+// the module reports it (two looks the same around the shot).
+async function borderShown() {
+  return watchedPage(async (page) => {
+    await startOnPage(page, "tavlin", ["--state=none"], "");
+    await mixerShown(page, "the mixer");
+    const shown = { black: null, lit: null };
+    await until("the border black and lit in the frame as the module has it", 30, async () => {
+      const before = await page.evaluate(() => window.tavlinPage.module()._WebDrawBorder());
+      const box = await page.locator("#screen-frame").boundingBox();
+      const png = readPng(await page.screenshot({ clip: { x: box.x + 1, y: box.y + 1, width: 2, height: 2 } }));
+      const after = await page.evaluate(() => window.tavlinPage.module()._WebDrawBorder());
+      const pixel = (png.rgb[0] << 16) | (png.rgb[1] << 8) | png.rgb[2];
+      if (before === after && pixel === before) shown[before === 0 ? "black" : "lit"] = pixel;
+      return { done: shown.black !== null && shown.lit !== null,
+               why: `the frame showed ${pixel.toString(16)} with the module's ${before.toString(16)}, ` +
+                    `seen matching: black ${shown.black !== null}, lit ${shown.lit !== null}` };
+    }, 50);
+    console.log(`ok border: the frame showed black and ${shown.lit.toString(16).padStart(6, "0")} as the module had them`);
+  });
+}
+
 // Ctrl+C is the machine's Ctrl+Break: Tavlin's handler beeps (99 Hz,
 // 99 ms) and nothing else; the run goes on and answers F1.
 async function ctrlBreak() {
@@ -812,6 +836,7 @@ await part("parameters", parametersChecked);
 await part("background", backgroundTab);
 await part("key-bar", keyBar);
 await part("monitor-off", monitorOff);
+await part("border", borderShown);
 await part("ctrl-break", ctrlBreak);
 await part("bar-esc", barEscEndsTheDemo);
 await part("starts", startsTakeTurns);
