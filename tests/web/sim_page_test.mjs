@@ -635,7 +635,7 @@ async function blinking() {
     const lit = await page.evaluate(async ({ column, row }) => {
       const font = new Uint8Array(await (await fetch("vga-font.bin")).arrayBuffer());
       const canvas = document.createElement("canvas");
-      const own = new Screen(canvas, document.createElement("div"), font);
+      const own = new Screen(canvas, document.createElement("canvas"), font);
       const module = window.tavlinPage.module();
       const look = (now) => {
         own.drawn = null; // all of it, at that moment
