@@ -31,6 +31,7 @@ struct Clock {
     uint64_t paceLead = 0;
     uint64_t leadReadAt = 0;
     bool underLead = false;
+    uint32_t bases = 0; // times real time was followed anew: a reading before is void
     RealTimeWait wait;
     ClockObserver observer = nullptr;
     uint64_t observeAt = 0; // the observer is called at moves from this time on
@@ -103,6 +104,7 @@ void SimFollowRealTime(bool on) {
     virtualClock.virtualBase = virtualClock.now;
     virtualClock.paceCheckAt = 0;
     virtualClock.underLead = false;
+    ++virtualClock.bases;
 }
 
 bool SimFollowsRealTime() {
@@ -162,9 +164,11 @@ void SimPaceRealTime() {
         std::this_thread::sleep_for(std::chrono::microseconds(ahead));
         return;
     }
+    uint32_t bases = virtualClock.bases;
     virtualClock.wait(ahead);
     // A lead the wait left alone stays under it until the program has
-    // run that far past the real time just read (real time only moves on).
-    virtualClock.underLead = ahead < virtualClock.paceLead;
+    // run that far past the real time just read (real time only moves on),
+    // unless the wait followed real time anew.
+    virtualClock.underLead = ahead < virtualClock.paceLead && bases == virtualClock.bases;
     virtualClock.leadReadAt = target;
 }

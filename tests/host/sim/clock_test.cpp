@@ -106,6 +106,27 @@ TEST_F(RealTimePaceTest, FollowingRealTimeAnewReadsTheLeadAgain) {
     EXPECT_GT(waits[1], 30000u);
 }
 
+// A wait that follows real time anew itself (a tab back from the
+// background) voids the reading it was called with.
+TEST_F(RealTimePaceTest, AWaitThatFollowsRealTimeAnewVoidsTheLeadRead) {
+    bool rebase = true;
+    SimSetRealTimeWait([&](uint64_t microseconds) {
+        waits.push_back(microseconds);
+        if (rebase)
+            SimFollowRealTimeAhead(30000);
+        rebase = false;
+    });
+    SimSetPaceLead(50000);
+    SimFollowRealTime(true);
+    SimAdvance(40000);
+    SimPaceRealTime(); // 40 ms ahead, then 30 ms
+    SimAdvance(5000);
+    SimPaceRealTime();
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_LE(waits[1], 35000u);
+    EXPECT_GT(waits[1], 30000u);
+}
+
 TEST_F(RealTimePaceTest, ShortDelaysRunAheadALittleBeforeWaiting) {
     SimFollowRealTime(true);
     DelayMs(1);
