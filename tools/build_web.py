@@ -11,12 +11,14 @@ static host.
   WebAssembly (the npm package `emulators`, installed by `npm ci`).
 
     tools/build-web [--dos-dir DIR] [--out DIR] [--objects DIR] [--no-dos-page] [--werror]
+                    [--names]
     python3 -m http.server -d build/web 8000     # then open localhost:8000
 
 Without --dos-dir it builds the DOS images in build/dos-release first.
 --objects is the WebAssembly tree, kept between builds (default
 build/web-objects); --no-dos-page leaves out the DOSBox-X page; --werror
-stops the build on a compiler warning (the tests build so).
+stops the build on a compiler warning (the tests build so); --names keeps the
+modules' function names, for a profile (tools/bench/web-profile).
 Each option may be written --name=VALUE too. --out must be missing, empty
 or a page this tool built (it holds nothing else); the new page takes its
 place only once it is whole.
@@ -37,7 +39,8 @@ from tools.lib.tool_cli import parse, run  # noqa: E402
 PAGE = os.path.join(ROOT, "packaging", "web")
 EMULATORS = os.path.join(ROOT, "node_modules", "emulators")
 
-OPTIONS = {"dos-dir": "DIR", "out": "DIR", "objects": "DIR", "no-dos-page": None, "werror": None}
+OPTIONS = {"dos-dir": "DIR", "out": "DIR", "objects": "DIR", "no-dos-page": None, "werror": None,
+           "names": None}
 WEB_TREE = os.path.join(ROOT, "host", "web")
 MODULES = ["tavlin.js", "tavlin.wasm", "demo.js", "demo.wasm"]
 # DOSBox-X and what loads it; the plain DOSBox and JSPI builds are not used.
@@ -54,10 +57,11 @@ def environment():
     return env
 
 
-def build_modules(out, tree, werror):
+def build_modules(out, tree, werror, names):
     """The page's WebAssembly modules, built in TREE, copied into OUT."""
     subprocess.run(["emcmake", "cmake", "-S", WEB_TREE, "-B", tree, "-G", "Ninja",
-                    "-DCMAKE_BUILD_TYPE=Release", f"-DTAVLIN_WERROR={'ON' if werror else 'OFF'}"],
+                    "-DCMAKE_BUILD_TYPE=Release", f"-DTAVLIN_WERROR={'ON' if werror else 'OFF'}",
+                    f"-DTAVLIN_PAGE_NAMES={'ON' if names else 'OFF'}"],
                    check=True, stdout=subprocess.DEVNULL, env=environment())
     subprocess.run(["cmake", "--build", tree, "-j", "4"], check=True, stdout=subprocess.DEVNULL,
                    env=environment())
@@ -120,7 +124,8 @@ def main():
         out=page_folder.check(values.get("out", os.path.join(ROOT, "build", "web"))),
         objects=values.get("objects", os.path.join(ROOT, "build", "web-objects")),
         no_dos_page=values.get("no-dos-page", False),
-        werror=values.get("werror", False))
+        werror=values.get("werror", False),
+        names=values.get("names", False))
     for tool, package in (("em++", "emscripten"), ("emcmake", "emscripten"),
                           ("terser", "terser"), ("ninja", "ninja-build")):
         if shutil.which(tool) is None:
@@ -131,7 +136,7 @@ def main():
 
 
 def build_page(out, args):
-    build_modules(out, os.path.abspath(args.objects), args.werror)
+    build_modules(out, os.path.abspath(args.objects), args.werror, args.names)
     with open(os.path.join(out, "vga-font.bin"), "wb") as file:
         file.write(vga_font.build())
     shutil.copy(os.path.join(ROOT, "LICENSE"), os.path.join(out, "LICENSE.txt"))

@@ -1,6 +1,7 @@
 #include "host/front_end/front_end_run.h"
 
 #include "host/sim/key_wait.h"
+#include "host/sim/monotonic_clock.h"
 
 void FrontEndRun::OnKeyWait(bool blocking, unsigned emptyPolls) {
     // A loop that waits between its polls (the mixer's 1 ms per idle pass)
@@ -36,9 +37,11 @@ void FrontEndRun::OnKeyWait(bool blocking, unsigned emptyPolls) {
 
 void FrontEndRun::OnRealTimeWait(uint64_t ahead) {
     paced = true;
+    // Leads under the slack are let be, so the clock need not measure them.
+    SimSetPaceLead(RealTimeSlack());
     if (ahead == 0 || ahead < RealTimeSlack())
         return;
-    using Clock = std::chrono::steady_clock;
+    using Clock = MonotonicClock;
     Clock::time_point end = Clock::now() + Micros(ahead);
     for (Clock::time_point now = Clock::now(); now < end; now = Clock::now())
         Serve(std::chrono::duration_cast<Micros>(end - now));

@@ -243,6 +243,13 @@ void SimAudioMix(const float* sources, size_t count, uint64_t levels, SimMixRamp
                  int16_t* stereo) {
     if (!ramp.started || levels != ramp.levels)
         Retarget(ramp, levels);
+    // Silence at settled gains mixes to silence: the idle mixer's output,
+    // block after block. A ramp under way steps frame by frame even so.
+    if (ramp.left == 0 && std::all_of(sources, sources + SimAudioChannels * count,
+                                      [](float s) { return s == 0.0f; })) {
+        std::fill(stereo, stereo + 2 * count, int16_t{0});
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         if (ramp.left > 0)
             StepRamp(ramp);

@@ -4,6 +4,7 @@
 #include "host/sim/clock.h"
 
 #include "host/sim/machine.h"
+#include "host/sim/monotonic_clock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,13 +16,22 @@ struct Clock {
     uint64_t now = 0;        // microseconds since power-on
     uint64_t startOfDay = 0; // microseconds since midnight at power-on
     bool followRealTime = false;
-    std::chrono::steady_clock::time_point realBase;
+    MonotonicClock::time_point realBase;
     uint64_t virtualBase = 0;
     // Real time only moves on: until the machine passes this virtual time
     // it cannot be more than the slack ahead, and pacing need not read the
     // host's clock (a busy program paces itself a hundred thousand times a
     // second).
     uint64_t paceCheckAt = 0;
+    // The lead the wait leaves alone (SimSetPaceLead), and the real time
+    // read when the program last stood under it: until the program passes
+    // that time plus the lead, its lead is known to be under it without a
+    // look at the host's clock (one costs a call out of the page's module,
+    // and the mixer paces at every ADC sample).
+    uint64_t paceLead = 0;
+    uint64_t leadReadAt = 0;
+    bool underLead = false;
+    uint32_t bases = 0; // times real time was followed anew: a reading before is void
     RealTimeWait wait;
     ClockObserver observer = nullptr;
     uint64_t observeAt = 0; // the observer is called at moves from this time on
@@ -36,8 +46,8 @@ const uint64_t MicrosPerDay = 24ull * 3600 * 1000000;
 const uint64_t PaceSlack = 4000;
 
 uint64_t RealTarget() {
-    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
-                       std::chrono::steady_clock::now() - virtualClock.realBase)
+    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(MonotonicClock::now() -
+                                                                         virtualClock.realBase)
                        .count();
     return virtualClock.virtualBase + static_cast<uint64_t>(elapsed);
 }
@@ -90,9 +100,11 @@ SimTime SimTimeOfDay() {
 
 void SimFollowRealTime(bool on) {
     virtualClock.followRealTime = on;
-    virtualClock.realBase = std::chrono::steady_clock::now();
+    virtualClock.realBase = MonotonicClock::now();
     virtualClock.virtualBase = virtualClock.now;
     virtualClock.paceCheckAt = 0;
+    virtualClock.underLead = false;
+    ++virtualClock.bases;
 }
 
 bool SimFollowsRealTime() {
@@ -119,16 +131,44 @@ void SimSetRealTimeWait(RealTimeWait wait) {
     virtualClock.wait = std::move(wait);
 }
 
+void SimSetPaceLead(uint64_t lead) {
+    virtualClock.paceLead = lead;
+}
+
+uint64_t SimPaceLead() {
+    return virtualClock.paceLead;
+}
+
+namespace {
+
+bool UnderPaceLead() {
+    return virtualClock.underLead &&
+           virtualClock.now < virtualClock.leadReadAt + virtualClock.paceLead;
+}
+
+} // namespace
+
 void SimPaceRealTime() {
     if (!virtualClock.followRealTime || virtualClock.now <= virtualClock.paceCheckAt)
         return;
+    if (virtualClock.wait && UnderPaceLead()) {
+        virtualClock.wait(0); // it only notes the pace, and may say another lead
+        return;
+    }
     uint64_t target = RealTarget();
     virtualClock.paceCheckAt = target + PaceSlack;
     if (virtualClock.now <= target + PaceSlack)
         return;
     uint64_t ahead = virtualClock.now - target;
-    if (virtualClock.wait)
-        virtualClock.wait(ahead);
-    else
+    if (!virtualClock.wait) {
         std::this_thread::sleep_for(std::chrono::microseconds(ahead));
+        return;
+    }
+    uint32_t bases = virtualClock.bases;
+    virtualClock.wait(ahead);
+    // A lead the wait left alone stays under it until the program has
+    // run that far past the real time just read (real time only moves on),
+    // unless the wait followed real time anew.
+    virtualClock.underLead = ahead < virtualClock.paceLead && bases == virtualClock.bases;
+    virtualClock.leadReadAt = target;
 }

@@ -38,3 +38,9 @@ void SimSetClockObserver(ClockObserver observer);
 void SimClockObserveAt(uint64_t time);
 void SimClockWake();
 void SimPaceRealTime(); // after a delay, a retrace poll, an ADC sample
+// The lead over real time the wait hook leaves to run (0: none, the
+// default). While the program is known to stand under it, pacing does not
+// read the host's clock: the wait is told 0 (only the pace to note). The
+// hook may set another lead at any call; it holds from the next pace on.
+void SimSetPaceLead(uint64_t lead);
+uint64_t SimPaceLead();

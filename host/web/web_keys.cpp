@@ -3,6 +3,7 @@
 // model (host/front_end/browser_keys.h) turns them into the machine's keys,
 // and the run hands them to the machine at its next safe point.
 #include "host/front_end/browser_keys.h"
+#include "host/sim/monotonic_clock.h"
 #include "host/web/web_exports.h"
 
 #include <chrono>
@@ -19,7 +20,7 @@ int Modifiers(int shift, int ctrl, int alt, int altGraph) {
 
 uint64_t NowMs() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     MonotonicClock::now().time_since_epoch())
                                      .count());
 }
 

@@ -11,6 +11,7 @@
 #include "host/sim/cd_drive.h"
 #include "host/sim/clock.h"
 #include "host/sim/machine.h"
+#include "host/sim/monotonic_clock.h"
 #include "host/web/web_exports.h"
 
 #include <chrono>
@@ -22,7 +23,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = MonotonicClock;
 
 struct WebRun {
     MachineConfig config;

@@ -577,7 +577,8 @@ async function main() {
   const tavlin = loadProgram("tavlin"); // meanwhile
   const response = await fetch("vga-font.bin");
   if (!response.ok) throw new Error(`cannot load the font: ${response.status}`);
-  screen = new Screen(page.canvas, page.frame, new Uint8Array(await response.arrayBuffer()));
+  screen = new Screen(page.canvas, document.getElementById("screen-border"),
+                      new Uint8Array(await response.arrayBuffer()));
   new ScreenFit(page.canvas, page.frame, document.getElementById("machine"),
                 document.getElementById("key-bar"), document.getElementById("fullscreen"));
   new ScreenMirror(document.getElementById("screen-text"), () => window.tavlinPage.screenText());

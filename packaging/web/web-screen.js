@@ -2,13 +2,16 @@
 // (host/web/web_screen.cpp: the monitor model's text cells with the VGA
 // character generator, or the graphic mode's pixels, dark while the
 // monitor sleeps) and says which rectangles changed; this puts them on the
-// canvas as they are and paints the border colour around it.
+// canvas as they are and paints the border colour around it, on a canvas
+// of its own behind: the clip markers flash the border with the meters,
+// and a style change would lay out, paint and composite the page anew
+// each time, where a canvas is only handed to the compositor.
 "use strict";
 
 class Screen {
-  constructor(canvas, frameElement, font) {
+  constructor(canvas, borderCanvas, font) {
     this.canvas = canvas;
-    this.frameElement = frameElement;
+    this.border = borderCanvas.getContext("2d", { alpha: false, desynchronized: true });
     // A low-latency canvas is shown as it is drawn, without a commit of
     // the page's compositor each time: that commit cost more than the
     // drawing while the meters move.
@@ -31,8 +34,9 @@ class Screen {
     const count = module._WebDraw(now, this.drawn === module ? 0 : 1);
     this.drawn = module;
     const border = "#" + module._WebDrawBorder().toString(16).padStart(6, "0");
-    if (border !== this.borderShown) { // a style change repaints the page around it
-      this.frameElement.style.backgroundColor = border;
+    if (border !== this.borderShown) {
+      this.border.fillStyle = border;
+      this.border.fillRect(0, 0, 1, 1);
       this.borderShown = border;
     }
     if (count === 0) return false;

@@ -20,7 +20,7 @@ SECONDS = 20
 PYTHON_TOOLS = ["run-dosbox", "package-dos", "build-web", "bench/command-line-start",
                 "bench/sound-cpu", "bench/sound-latency", "bench/sound-goals", "bench/dos-sizes",
                 "bench/demo-dosbox", "bench/dos-idle-passes", "bench/dos-graphic-frames",
-                "bench/dos-graphic-costs", "bench/page-sound-start",
+                "bench/dos-graphic-costs", "bench/page-sound-start", "bench/web-profile",
                 "e2e/tighten-tolerances", "e2e/e2e.py", "e2e/mutants", "e2e/probes.py",
                 "make-pictures", "fontgen/fontgen.py", "web/checked_link.py"]
 SHELL_TOOLS = ["package-deb", "bench/idle-terminal", "bench/terminal-db-meter",
@@ -82,6 +82,9 @@ def bad_lines(folder):
         ("bench/dos-graphic-frames", ["--cycles", "0", nowhere], "must be positive"),
         ("bench/dos-graphic-costs", ["--cycles", "0", nowhere], "must be in"),
         ("bench/dos-graphic-costs", [nowhere], "No such file"),
+        ("bench/web-profile", ["--seconds", "0"], "--seconds takes 1 to 600"),
+        ("bench/web-profile", ["--top=many"], "invalid int value"),
+        ("build-web", ["--names=yes"], "takes no value"),
         ("bench/demo-dosbox", ["--cycles=-3"], "must be in"),
         ("e2e/e2e.py", ["--frobnicate"], "unknown option"),
         ("e2e/e2e.py", ["--referee=nowhere"], "invalid choice"),

@@ -676,7 +676,7 @@ async function blinking() {
     const lit = await page.evaluate(async ({ column, row }) => {
       const font = new Uint8Array(await (await fetch("vga-font.bin")).arrayBuffer());
       const canvas = document.createElement("canvas");
-      const own = new Screen(canvas, document.createElement("div"), font);
+      const own = new Screen(canvas, document.createElement("canvas"), font);
       const module = window.tavlinPage.module();
       const look = (now) => {
         own.drawn = null; // all of it, at that moment
@@ -761,6 +761,30 @@ async function monitorOff() {
     });
     console.log(`ok monitor off: ${before} pixels lit, ${dark.lit} after Shift+F10 ` +
                 `(the box${note ? "" : " not"} behind the dark), ${back.lit} after a key`);
+  });
+}
+
+// The border colour around the screen, as the page shows it: the test
+// signal's loud stretches light the clip markers, which turn the border red
+// and back to black. Each colour must show in the frame's padding while
+// the module reports it (two looks the same around the shot).
+async function borderShown() {
+  return watchedPage(async (page) => {
+    await startOnPage(page, "tavlin", ["--state=none"], "");
+    await mixerShown(page, "the mixer");
+    const shown = { black: null, lit: null };
+    await until("the border black and lit in the frame as the module has it", 30, async () => {
+      const before = await page.evaluate(() => window.tavlinPage.module()._WebDrawBorder());
+      const box = await page.locator("#screen-frame").boundingBox();
+      const png = readPng(await page.screenshot({ clip: { x: box.x + 1, y: box.y + 1, width: 2, height: 2 } }));
+      const after = await page.evaluate(() => window.tavlinPage.module()._WebDrawBorder());
+      const pixel = (png.rgb[0] << 16) | (png.rgb[1] << 8) | png.rgb[2];
+      if (before === after && pixel === before) shown[before === 0 ? "black" : "lit"] = pixel;
+      return { done: shown.black !== null && shown.lit !== null,
+               why: `the frame showed ${pixel.toString(16)} with the module's ${before.toString(16)}, ` +
+                    `seen matching: black ${shown.black !== null}, lit ${shown.lit !== null}` };
+    }, 50);
+    console.log(`ok border: the frame showed black and ${shown.lit.toString(16).padStart(6, "0")} as the module had them`);
   });
 }
 
@@ -854,6 +878,7 @@ await part("parameters", parametersChecked);
 await part("background", backgroundTab);
 await part("key-bar", keyBar);
 await part("monitor-off", monitorOff);
+await part("border", borderShown);
 await part("ctrl-break", ctrlBreak);
 await part("bar-esc", barEscEndsTheDemo);
 await part("starts", startsTakeTurns);

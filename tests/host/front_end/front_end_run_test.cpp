@@ -83,6 +83,16 @@ TEST_F(FrontEndRunTest, AClockAheadIsSleptOffBeyondTheSlack) {
     EXPECT_LE(run.serves.front(), 6000);
 }
 
+// The clock learns the slack at each wait (it changes with the screen's
+// mode), so it need not measure a lead the front end lets be.
+TEST_F(FrontEndRunTest, EachWaitTellsTheClockTheLeadItLetsBe) {
+    for (uint64_t slack : {50000u, 16000u, 0u}) {
+        run.slack = slack;
+        run.OnRealTimeWait(0);
+        EXPECT_EQ(SimPaceLead(), slack);
+    }
+}
+
 TEST_F(FrontEndRunTest, ALiveRunTakesTheProgramsWaitsUntilItEnds) {
     {
         LiveRun live([this](bool blocking, unsigned polls) { run.OnKeyWait(blocking, polls); },

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -118,6 +120,48 @@ TEST(AudioMix, ALevelChangeRampsOver220Frames) {
                 stereo.data());
     for (const RampRow& row : rows)
         EXPECT_EQ(stereo[2 * (row.frame - 1)], row.left) << "frame " << row.frame;
+}
+
+// Silence mixes to silence, and a ramp goes on through it: the CD turned
+// from 15 to 0 over silence, then a steady 0.25, gives at each frame what
+// the ramp gives there (frame 110: 4096, as above), whether the silence
+// was mixed in blocks of its own or with the sound.
+TEST(AudioMix, SilenceIsSilentAndARampGoesOnThroughIt) {
+    struct Case {
+        const char* what;
+        size_t silentFrames;
+        size_t block; // frames a call
+    };
+    const Case cases[] = {
+        {"no silence, one call", 0, 300},
+        {"100 silent frames in blocks of 50", 100, 50},
+        {"100 silent frames, then sound in the same block", 100, 128},
+        {"300 silent frames: the ramp ends in silence", 300, 64},
+    };
+    const size_t frames = 400;
+    for (const Case& c : cases) {
+        std::vector<float> sources(SimAudioChannels * frames, 0.0f);
+        for (size_t i = c.silentFrames; i < frames; ++i)
+            sources[SimAudioChannels * i] = 0.25f;
+        SimMixRamp ramp;
+        std::vector<float> before(SimAudioChannels, 0.0f);
+        int16_t first[2];
+        SimAudioMix(before.data(), 1, LevelsOf(SimCardModel::SbPro, 0xFF, 0xFF, 0, 0, 0), ramp,
+                    first);
+        uint64_t muted = LevelsOf(SimCardModel::SbPro, 0xFF, 0x00, 0, 0, 0);
+        std::vector<int16_t> stereo(2 * frames, 0x5555);
+        for (size_t at = 0; at < frames; at += c.block) {
+            size_t count = std::min(c.block, frames - at);
+            SimAudioMix(&sources[SimAudioChannels * at], count, muted, ramp, &stereo[2 * at]);
+        }
+        for (size_t i = 0; i < frames; ++i) {
+            float gain = i + 1 >= 220 ? 0.0f : 1.0f - static_cast<float>(i + 1) / 220;
+            int expected =
+                i < c.silentFrames ? 0 : static_cast<int>(std::lround(0.25f * gain * 32768));
+            ASSERT_LE(std::abs(stereo[2 * i] - expected), 1) << c.what << ", frame " << i + 1;
+            ASSERT_EQ(stereo[2 * i + 1], 0) << c.what << ", frame " << i + 1;
+        }
+    }
 }
 
 // The sources come before the levels, so a device can mix what it has

@@ -50,6 +50,83 @@ TEST_F(RealTimePaceTest, ADelayLastsItsLengthWhenTheHostWakesLate) {
     EXPECT_GE(SimNow(), 130000u);
 }
 
+// A wait that leaves leads under 50 ms alone: once the clock has read a
+// lead under it, pacing tells the wait 0 without reading the host's clock
+// until the program passes that reading plus the lead, or the wait sets a
+// shorter one. Without a lead every pace past the slack reads the lead.
+TEST_F(RealTimePaceTest, PacingUnderTheWaitsLeadDoesNotReadRealTime) {
+    struct Case {
+        const char* what;
+        uint64_t lead;
+        uint64_t shorterLeadAfterStep; // 0: the lead stays
+        bool measured[4];              // whether each step's wait got the lead read
+    };
+    const Case cases[] = {
+        {"no lead", 0, 0, {true, true, true, true}},
+        {"a 50 ms lead", 50000, 0, {true, false, false, true}},
+        {"a lead cut to 16 ms", 50000, 2, {true, false, true, true}},
+    };
+    // The program's clock ahead of real time, as far as each step takes it.
+    const uint64_t Steps[] = {10000, 20000, 30000, 60000};
+    for (const Case& c : cases) {
+        waits.clear();
+        SimSetPaceLead(c.lead);
+        SimFollowRealTime(true);
+        uint64_t start = SimNow();
+        for (size_t step = 0; step < 4; ++step) {
+            SimAdvance(start + Steps[step] - SimNow());
+            SimPaceRealTime();
+            if (c.shorterLeadAfterStep == step + 1)
+                SimSetPaceLead(16000);
+        }
+        ASSERT_EQ(waits.size(), 4u) << c.what;
+        for (size_t step = 0; step < 4; ++step) {
+            if (c.measured[step]) {
+                EXPECT_LE(waits[step], Steps[step]) << c.what << ", step " << step;
+                EXPECT_GT(waits[step], Steps[step] / 2) << c.what << ", step " << step;
+            } else
+                EXPECT_EQ(waits[step], 0u) << c.what << ", step " << step;
+        }
+        SimFollowRealTime(false);
+    }
+}
+
+// Following real time anew (a tab back from the background) forgets the
+// lead read before.
+TEST_F(RealTimePaceTest, FollowingRealTimeAnewReadsTheLeadAgain) {
+    SimSetPaceLead(50000);
+    SimFollowRealTime(true);
+    SimAdvance(40000);
+    SimPaceRealTime();
+    SimFollowRealTimeAhead(30000);
+    SimAdvance(5000);
+    SimPaceRealTime();
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_LE(waits[1], 35000u); // the 30 ms it stands ahead and the 5 ms since
+    EXPECT_GT(waits[1], 30000u);
+}
+
+// A wait that follows real time anew itself (a tab back from the
+// background) voids the reading it was called with.
+TEST_F(RealTimePaceTest, AWaitThatFollowsRealTimeAnewVoidsTheLeadRead) {
+    bool rebase = true;
+    SimSetRealTimeWait([&](uint64_t microseconds) {
+        waits.push_back(microseconds);
+        if (rebase)
+            SimFollowRealTimeAhead(30000);
+        rebase = false;
+    });
+    SimSetPaceLead(50000);
+    SimFollowRealTime(true);
+    SimAdvance(40000);
+    SimPaceRealTime(); // 40 ms ahead, then 30 ms
+    SimAdvance(5000);
+    SimPaceRealTime();
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_LE(waits[1], 35000u);
+    EXPECT_GT(waits[1], 30000u);
+}
+
 TEST_F(RealTimePaceTest, ShortDelaysRunAheadALittleBeforeWaiting) {
     SimFollowRealTime(true);
     DelayMs(1);
