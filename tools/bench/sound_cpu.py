@@ -24,6 +24,7 @@ and prints the underrun count (600: the ten-minute run).
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -187,6 +188,16 @@ def pair(tavlin, cue, server, folder, seconds, first):
     return at["none"], at["auto"]
 
 
+def underruns(report):
+    found = re.search(r"audio underruns: (\d+)", report)
+    return int(found.group(1)) if found else -1
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return f.read().split()[0]
+
+
 def median(values):
     values = sorted(values)
     middle = len(values) // 2
@@ -203,7 +214,9 @@ def by_thread(windows, mute_windows):
     for role in roles:
         cpu = median([w.by_thread.get(role, (0.0, 0.0))[0] for w in windows])
         woke = median([w.by_thread.get(role, (0.0, 0.0))[1] for w in windows])
-        parts.append("%s %.2f %% (%.0f wake-ups a second)" % (role, cpu, woke))
+        # What a wake-up costs grows with the machine's load.
+        parts.append("%s %.2f %% (%.0f wake-ups a second, %.0f us each)"
+                     % (role, cpu, woke, cpu / 100 / max(woke, 1) * 1e6))
     return ", ".join(parts)
 
 
@@ -246,6 +259,7 @@ def main():
     if pairs > 20:
         raise Usage("--pairs is at most 20")
     tavlin = build()
+    load_before = load_average()
     server = ss.SoundServer().start()
     try:
         with tempfile.TemporaryDirectory() as folder:
@@ -260,7 +274,8 @@ def main():
     mute = [none[1] for none, _ in measured]
     sound = [auto[1] for _, auto in measured]
     costs = [s.cpu - m.cpu for s, m in zip(sound, mute)]
-    report = measured[len(measured) // 2][1][2]
+    # The run that missed the most: a gap in any pair shows.
+    report = max((auto[2] for _, auto in measured), key=underruns)
     print("rendering to a WAV file: %.2f %% of one core (%d s of CD)" % (render, seconds))
     print("interactive, meters still, CD playing: %.2f %% of one core with --audio=none, "
           "%.2f %% with --audio=auto (%.2f %% before the play)"
@@ -270,6 +285,13 @@ def main():
     print("pairs side by side (--audio=auto less --audio=none, %d s each): %s %% of one core; "
           "median %+.2f, spread %.2f" % (seconds, ", ".join("%+.2f" % c for c in costs),
                                          median(costs), max(costs) - min(costs)))
+    # A slower machine (its load, its host) makes every wake-up dearer, of
+    # both runs alike: the sound path's share of the run without sound
+    # moves much less than the figure in points.
+    shares = [100 * (s.cpu - m.cpu) / max(m.cpu, 1e-9) for s, m in zip(sound, mute)]
+    print("the same as a share of the run without sound: %s %%; median %+.0f %%"
+          % (", ".join("%+.0f" % x for x in shares), median(shares)))
+    print("load average %s at the start, %s at the end" % (load_before, load_average()))
     print("by thread while the CD plays (medians): %s" % by_thread(sound, mute))
     print("the sound path while the CD plays: %+.2f %% of one core (goal: at most 0.7 %%); %s; "
           "%.0f context switches a second" % (median(costs), report or "no --audio-stats line",
