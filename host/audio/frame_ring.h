@@ -2,6 +2,7 @@
 // program and a sound device's callback), without locks.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +21,9 @@ template <typename Sample> class FrameRing {
         size_t w = written_.load(std::memory_order_relaxed);
         size_t room = capacity_ - (w - read_.load(std::memory_order_acquire));
         size_t n = frames < room ? frames : room;
-        for (size_t i = 0; i < n; ++i) {
-            size_t at = (w + i) % capacity_;
-            for (size_t c = 0; c < channels_; ++c)
-                samples_[channels_ * at + c] = stereo[channels_ * i + c];
-        }
+        Span(w, n, [&](size_t at, size_t from, size_t count) {
+            std::copy_n(stereo + channels_ * from, channels_ * count, &samples_[channels_ * at]);
+        });
         written_.store(w + n, std::memory_order_release);
         return n;
     }
@@ -33,11 +32,9 @@ template <typename Sample> class FrameRing {
         size_t r = read_.load(std::memory_order_relaxed);
         size_t have = written_.load(std::memory_order_acquire) - r;
         size_t n = frames < have ? frames : have;
-        for (size_t i = 0; i < n; ++i) {
-            size_t at = (r + i) % capacity_;
-            for (size_t c = 0; c < channels_; ++c)
-                stereo[channels_ * i + c] = samples_[channels_ * at + c];
-        }
+        Span(r, n, [&](size_t at, size_t from, size_t count) {
+            std::copy_n(&samples_[channels_ * at], channels_ * count, stereo + channels_ * from);
+        });
         read_.store(r + n, std::memory_order_release);
         return n;
     }
@@ -50,6 +47,20 @@ template <typename Sample> class FrameRing {
     }
 
   private:
+    // The n frames from position start, as at most two runs that do not
+    // wrap: copied whole rather than a frame and a division at a time (the
+    // sound goes through twice, 44100 frames a second).
+    template <typename Copy> void Span(size_t start, size_t n, Copy copy) const {
+        if (n == 0)
+            return;
+        size_t at = start % capacity_;
+        size_t first = n < capacity_ - at ? n : capacity_ - at;
+        if (first > 0)
+            copy(at, 0, first);
+        if (n > first)
+            copy(0, first, n - first);
+    }
+
     std::vector<Sample> samples_;
     size_t capacity_, channels_;
     std::atomic<size_t> written_{0}, read_{0};

@@ -18,6 +18,7 @@
 #include "host/sim/periodic_wave.h"
 #include "host/sim/recording_reader.h"
 #include "host/sim/resampled_recording.h"
+#include "host/sim/round_half_away.h"
 #include "host/sim/sound_card.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ double MicrophoneWaveAt(uint64_t micros) {
 }
 
 uint8_t ToSample(double value) {
-    long sample = std::lround(SimAdcRestSample + 127.0 * value);
+    int64_t sample = RoundHalfAway(SimAdcRestSample + 127.0 * value);
     return static_cast<uint8_t>(sample < 0 ? 0 : sample > 255 ? 255 : sample);
 }
 
@@ -253,8 +254,8 @@ void JackNow(SimInputJack jack, float& left, float& right) {
 }
 
 uint8_t ToAdc(float value) {
-    long sample = std::lround(SimAdcRestSample + 127.0 * std::clamp(value, -1.0f, 1.0f));
-    return static_cast<uint8_t>(std::clamp(sample, 0L, 255L));
+    int64_t sample = RoundHalfAway(SimAdcRestSample + 127.0 * std::clamp(value, -1.0f, 1.0f));
+    return static_cast<uint8_t>(std::clamp<int64_t>(sample, 0, 255));
 }
 
 // The SB16's left input switches: bit 0 microphone, 1 CD right, 2 CD left,

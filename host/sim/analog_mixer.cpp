@@ -13,6 +13,7 @@
 #include "host/sim/adc_input.h"
 #include "host/sim/cd_audio.h"
 #include "host/sim/machine.h"
+#include "host/sim/round_half_away.h"
 #include "host/sim/sound_card.h"
 #include "host/sim/speaker.h"
 
@@ -199,7 +200,7 @@ void StepRamp(SimMixRamp& ramp) {
 }
 
 int16_t ToSample(float value) {
-    return static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 32767 / 32768.0f) * 32768));
+    return static_cast<int16_t>(RoundHalfAway(std::clamp(value, -1.0f, 32767 / 32768.0f) * 32768));
 }
 
 // Sources nobody hears need not be read (a muted CD reads no BIN).

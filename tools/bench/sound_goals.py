@@ -14,8 +14,9 @@
 3. the SINAD of a 1 kHz tone from a 48 kHz 16-bit WAV on line in;
 4. the deepest 1 ms dip at a cut of the CD's play (every cut key, tones
    of different pitch);
-5. the sound path's CPU while a CD plays: tools/bench/sound-cpu 20, with
-   the machine's load beside it (other programs move it).
+5. the sound path's CPU while a CD plays: tools/bench/sound-cpu 20 (the
+   median of its pairs of runs side by side), with the machine's load
+   beside it (other programs move it).
 """
 
 import os
