@@ -21,23 +21,14 @@ import tempfile
 
 from tools.e2e.harness.machine_dosbox import Referee as DosBox  # noqa: E402
 from tools.bench import dos_idle_passes as idle  # noqa: E402
-from tools.lib.tool_cli import Parser, run  # noqa: E402
+from tools.lib.tool_cli import run  # noqa: E402
 
 # The oscilloscope tests the keyboard once a sweep (every column).
 SCREENS = [("dB meter (Shift+F7)", "5A00", "frames"), ("oscilloscope (F7)", "4100", "sweeps")]
 
 
 def main():
-    parser = Parser(description=__doc__)
-    parser.add_argument("--cycles", type=int, default=20000)
-    parser.add_argument("--seconds", type=float, default=3.0)
-    parser.add_argument("folder", nargs="?")
-    options = parser.parse_args()
-    if options.cycles <= 0 or not 0 < options.seconds <= 60:
-        parser.error("--cycles must be positive and --seconds in (0, 60]")
-    folder = options.folder or os.path.join(idle.ROOT, "build", "bench-dos")
-    if not options.folder:
-        idle.build(folder)
+    options, folder = idle.cycles_and_folder(__doc__)
     for label, key, unit in SCREENS:
         work = tempfile.mkdtemp(prefix="tavlin-bench-")
         try:

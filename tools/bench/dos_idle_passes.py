@@ -40,8 +40,10 @@ def shot_marks(report_path):
     return marks
 
 
-def main():
-    parser = Parser(description=__doc__)
+def cycles_and_folder(description):
+    """The options the DOS benches share (--cycles, --seconds, the images'
+    folder), with the images built where no folder was named."""
+    parser = Parser(description=description)
     parser.add_argument("--cycles", type=int, default=20000)
     parser.add_argument("--seconds", type=float, default=3.0)
     parser.add_argument("folder", nargs="?")
@@ -51,6 +53,11 @@ def main():
     folder = options.folder or os.path.join(ROOT, "build", "bench-dos")
     if not options.folder:
         build(folder)
+    return options, folder
+
+
+def main():
+    options, folder = cycles_and_folder(__doc__)
     work = tempfile.mkdtemp(prefix="tavlin-bench-")
     try:
         scenario = {"name": "idle", "machine": {"cycles": options.cycles}}

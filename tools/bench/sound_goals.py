@@ -30,18 +30,8 @@ BENCH = os.path.join(ROOT, "tools", "bench")
 from tests.sound import recorded_tone_test as tones  # noqa: E402
 from tests.sound import sound_server as ss  # noqa: E402
 from tests.sound import sound_server_test as server_tests  # noqa: E402
+from tools.bench.sound_cpu import build  # noqa: E402
 from tools.lib.tool_cli import parse, run, whole_number  # noqa: E402
-
-
-def build():
-    tree = os.path.join(ROOT, "build", "bench")
-    if not os.path.exists(os.path.join(tree, "build.ninja")):
-        subprocess.run(["cmake", "-S", ROOT, "-B", tree, "-G", "Ninja",
-                        "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DTAVLIN_DOS=OFF"],
-                       check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", tree, "--target", "tavlin", "--", "-j6"], check=True,
-                   stdout=subprocess.DEVNULL)
-    return os.path.join(tree, "tavlin")
 
 
 def figure(pattern, text, what):
