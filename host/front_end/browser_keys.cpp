@@ -266,14 +266,17 @@ void BrowserKeyboard::MarkShown(uint8_t make, uint64_t nowMs) {
                 key.since = nowMs;
 }
 
+// Called once every event is carried out: a key let go that never showed
+// had its press dropped with a flood of keys, and has nothing to let go.
 void BrowserKeyboard::LetGoDue(uint64_t nowMs) {
     for (auto release = releases.begin(); release != releases.end();) {
         const Shown& key = release->second;
-        if (key.since == NotYetShown || nowMs < key.since + ShortestHoldMs) {
+        if (key.since != NotYetShown && nowMs < key.since + ShortestHoldMs) {
             ++release;
             continue;
         }
-        SimReleaseKey(key.make);
+        if (key.since != NotYetShown)
+            SimReleaseKey(key.make);
         release = releases.erase(release);
     }
 }

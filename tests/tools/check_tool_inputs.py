@@ -202,7 +202,7 @@ def stopped_runs(work):
             file.write(b"MZ")
     fuzz = os.path.join(work, "fuzz-build")
     os.mkdir(fuzz)
-    for name in ("cue_sheet", "mscdex", "wav_reader", "terminal_keys"):
+    for name in ("cue_sheet", "mscdex", "wav_reader", "terminal_keys", "browser_keys"):
         make_fake(os.path.join(fuzz, "fuzz_" + name))
     tavlin = os.path.join(work, "bin", "tavlin")
     out = os.path.join(work, "out")

@@ -253,6 +253,16 @@ TEST_F(BrowserKeyboardTest, ALongPasteIsBounded) {
     EXPECT_FALSE(keys.Waiting());
 }
 
+// Keys past the bound never reach the machine, so nothing of theirs is
+// left to let go.
+TEST_F(BrowserKeyboardTest, KeysDroppedFromAFloodLeaveNothingWaiting) {
+    keys.Text(std::string(BrowserKeyboard::MostWaiting, 'a') + "bcd", 0);
+    keys.Deliver(0);
+    keys.Deliver(BrowserKeyboard::ShortestHoldMs);
+    EXPECT_FALSE(keys.Waiting());
+    EXPECT_EQ(SimPort60(), 0x9E);
+}
+
 TEST_F(BrowserKeyboardTest, LosingTheFocusLetsEveryKeyGo) {
     keys.Down("KeyA", "a", 0, false);
     keys.Deliver(0);
